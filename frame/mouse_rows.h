@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gauge_records.h"
+#include "panel_services.h"
 
 namespace frame {
 
@@ -27,5 +28,13 @@ constexpr MOUSERECT mouse_end_table() {
 
 // Cursor numbers the host shows over child rectangles.
 inline constexpr std::int32_t CURSOR_HAND = 5;
+
+// The handler of a click area that only asks the host for `Event`, with the
+// value 0. It reads neither the point nor the flags, and returns TRUE.
+template <std::uint32_t Event>
+BOOL32 GAUGE_CALL send_event_mouse(PIXPOINT*, FLAGS32) {
+  trigger_key_event(Event, 0);
+  return 1;
+}
 
 }  // namespace frame

@@ -5,11 +5,16 @@
 // follows on the next update; the gauge keeps no state.
 #include "engine_controls.h"
 
+#include <array>
+
+#include "element_rows.h"
 #include "mouse_rows.h"
 #include "panel_services.h"
 #include "quadrant_routines.h"
 
 namespace {
+
+using namespace quadrant;
 
 ELEMENT_HEADER* engine_controls_root_element();
 
@@ -23,60 +28,40 @@ std::optional<std::int32_t> installed_height() {
 }
 
 // One instance per lever column; they differ only in the key event.
-template <std::uint32_t KeyEvent>
+template <std::size_t Lever>
 BOOL32 GAUGE_CALL lever_mouse(PIXPOINT* point, FLAGS32) {
   const std::optional<std::int32_t> height = installed_height();
   if (!height || !point) return 0;
   if (const auto value = quadrant::lever_value(*height, point->y))
-    frame::trigger_key_event(KeyEvent, static_cast<std::uint32_t>(*value));
+    frame::trigger_key_event(kLevers[Lever].event, static_cast<std::uint32_t>(*value));
   return 0;
 }
 
-// Key events, by lever; the left lever of each pair has the lower one.
-constexpr std::uint32_t kEventLever1Left = 0x10183;   // host variable 129
-constexpr std::uint32_t kEventLever1Right = 0x10184;  // host variable 164
-constexpr std::uint32_t kEventLever2Left = 0x1011C;   // host variable 128
-constexpr std::uint32_t kEventLever2Right = 0x1011D;  // host variable 163
-constexpr std::uint32_t kEventLever3Left = 0x1017F;   // host variable 130
-constexpr std::uint32_t kEventLever3Right = 0x10180;  // host variable 165
-
 // --- Element records (sliders first, then the background that lists them) ---
 
-// Knob travel in pixels per lever unit; up is negative y.
-constexpr double kTallKnobScale = -0.0099;
-constexpr double kShortKnobScale = -0.0104;
+// A lever's knob: moved along y only, by its variable times its scale.
+constexpr ELEMENT_SLIDER lever_slider(const Lever& lever) {
+  return frame::slider(
+      // bitmap           position    pivot   gauge                   next     failures flags
+      {lever.knob_bitmap, lever.knob, {0, 0}, &engine_controls_gauge, nullptr, nullptr, frame::kTransparentErased},
+      // x: var, scale   callback  y: var, scale                    callback
+      {0, 0.0},          nullptr,  {lever.variable, lever.scale},   nullptr);
+}
 
-#define ENGINE_CONTROLS_SLIDER(bitmap, x, y) \
-  {ELEMENT_KIND_SLIDER, bitmap, {x, y}, {0, 0}, &engine_controls_gauge, nullptr, nullptr, 0x3}
+constinit ELEMENT_SLIDER engine_controls_lever1_left = lever_slider(kLevers[0]);
+constinit ELEMENT_SLIDER engine_controls_lever2_left = lever_slider(kLevers[1]);
+constinit ELEMENT_SLIDER engine_controls_lever3_left = lever_slider(kLevers[2]);
+constinit ELEMENT_SLIDER engine_controls_lever1_right = lever_slider(kLevers[3]);
+constinit ELEMENT_SLIDER engine_controls_lever2_right = lever_slider(kLevers[4]);
+constinit ELEMENT_SLIDER engine_controls_lever3_right = lever_slider(kLevers[5]);
 
-ELEMENT_SLIDER engine_controls_lever1_left = {
-    //                     bitmap x    y      x var  x scale  x callback  y var  y scale          y callback
-    ENGINE_CONTROLS_SLIDER(1100,  0,   162), {0},   0.0,     nullptr,    {129}, kTallKnobScale,  nullptr};
-ELEMENT_SLIDER engine_controls_lever2_left = {
-    ENGINE_CONTROLS_SLIDER(1200,  55,  171), {0},   0.0,     nullptr,    {128}, kShortKnobScale, nullptr};
-ELEMENT_SLIDER engine_controls_lever3_left = {
-    ENGINE_CONTROLS_SLIDER(1300,  112, 162), {0},   0.0,     nullptr,    {130}, kTallKnobScale,  nullptr};
-ELEMENT_SLIDER engine_controls_lever1_right = {
-    ENGINE_CONTROLS_SLIDER(1400,  20,  162), {0},   0.0,     nullptr,    {164}, kTallKnobScale,  nullptr};
-ELEMENT_SLIDER engine_controls_lever2_right = {
-    ENGINE_CONTROLS_SLIDER(1500,  78,  171), {0},   0.0,     nullptr,    {163}, kShortKnobScale, nullptr};
-ELEMENT_SLIDER engine_controls_lever3_right = {
-    ENGINE_CONTROLS_SLIDER(1600,  138, 162), {0},   0.0,     nullptr,    {165}, kTallKnobScale,  nullptr};
-
-#undef ENGINE_CONTROLS_SLIDER
-
-ELEMENT_HEADER* engine_controls_background_children[] = {
-    &engine_controls_lever1_left.header,  &engine_controls_lever2_left.header,
-    &engine_controls_lever3_left.header,  &engine_controls_lever1_right.header,
-    &engine_controls_lever2_right.header, &engine_controls_lever3_right.header,
-    nullptr,
-};
-
-ELEMENT_STATIC_IMAGE engine_controls_background = {
-    // kind                     bitmap position pivot   gauge                   children                             failures flags
-    {ELEMENT_KIND_STATIC_IMAGE, 1000,  {0, 0}, {0, 0}, &engine_controls_gauge, engine_controls_background_children, nullptr, 0x3},
-};
-ELEMENT_HEADER* engine_controls_root[] = {&engine_controls_background.header};
+constinit ELEMENT_STATIC_IMAGE engine_controls_background = frame::static_image(
+    // bitmap          position pivot   gauge                   next
+    {kBackgroundBitmap, {0, 0}, {0, 0}, &engine_controls_gauge,
+     frame::children<engine_controls_lever1_left, engine_controls_lever2_left, engine_controls_lever3_left,
+                     engine_controls_lever1_right, engine_controls_lever2_right, engine_controls_lever3_right>,
+     // failures  flags
+     nullptr,     frame::kTransparentErased});
 
 ELEMENT_HEADER* engine_controls_root_element() { return engine_controls_gauge.element_list[0]; }
 
@@ -84,47 +69,37 @@ ELEMENT_HEADER* engine_controls_root_element() { return engine_controls_gauge.el
 
 constexpr FLAGS32 kLeverFlags = MOUSE_LEFTSINGLE | MOUSE_LEFTDRAG;
 
+constexpr MOUSE_HANDLER kLeverHandlers[] = {
+    lever_mouse<0>, lever_mouse<1>, lever_mouse<2>, lever_mouse<3>, lever_mouse<4>, lever_mouse<5>,
+};
+
+// The outer parent, then one group per lever in child-list order: a parent
+// over the lever's column with its pair's help id, and one child over the
+// whole of it.
+constexpr auto lever_mouse_rows() {
+  std::array<MOUSERECT, 3 * std::size(kLevers) + 3> rows{};
+  std::size_t row = 0;
+  rows[row++] = frame::mouse_parent({0, 0, 0, 0}, 0);
+  for (std::size_t i = 0; i < std::size(kLevers); ++i) {
+    const Lever& lever = kLevers[i];
+    //                           box (x, y, w, h)                                           help id / cursor, flags, handler
+    rows[row++] = frame::mouse_parent({lever.column_x, 0, lever.column_width, kColumnHeight}, lever.help_id);
+    rows[row++] = frame::mouse_child({0, 0, lever.column_width, kColumnHeight}, frame::CURSOR_HAND, kLeverFlags,
+                                     kLeverHandlers[i]);
+    rows[row++] = frame::mouse_end_parent();
+  }
+  rows[row++] = frame::mouse_end_parent();
+  rows[row++] = frame::mouse_end_table();
+  return rows;
+}
+
+constinit auto engine_controls_mouse_rects = lever_mouse_rows();
+
 }  // namespace
 
-MOUSERECT engine_controls_mouse_rects[] = {
-    frame::mouse_parent({0, 0, 0, 0}, 0),
-    //                  box (x, y, w, h)       cursor              flags        handler
-    frame::mouse_parent({0, 0, 20, 210},   0xA50A),
-    frame::mouse_child( {0, 0, 20, 210},   frame::CURSOR_HAND, kLeverFlags, lever_mouse<kEventLever1Left>),
-    frame::mouse_end_parent(),
-    frame::mouse_parent({55, 0, 22, 210},  0xA509),
-    frame::mouse_child( {0, 0, 22, 210},   frame::CURSOR_HAND, kLeverFlags, lever_mouse<kEventLever2Left>),
-    frame::mouse_end_parent(),
-    frame::mouse_parent({112, 0, 25, 210}, 0xA50B),
-    frame::mouse_child( {0, 0, 25, 210},   frame::CURSOR_HAND, kLeverFlags, lever_mouse<kEventLever3Left>),
-    frame::mouse_end_parent(),
-    frame::mouse_parent({20, 0, 24, 210},  0xA50A),
-    frame::mouse_child( {0, 0, 24, 210},   frame::CURSOR_HAND, kLeverFlags, lever_mouse<kEventLever1Right>),
-    frame::mouse_end_parent(),
-    frame::mouse_parent({78, 0, 22, 210},  0xA509),
-    frame::mouse_child( {0, 0, 22, 210},   frame::CURSOR_HAND, kLeverFlags, lever_mouse<kEventLever2Right>),
-    frame::mouse_end_parent(),
-    frame::mouse_parent({138, 0, 19, 210}, 0xA50B),
-    frame::mouse_child( {0, 0, 19, 210},   frame::CURSOR_HAND, kLeverFlags, lever_mouse<kEventLever3Right>),
-    frame::mouse_end_parent(),
-    frame::mouse_end_parent(),
-    frame::mouse_end_table(),
-};
+MOUSERECT* quadrant::engine_controls_mouse_table() { return engine_controls_mouse_rects.data(); }
 
 // --- Gauge header -----------------------------------------------------------
 
-constinit GAUGEHDR engine_controls_gauge = {
-    kGaugeHeaderVersion610,
-    "Engine Controls",
-    engine_controls_root,
-    quadrant::engine_controls_query,
-    quadrant::engine_controls_install,
-    quadrant::engine_controls_initialize,
-    quadrant::engine_controls_update,
-    quadrant::engine_controls_generate,
-    quadrant::engine_controls_draw,
-    quadrant::engine_controls_kill,
-    /* default width, mm */ 50,
-    /* mouse table: installed by the routines */ nullptr,
-    nullptr,
-};
+constinit GAUGEHDR engine_controls_gauge =
+    quadrant::gauge_header_610(kGaugeName, frame::root<engine_controls_background>, kWidthMm);

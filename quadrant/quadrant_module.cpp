@@ -31,9 +31,9 @@ void GAUGE_CALL engine_controls_query() { frame::element_list_query(root()); }
 void GAUGE_CALL engine_controls_install(std::uint32_t argument) {
   frame::element_list_install(root(), argument);
   INSTALLED_IMAGE* background = reinterpret_cast<ELEMENT_STATIC_IMAGE*>(root())->image;
-  frame::mouse_list_install(engine_controls_mouse_rects, &engine_controls_gauge,
+  frame::mouse_list_install(engine_controls_mouse_table(), &engine_controls_gauge,
                             background ? &background->size : nullptr);
-  frame::mouse_list_register(engine_controls_mouse_rects, &engine_controls_gauge);
+  frame::mouse_list_register(engine_controls_mouse_table(), &engine_controls_gauge);
 }
 
 void GAUGE_CALL engine_controls_initialize() { frame::element_list_initialize(root()); }
@@ -42,7 +42,7 @@ void GAUGE_CALL engine_controls_generate(std::uint32_t argument) { frame::elemen
 void GAUGE_CALL engine_controls_draw() { frame::element_list_plot(root()); }
 
 void GAUGE_CALL engine_controls_kill() {
-  frame::mouse_list_unregister(engine_controls_mouse_rects, &engine_controls_gauge);
+  frame::mouse_list_unregister(engine_controls_mouse_table(), &engine_controls_gauge);
   frame::element_list_kill(root());
 }
 

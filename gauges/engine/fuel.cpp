@@ -2,41 +2,31 @@
 // variable 304 on the L half-scale, the right needle host variable 303 on the
 // R half-scale; an overlay (glass, divider, unit legend) covers both.
 // Tooltip only, no controls, no module state.
-#include "element_list_routines.h"
+#include "fuel.h"
+
+#include "element_rows.h"
 #include "mouse_rows.h"
 #include "value_rules.h"
 #include "velmar_tavrin_gauges.h"
 
 namespace {
 
+using namespace velmar_tavrin::fuel;
+
 // --- Value callbacks and mouse handlers -------------------------------------
 
-// Quantities in the units of host variables 304 and 303.
-constexpr double kFuelMinimum = 0.0;
-constexpr double kFuelMaximum = 264.0;
-
 double GAUGE_CALL fuel_left_value(ELEMENT_NEEDLE* needle) {
-  return frame::clamp(frame::source_f64(needle), kFuelMinimum, kFuelMaximum);
+  return frame::clamp(frame::source_f64(needle), kMinimum, kMaximum);
 }
 
 double GAUGE_CALL fuel_right_value(ELEMENT_NEEDLE* needle) {
-  return frame::clamp(frame::source_f64(needle), kFuelMinimum, kFuelMaximum);
+  return frame::clamp(frame::source_f64(needle), kMinimum, kMaximum);
 }
 
 // --- Calibration rows -------------------------------------------------------
 
-// point (dial pixels)    value (host variable 304)
-NONLINEARITY fuel_left_table[] = {
-    {{30, 103},           0.0},
-    {{30, 24},            264.0},
-};
-
-// Stored from the high value down: the row order is part of the data.
-// point (dial pixels)    value (host variable 303)
-NONLINEARITY fuel_right_table[] = {
-    {{92, 24},            264.0},
-    {{92, 103},           0.0},
-};
+constinit auto fuel_left_table = frame::nonlinearity(kLeftRows);
+constinit auto fuel_right_table = frame::nonlinearity(kRightRows);
 
 // --- Failure table ----------------------------------------------------------
 
@@ -50,36 +40,29 @@ FAILURE_RECORD fuel_failures[] = {
 
 // --- Element records (last of the chain first) ------------------------------
 
-ELEMENT_ICON fuel_overlay = {
-    // kind               bitmap  position  pivot   gauge        children  failures  flags
-    {ELEMENT_KIND_ICON,   0x1300, {0, 0},   {0, 0}, &fuel_gauge, nullptr,  nullptr,  0x3},
-    // source var  callback  pictures
-    {0},           nullptr,  1,
-};
-ELEMENT_HEADER* fuel_right_needle_children[] = {&fuel_overlay.header, nullptr};
+using frame::kTransparent;
+using frame::kTransparentErased;
+using frame::next;
 
-ELEMENT_NEEDLE fuel_right_needle = {
-    {ELEMENT_KIND_NEEDLE, 0x1200, {64, 64}, {5, 4}, &fuel_gauge, fuel_right_needle_children, fuel_failures, 0x3},
-    // source var  callback           table             rows  max degrees/tick
-    {303},         fuel_right_value,  fuel_right_table, 2,    180,
-};
-ELEMENT_HEADER* fuel_left_needle_children[] = {&fuel_right_needle.header, nullptr};
+constinit ELEMENT_ICON fuel_overlay = frame::overlay(kOverlayBitmap, {0, 0}, &fuel_gauge);
 
-ELEMENT_NEEDLE fuel_left_needle = {
-    {ELEMENT_KIND_NEEDLE, 0x1100, {64, 64}, {5, 4}, &fuel_gauge, fuel_left_needle_children, fuel_failures, 0x3},
-    {304},         fuel_left_value,   fuel_left_table,  2,    180,
-};
-ELEMENT_HEADER* fuel_dial_children[] = {&fuel_left_needle.header, nullptr};
+constinit ELEMENT_NEEDLE fuel_right_needle = frame::needle(
+    // bitmap             position  pivot         gauge        next                  failures       flags
+    {kRightNeedleBitmap,  kPivot,   kNeedlePivot, &fuel_gauge, next<fuel_overlay>,   fuel_failures, kTransparentErased},
+    // source var         callback            table              max degrees/tick
+    kRightVariable,       fuel_right_value,   fuel_right_table,  180);
 
-ELEMENT_STATIC_IMAGE fuel_dial = {
-    {ELEMENT_KIND_STATIC_IMAGE, 0x1000, {0, 0}, {0, 0}, &fuel_gauge, fuel_dial_children, fuel_failures, 0x1},
-};
-ELEMENT_HEADER* fuel_root[] = {&fuel_dial.header};
+constinit ELEMENT_NEEDLE fuel_left_needle = frame::needle(
+    {kLeftNeedleBitmap,   kPivot,   kNeedlePivot, &fuel_gauge, next<fuel_right_needle>, fuel_failures, kTransparentErased},
+    kLeftVariable,        fuel_left_value,    fuel_left_table,   180);
+
+constinit ELEMENT_STATIC_IMAGE fuel_dial = frame::static_image(
+    {kDialBitmap,         {0, 0},   {0, 0},       &fuel_gauge, next<fuel_left_needle>, fuel_failures, kTransparent});
 
 // --- Mouse rows -------------------------------------------------------------
 
 MOUSERECT fuel_mouse_rects[] = {
-    frame::mouse_parent({0, 0, 0, 0}, 0xAB26),
+    frame::mouse_parent({0, 0, 0, 0}, kHelpId),
     frame::mouse_end_parent(),
     frame::mouse_end_table(),
 };
@@ -88,4 +71,4 @@ MOUSERECT fuel_mouse_rects[] = {
 
 // --- Gauge header -----------------------------------------------------------
 
-constinit GAUGEHDR fuel_gauge = frame::gauge_header_700("Fuel", fuel_root, 128, fuel_mouse_rects);
+constinit GAUGEHDR fuel_gauge = velmar_tavrin::gauge_header(velmar_tavrin::fuel::kPosition, frame::root<fuel_dial>, fuel_mouse_rects);

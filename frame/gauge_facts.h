@@ -1,0 +1,22 @@
+// The kinds of fact a gauge states once and everything else reads: the gauge
+// file builds its records from them, the artwork generator draws its marks
+// from them, panelhost's stand-in simulator and the tests name them.
+#pragma once
+
+#include <cstdint>
+
+#include "gauge_records.h"
+#include "host_ids.h"
+
+namespace frame {
+
+// One calibration row as a gauge states it: the point (gauge pixels) a needle
+// points at for a value (in the needle's host-variable units). The gauge's
+// `NONLINEARITY` rows are made from these, in the same order.
+struct CalibrationRow {
+  std::int32_t x;
+  std::int32_t y;
+  double value;
+};
+
+}  // namespace frame

@@ -1,0 +1,20 @@
+// The gauge headers of Velmar_Tavrin, one per gauge file, and the one way a
+// gauge file makes its header: name and width from the gauge table's facts.
+#pragma once
+
+#include "element_list_routines.h"
+#include "gauge_records.h"
+#include "velmar_tavrin.h"
+
+extern GAUGEHDR fuel_gauge;
+extern GAUGEHDR fuel_tank_switch_gauge;
+
+namespace velmar_tavrin {
+
+// A version-700 header with the standard routines, for the gauge at
+// `position` of the gauge table.
+constexpr GAUGEHDR gauge_header(Position position, ELEMENT_HEADER** root, MOUSERECT* mouse_rects) {
+  return frame::gauge_header_700(kGaugeTable[position].name, root, kGaugeTable[position].width_mm, mouse_rects);
+}
+
+}  // namespace velmar_tavrin
