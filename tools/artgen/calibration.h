@@ -9,18 +9,13 @@
 
 #include <span>
 
+#include "gauge_facts.h"
+
 namespace artgen {
 
-struct CalRow {
-  int x;         // point, gauge pixels
-  int y;
-  double value;  // in the needle's host-variable units
-};
-
-struct Pivot {
-  int x;
-  int y;
-};
+// The gauges' own calibration rows and pivots, read from their facts.
+using CalRow = frame::CalibrationRow;
+using Pivot = PIXPOINT;
 
 // Row angles in degrees, in table order, unwrapped as the host unwraps them.
 void row_angles(std::span<const CalRow> rows, Pivot pivot, std::span<double> out);

@@ -3,6 +3,7 @@
 // needles; an overlay of glass, bezel, divider bar and unit legend.
 #include "canvas.h"
 #include "draw.h"
+#include "engine/fuel.h"
 #include "families.h"
 
 namespace artgen {
@@ -11,19 +12,7 @@ namespace {
 
 // --- Calibration rows ----------------------------------------------------------
 
-constexpr Pivot kPivot{64, 64};
-
-// point (dial pixels)  value (host variable 304)
-constexpr CalRow kLeftRows[] = {
-    {30, 103,           0.0},
-    {30, 24,            264.0},
-};
-
-// point (dial pixels)  value (host variable 303); stored from the high value down
-constexpr CalRow kRightRows[] = {
-    {92, 24,            264.0},
-    {92, 103,           0.0},
-};
+using namespace velmar_tavrin::fuel;
 
 // One division is a hundred litres: 10 divisions over the 264 units.
 constexpr double kUnitsPerDivision = 26.4;
@@ -107,15 +96,15 @@ Image overlay(int w, int h) {
 void add_fuel_quantity(Catalogue& out) {
   constexpr Module vt = Module::velmar_tavrin;
   // module id      role                  w    h    bits painter
-  out.bitmaps.push_back({vt, 0x1000, "fuel_dial",          128, 128, 8, dial});
-  out.bitmaps.push_back({vt, 0x1100, "fuel_left_needle",   44,  8,   8, needle});
-  out.bitmaps.push_back({vt, 0x1200, "fuel_right_needle",  44,  8,   8, needle});
-  out.bitmaps.push_back({vt, 0x1300, "fuel_overlay",       128, 128, 8, overlay});
+  out.bitmaps.push_back({vt, kDialBitmap,        "fuel_dial",          128, 128, 8, dial});
+  out.bitmaps.push_back({vt, kLeftNeedleBitmap,  "fuel_left_needle",   44,  8,   8, needle});
+  out.bitmaps.push_back({vt, kRightNeedleBitmap, "fuel_right_needle",  44,  8,   8, needle});
+  out.bitmaps.push_back({vt, kOverlayBitmap,     "fuel_overlay",       128, 128, 8, overlay});
 
   std::vector<double> marks;
   for (int d = 0; d <= 10; ++d) marks.push_back(d * kUnitsPerDivision);
-  out.scales.push_back({0x1000, kPivot, kLeftRows, marks, 45.0, 52.0});
-  out.scales.push_back({0x1000, kPivot, kRightRows, marks, 45.0, 52.0});
+  out.scales.push_back({kDialBitmap, kPivot, kLeftRows, marks, 45.0, 52.0});
+  out.scales.push_back({kDialBitmap, kPivot, kRightRows, marks, 45.0, 52.0});
 }
 
 }  // namespace artgen

@@ -2,6 +2,7 @@
 // the top, L at the left, R at the right and OFF at the bottom; four knob
 // pictures, one per position, over the plate's hub.
 #include "canvas.h"
+#include "controls/fuel_tank_switch.h"
 #include "draw.h"
 #include "families.h"
 #include "parts.h"
@@ -73,11 +74,13 @@ Image knob_down(int, int) { return knob(kDown); }
 void add_fuel_selector(Catalogue& out) {
   constexpr Module vt = Module::velmar_tavrin;
   // module id      role                     w    h    bits painter
-  out.bitmaps.push_back({vt, 0x1400, "tank_selector_dial",   128, 128, 8, plate});
-  out.bitmaps.push_back({vt, 0x1500, "tank_selector_both",   128, 128, 8, knob_up});
-  out.bitmaps.push_back({vt, 0x1501, "tank_selector_left",   128, 128, 8, knob_left});
-  out.bitmaps.push_back({vt, 0x1502, "tank_selector_right",  128, 128, 8, knob_right});
-  out.bitmaps.push_back({vt, 0x1503, "tank_selector_off",    128, 128, 8, knob_down});
+  namespace facts = velmar_tavrin::fuel_tank_switch;
+  const auto knob = [](const facts::Selection& s) { return static_cast<int>(facts::kKnobBitmap + s.picture); };
+  out.bitmaps.push_back({vt, facts::kDialBitmap,  "tank_selector_dial",   128, 128, 8, plate});
+  out.bitmaps.push_back({vt, knob(facts::kBoth),  "tank_selector_both",   128, 128, 8, knob_up});
+  out.bitmaps.push_back({vt, knob(facts::kLeft),  "tank_selector_left",   128, 128, 8, knob_left});
+  out.bitmaps.push_back({vt, knob(facts::kRight), "tank_selector_right",  128, 128, 8, knob_right});
+  out.bitmaps.push_back({vt, knob(facts::kOff),   "tank_selector_off",    128, 128, 8, knob_down});
 }
 
 }  // namespace artgen
