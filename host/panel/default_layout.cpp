@@ -6,6 +6,8 @@
 #include <map>
 
 #include "bitmap.h"
+#include "engine_controls.h"
+#include "velmar_tavrin.h"
 #include "record_check.h"
 
 namespace panelhost::panel {
@@ -17,7 +19,7 @@ constexpr std::uint32_t kPanelColour = 0x2B2F33;
 
 // One entry of a block: a gauge, or an engine pair drawn side by side.
 struct Entry {
-  std::vector<const char*> gauges;  // module!gauge references
+  std::vector<std::string> gauges;  // module!gauge references
 };
 
 struct Block {
@@ -25,42 +27,47 @@ struct Block {
   std::vector<Entry> entries;
 };
 
+// Gauges are named through the modules' own gauge tables.
+using namespace velmar_tavrin;
+std::string vt(Position position) { return velmar_tavrin::panel_reference(position); }
+std::string engine_controls() { return std::string(quadrant::kModuleName) + "!" + quadrant::kGaugeName; }
+
 const std::vector<Block>& blocks() {
   static const std::vector<Block> kBlocks = {
       // Flight instruments, three 128-pixel dials to a row.
       {3 * 128 + 2 * kGap,
-       {{{"Velmar_Tavrin!Airspeed Indicator"}},
-        {{"Velmar_Tavrin!Artificial Horizon"}},
-        {{"Velmar_Tavrin!Altimeter (m)"}},
-        {{"Velmar_Tavrin!Vertical Speed Indicator"}},
-        {{"Velmar_Tavrin!Turn Coordinator"}},
-        {{"Velmar_Tavrin!Altimeter (Km)"}},
-        {{"Velmar_Tavrin!Radio Compass"}},
-        {{"Velmar_Tavrin!Whiskey Compass"}},
-        {{"Velmar_Tavrin!Clock"}}}},
+       {{{vt(kAirspeedIndicator)}},
+        {{vt(kArtificialHorizon)}},
+        {{vt(kAltimeterM)}},
+        {{vt(kVerticalSpeedIndicator)}},
+        {{vt(kTurnCoordinator)}},
+        {{vt(kAltimeterKm)}},
+        {{vt(kRadioCompass)}},
+        {{vt(kWhiskeyCompass)}},
+        {{vt(kClock)}}}},
       // Engine instruments: pairs, three to a row.
       {6 * 128 + 5 * kGap,
-       {{{"Velmar_Tavrin!Tachometer 0", "Velmar_Tavrin!Tachometer 1"}},
-        {{"Velmar_Tavrin!Manifold Pressure 0", "Velmar_Tavrin!Manifold Pressure 1"}},
-        {{"Velmar_Tavrin!Fuel Pressure 0", "Velmar_Tavrin!Fuel Pressure 1"}},
-        {{"Velmar_Tavrin!Radiator Temp 0", "Velmar_Tavrin!Radiator Temp 1"}},
-        {{"Velmar_Tavrin!Oil Temp 0", "Velmar_Tavrin!Oil Temp 1"}},
-        {{"Velmar_Tavrin!Oil Pressure 0", "Velmar_Tavrin!Oil Pressure 1"}},
-        {{"Velmar_Tavrin!Fuel"}},
-        {{"Velmar_Tavrin!Ammo Counter"}},
-        {{"Velmar_Tavrin!Fuel Warning - Left", "Velmar_Tavrin!Fuel Warning - Right"}}}},
+       {{{vt(kTachometer0), vt(kTachometer1)}},
+        {{vt(kManifoldPressure0), vt(kManifoldPressure1)}},
+        {{vt(kFuelPressure0), vt(kFuelPressure1)}},
+        {{vt(kRadiatorTemp0), vt(kRadiatorTemp1)}},
+        {{vt(kOilTemp0), vt(kOilTemp1)}},
+        {{vt(kOilPressure0), vt(kOilPressure1)}},
+        {{vt(kFuel)}},
+        {{vt(kAmmoCounter)}},
+        {{vt(kFuelWarningLeft), vt(kFuelWarningRight)}}}},
       // Controls across the bottom.
       {0,
-       {{{"Velmar_Tavrin!Master Battery Switch"}},
-        {{"Velmar_Tavrin!Fuel Tank Switch"}},
-        {{"Velmar_Tavrin!Engine0 Ignition"}},
-        {{"Velmar_Tavrin!Engine1 Ignition"}},
-        {{"Velmar_Tavrin!Autopilot"}},
-        {{"Velmar_Tavrin!Bombing Controls"}},
-        {{"quadrant!Engine Controls"}},
-        {{"Velmar_Tavrin!Icon Left Console", "Velmar_Tavrin!Icon Right Console",
-          "Velmar_Tavrin!Icon Engine Console"}},
-        {{"Velmar_Tavrin!Ejection Seat Handle"}}}},
+       {{{vt(kMasterBatterySwitch)}},
+        {{vt(kFuelTankSwitch)}},
+        {{vt(kEngine0Ignition)}},
+        {{vt(kEngine1Ignition)}},
+        {{vt(kAutopilot)}},
+        {{vt(kBombingControls)}},
+        {{engine_controls()}},
+        {{vt(kIconLeftConsole), vt(kIconRightConsole),
+          vt(kIconEngineConsole)}},
+        {{vt(kEjectionSeatHandle)}}}},
   };
   return kBlocks;
 }
@@ -69,7 +76,7 @@ const std::vector<Block>& blocks() {
 
 std::map<std::string, PIXSIZE> gauge_sizes(PanelHost& host, const std::filesystem::path& modules_dir) {
   std::map<std::string, PIXSIZE> sizes;
-  for (const char* name : {"Velmar_Tavrin", "quadrant"}) {
+  for (const char* name : {velmar_tavrin::kModuleName, quadrant::kModuleName}) {
     const std::filesystem::path file = modules_dir / (std::string(name) + ".gau");
     if (!std::filesystem::exists(file)) continue;
     ModuleLibrary& module = host.load(file);
@@ -125,7 +132,7 @@ Layout arrange_default_layout(const std::map<std::string, PIXSIZE>& sizes) {
     for (const Entry& entry : block.entries) {
       std::vector<std::pair<std::string, PIXSIZE>> present;
       std::int32_t width = 0, height = 0;
-      for (const char* reference : entry.gauges) {
+      for (const std::string& reference : entry.gauges) {
         const auto found = sizes.find(reference);
         if (found == sizes.end()) continue;
         width += (present.empty() ? 0 : kGap) + found->second.x;
