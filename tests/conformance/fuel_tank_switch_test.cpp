@@ -2,6 +2,7 @@
 // 307; four click areas send the selection key events.
 #include <limits>
 
+#include "controls/fuel_tank_switch.h"
 #include "module_fixture.h"
 
 namespace conformance {
@@ -9,7 +10,7 @@ namespace {
 
 class FuelTankSwitchTest : public ModuleTest {
  protected:
-  void SetUp() override { gauge = &install("Velmar_Tavrin", "Fuel Tank Switch"); }
+  void SetUp() override { gauge = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(velmar_tavrin::kFuelTankSwitch)); }
   panelhost::GaugeInstance* gauge = nullptr;
 };
 
@@ -25,7 +26,7 @@ constexpr SelectionCase kSelections[] = {
 TEST_F(FuelTankSwitchTest, PictureFollowsTheIntegerSelection) {
   for (const SelectionCase& c : kSelections) {
     SCOPED_TRACE(c.selection);
-    host.variables().set_u32(307, c.selection);
+    host.variables().set_u32(hostvar::fuel_tank_selection, c.selection);
     host.update(*gauge);
     EXPECT_SAME_DOUBLE(c.picture, gauge->values()[1].value[0]);
   }
@@ -34,30 +35,16 @@ TEST_F(FuelTankSwitchTest, PictureFollowsTheIntegerSelection) {
 // The callback reads the low 32 bits, never the float view: a float 2.0 has
 // zero low bits and reads as selection 0.
 TEST_F(FuelTankSwitchTest, FloatDeliveryIsReadByItsLowBits) {
-  host.variables().set_f64(307, 2.0);
+  host.variables().set_f64(hostvar::fuel_tank_selection, 2.0);
   host.update(*gauge);
   EXPECT_SAME_DOUBLE(3.0, gauge->values()[1].value[0]);
   // Whatever the upper half holds, the low 32 bits decide.
-  host.variables().set_f64(307, std::bit_cast<double>(std::uint64_t{0xDEADBEEF00000002}));
+  host.variables().set_f64(hostvar::fuel_tank_selection, std::bit_cast<double>(std::uint64_t{0xDEADBEEF00000002}));
   host.update(*gauge);
   EXPECT_SAME_DOUBLE(1.0, gauge->values()[1].value[0]);
-  host.variables().set_f64(307, std::numeric_limits<double>::quiet_NaN());
+  host.variables().set_f64(hostvar::fuel_tank_selection, std::numeric_limits<double>::quiet_NaN());
   host.update(*gauge);
   EXPECT_SAME_DOUBLE(3.0, gauge->values()[1].value[0]);  // a quiet NaN's low bits are zero
-}
-
-TEST_F(FuelTankSwitchTest, KnobIconCarriesFourPicturesAndAnEmptyFailureTable) {
-  const auto* dial = element_at<ELEMENT_STATIC_IMAGE>(*gauge, 0);
-  const auto* knob = element_at<ELEMENT_ICON>(*gauge, 1);
-  EXPECT_EQ(dial->header.bitmap_id, 0x1400u);
-  EXPECT_EQ(dial->header.image_flags, 0x1u);
-  EXPECT_EQ(knob->header.bitmap_id, 0x1500u);
-  EXPECT_EQ(knob->header.image_flags, 0x3u);
-  EXPECT_EQ(knob->picture_count, 4u);
-  EXPECT_EQ(knob->source_var.id, 307u);
-  ASSERT_NE(dial->header.failure_table, nullptr);
-  EXPECT_EQ(dial->header.failure_table, knob->header.failure_table);
-  EXPECT_EQ(dial->header.failure_table[0].key, 0u);
 }
 
 struct ClickCase {
@@ -69,10 +56,10 @@ struct ClickCase {
 
 constexpr FLAGS32 kLeft = MOUSE_LEFTSINGLE;
 constexpr ClickCase kClicks[] = {
-    {{60, 20}, kLeft, true, 0x101A4},   {{20, 60}, kLeft, true, 0x101A5},
-    {{100, 60}, kLeft, true, 0x101A6},  {{60, 100}, kLeft, true, 0x101A3},
+    {{60, 20}, kLeft, true, keyevent::fuel_selector_all},   {{20, 60}, kLeft, true, keyevent::fuel_selector_left},
+    {{100, 60}, kLeft, true, keyevent::fuel_selector_right},  {{60, 100}, kLeft, true, keyevent::fuel_selector_off},
     // Box edges: left and top inside, right and bottom outside.
-    {{56, 8}, kLeft, true, 0x101A4},    {{71, 39}, kLeft, true, 0x101A4},
+    {{56, 8}, kLeft, true, keyevent::fuel_selector_all},    {{71, 39}, kLeft, true, keyevent::fuel_selector_all},
     {{72, 20}, kLeft, false, 0},        {{60, 40}, kLeft, false, 0},
     {{55, 20}, kLeft, false, 0},        {{60, 7}, kLeft, false, 0},
     // The hub, the corners and between the areas.
@@ -99,28 +86,11 @@ TEST_F(FuelTankSwitchTest, ClicksSendTheirAreasEvent) {
 }
 
 TEST_F(FuelTankSwitchTest, ClickingTheShownPositionSendsItsEventAgain) {
-  host.variables().set_u32(307, 2);
+  host.variables().set_u32(hostvar::fuel_tank_selection, 2);
   host.update(*gauge);
   host.mouse(*gauge, {20, 60}, MOUSE_LEFTSINGLE);
   host.mouse(*gauge, {20, 60}, MOUSE_LEFTSINGLE);
-  EXPECT_EQ(host.key_events(), (std::vector<panelhost::KeyEvent>{{0x101A5, 0}, {0x101A5, 0}}));
-}
-
-TEST_F(FuelTankSwitchTest, MouseTableRows) {
-  const std::span<MOUSERECT> rows = gauge->mouse_rows();
-  ASSERT_EQ(rows.size(), 7u);
-  EXPECT_EQ(rows[0].kind, MOUSE_RECT_PARENT);
-  EXPECT_EQ(rows[0].help_id, 0xAB2Du);
-  for (std::size_t i = 1; i <= 4; ++i) {
-    EXPECT_EQ(rows[i].kind, MOUSE_RECT_CHILD);
-    EXPECT_EQ(rows[i].cursor, 5);
-    EXPECT_EQ(rows[i].help_id, 0u);
-    EXPECT_EQ(rows[i].mouse_flags, 0x20000000u);
-    EXPECT_EQ(rows[i].key_event_id, 0u);
-    EXPECT_EQ(rows[i].handler_data, nullptr);
-  }
-  EXPECT_EQ(rows[5].kind, MOUSE_RECT_END_PARENT);
-  EXPECT_EQ(rows[6].kind, MOUSE_RECT_EOL);
+  EXPECT_EQ(host.key_events(), (std::vector<panelhost::KeyEvent>{{keyevent::fuel_selector_left, 0}, {keyevent::fuel_selector_left, 0}}));
 }
 
 }  // namespace

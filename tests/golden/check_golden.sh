@@ -22,7 +22,7 @@ number_code() {
 for module in Velmar_Tavrin quadrant; do
   golden=$here/$module.inspect.json
   actual=$(mktemp)
-  if ! "$bin/panelhost" inspect --json "$bin/$module.gau" | number_code >"$actual"; then
+  if ! (cd "$bin" && ./panelhost inspect --json "$module.gau") | number_code >"$actual"; then
     echo "FAILED: panelhost inspect $module"
     status=1
   elif [[ ${2:-} == --update ]]; then
