@@ -5,7 +5,7 @@
 # written as the order in which it first appears ("code #3"): which records
 # name the same function, and which a function of their own, stays compared.
 # Usage: check_golden.sh BIN_DIR [--update]
-set -u
+set -u -o pipefail
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
@@ -22,7 +22,7 @@ number_code() {
 for module in Velmar_Tavrin quadrant; do
   golden=$here/$module.inspect.json
   actual=$(mktemp)
-  if ! (cd "$bin" && ./panelhost inspect --json "$module.gau") | number_code >"$actual"; then
+  if ! (cd "$bin" && ./panelhost inspect --json "./$module.gau") | number_code >"$actual"; then
     echo "FAILED: panelhost inspect $module"
     status=1
   elif [[ ${2:-} == --update ]]; then
