@@ -42,8 +42,11 @@ fi
 printf '[Window00]\nsize_mm=300,300\ngauge00=Velmar_Tavrin!Fuel Gauge, 0, 0\n' >bad.cfg
 expect_error "unknown gauge" 1 '^panelhost: bad.cfg:3: .*no gauge named "Fuel Gauge"' "$panelhost" render --layout bad.cfg -o bad.png
 expect_error "unknown variable" 2 'unknown host variable 999' "$panelhost" render --set 999=1 -o bad.png
-expect_error "integer-coded variable" 2 'host variable 307 is integer-coded' "$panelhost" render --set 307=1.5 -o bad.png
+expect_error "integer not a whole number" 2 'set-int 307=1.5: "1.5" is not a 32-bit integer' "$panelhost" render --set-int 307=1.5 -o bad.png
 if [[ ! -e bad.png ]]; then pass; else fail "a failed render left bad.png"; fi
+# --set is a 64-bit float everywhere; on an integer-coded variable it draws a warning.
+warning=$("$panelhost" render --set 307=2 -o float.png 2>&1 >/dev/null)
+if [[ $? -eq 0 && $warning =~ 'host variable 307 (fuel tank selection) is integer-coded' ]] && is_png float.png; then pass; else fail "float on an integer-coded variable: $warning"; fi
 
 # play: a short scenario's stills, animation and log.
 cat >hop.json <<'JSON'

@@ -12,33 +12,17 @@
 #include <nlohmann/json.hpp>
 
 #include "gauge_records.h"
+#include "options.h"
 #include "panel_host.h"
 
 namespace panelhost {
 
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-struct SetStep {
-  std::uint32_t id;
-  HostValue value;
-};
 struct UpdateStep {};
 struct ClickStep {
   PIXPOINT point;
   FLAGS32 flags;
 };
 using EvalStep = std::variant<SetStep, UpdateStep, ClickStep>;
-
-// Splits a variable assignment "ID=VALUE" given to `option`, checking the id;
-// throws UsageError naming the option and the text.
-struct VariableAssignment {
-  std::uint32_t id;
-  std::string value_text;
-};
-VariableAssignment parse_assignment(const std::string& option, const std::string& text);
 
 // Parses "--set ID=VALUE", "--set-int ID=VALUE", "--update" and
 // "--click X,Y[,FLAGS]" in order; throws UsageError naming the bad argument.

@@ -30,6 +30,9 @@ int run_eval_command(const std::string& module_path, const std::string& gauge_na
   bool as_json = false;
   std::erase_if(steps, [&](const std::string& argument) { return argument == "--json" && (as_json = true); });
   const std::vector<EvalStep> parsed = parse_eval_steps(steps);
+  for (const EvalStep& step : parsed)
+    if (const auto* set = std::get_if<SetStep>(&step))
+      if (const auto warning = coding_warning(*set)) std::cerr << "panelhost: warning: " << *warning << "\n";
   PanelHost host;
   ModuleLibrary& module = host.load(module_path);
   GaugeInstance& gauge = host.install(module, gauge_name);
@@ -67,8 +70,8 @@ int main(int argc, char** argv) {
       "render", "Draw the panel (or one gauge) at the given variable values to PNG (default: the built-in panel)");
   render->add_option("--layout", render_options.layout_file, "A panel layout file (default: the built-in panel)");
   render->add_option("--gauge", render_options.gauge, "Draw one gauge alone: MODULE!GAUGE NAME");
-  render->add_option("--set", render_options.sets, "ID=VALUE: a host variable, coded as the simulator codes it");
-  render->add_option("--set-int", render_options.set_ints, "ID=VALUE: a host variable, integer-coded");
+  render->add_option("--set", render_options.sets, "ID=VALUE: a host variable, as a 64-bit float");
+  render->add_option("--set-int", render_options.set_ints, "ID=VALUE: a host variable, integer-coded (low 32 bits)");
   render->add_option("--updates", render_options.updates, "Updates before drawing (default 1)");
   render->add_option("--zoom", render_options.zoom, "Enlarge a single gauge 1 to 8 times");
   render->add_flag("--hotspots", render_options.hotspots, "Outline every mouse rectangle with its help id or cursor");
@@ -96,7 +99,7 @@ int main(int argc, char** argv) {
     if (*render) {
       render_options.modules_dir = modules_dir;
       render_options.out = render_out;
-      return panel::run_render(render_options, std::cout);
+      return panel::run_render(render_options, std::cout, std::cerr);
     }
     if (*play) {
       play_options.modules_dir = modules_dir;

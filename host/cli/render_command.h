@@ -15,7 +15,7 @@ struct RenderOptions {
   std::filesystem::path modules_dir;
   std::optional<std::string> layout_file;  // default: the built-in layout
   std::optional<std::string> gauge;        // MODULE!GAUGE NAME: that gauge alone
-  std::vector<std::string> sets;           // ID=VALUE, coded as the simulator codes the variable
+  std::vector<std::string> sets;           // ID=VALUE, a 64-bit float
   std::vector<std::string> set_ints;       // ID=VALUE, integer-coded
   std::size_t updates = 1;
   std::int32_t zoom = 1;  // for a single gauge
@@ -25,6 +25,7 @@ struct RenderOptions {
 };
 
 // Throws on bad input (with the file and line, or the option, named).
-int run_render(const RenderOptions& options, std::ostream& out);
+// Warnings (a float given to an integer-coded variable) go to `warnings`.
+int run_render(const RenderOptions& options, std::ostream& out, std::ostream& warnings);
 
 }  // namespace panelhost::panel

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "default_layout.h"
-#include "eval_command.h"
+#include "options.h"
 #include "number_text.h"
 #include "output.h"
 #include "panel.h"
@@ -14,36 +14,17 @@
 namespace panelhost::panel {
 namespace {
 
-// An assignment to a host variable the stand-in knows.
-VariableAssignment known_assignment(const std::string& option, const std::string& text) {
-  VariableAssignment assignment = parse_assignment(option, text);
-  if (!sim::find_variable(assignment.id))
-    throw UsageError(fmt::format("{} {}: unknown host variable {}", option, text, assignment.id));
-  return assignment;
-}
-
-void set_variables(PanelHost& host, const RenderOptions& options) {
-  for (const std::string& text : options.sets) {
-    const auto [id, value_text] = known_assignment("--set", text);
-    if (sim::find_variable(id)->integer_coded) {
-      const auto value = parse_u32(value_text);
-      if (!value || value_text.starts_with('-'))
-        throw UsageError(fmt::format("--set {}: host variable {} is integer-coded: \"{}\" is not a whole number from "
-                                     "0 to 4294967295",
-                                     text, id, value_text));
-      host.variables().set_u32(id, *value);
-    } else {
-      const auto value = parse_double(value_text);
-      if (!value) throw UsageError(fmt::format("--set {}: \"{}\" is not a number", text, value_text));
-      host.variables().set_f64(id, *value);
-    }
-  }
-  for (const std::string& text : options.set_ints) {
-    const auto [id, value_text] = known_assignment("--set-int", text);
-    const auto value = parse_u32(value_text);
-    if (!value) throw UsageError(fmt::format("--set-int {}: \"{}\" is not a 32-bit number", text, value_text));
-    host.variables().set_u32(id, *value);
-  }
+// Settings of host variables the stand-in knows, --set first, then --set-int.
+void set_variables(PanelHost& host, const RenderOptions& options, std::ostream& warnings) {
+  const auto apply = [&](const std::string& option, const std::string& text) {
+    const SetStep step = parse_set(option, text);
+    if (!sim::find_variable(step.id))
+      throw UsageError(fmt::format("{} {}: unknown host variable {}", option, text, step.id));
+    if (const auto warning = coding_warning(step)) warnings << "panelhost: warning: " << *warning << "\n";
+    host.variables().set(step.id, step.value);
+  };
+  for (const std::string& text : options.sets) apply("--set", text);
+  for (const std::string& text : options.set_ints) apply("--set-int", text);
 }
 
 Layout single_gauge_layout(PanelHost& host, const RenderOptions& options) {
@@ -80,7 +61,7 @@ std::string file_name(std::string text) {
 
 }  // namespace
 
-int run_render(const RenderOptions& options, std::ostream& out) {
+int run_render(const RenderOptions& options, std::ostream& out, std::ostream& warnings) {
   if (options.gauge && options.layout_file) throw UsageError("give --gauge or --layout, not both");
   if (options.zoom < 1 || options.zoom > 8) throw UsageError("--zoom must lie from 1 to 8");
   if (options.zoom != 1 && !options.gauge) throw UsageError("--zoom applies to a single gauge (--gauge)");
@@ -93,7 +74,7 @@ int run_render(const RenderOptions& options, std::ostream& out) {
     out << layout_text(layout);
     return 0;
   }
-  set_variables(host, options);
+  set_variables(host, options, warnings);
   Panel panel(host, std::move(layout), options.modules_dir);
   for (std::size_t i = 0; i < options.updates; ++i) panel.update();
   const std::filesystem::path path =

@@ -52,10 +52,10 @@ int run_demo_pictures(const std::filesystem::path& modules_dir, const std::files
   panel::RenderOptions render;
   render.modules_dir = modules_dir;
   render.out = out_dir / "panel.png";
-  panel::run_render(render, out);
+  panel::run_render(render, out, progress);
   render.hotspots = true;
   render.out = out_dir / "panel_hotspots.png";
-  panel::run_render(render, out);
+  panel::run_render(render, out, progress);
   // The built-in sortie: stills, the animation and the log.
   scenario::PlayCommandOptions play;
   play.modules_dir = modules_dir;

@@ -34,16 +34,6 @@ ClickStep parse_click(const std::string& text) {
 
 }  // namespace
 
-VariableAssignment parse_assignment(const std::string& option, const std::string& text) {
-  const std::size_t equals = text.find('=');
-  if (equals == std::string::npos) throw UsageError(fmt::format("{} {}: expected ID=VALUE", option, text));
-  const std::string id_text = text.substr(0, equals);
-  const auto id = parse_u32(id_text);
-  if (!id || id_text.starts_with('-'))
-    throw UsageError(fmt::format("{} {}: \"{}\" is not a variable id", option, text, id_text));
-  return {*id, text.substr(equals + 1)};
-}
-
 std::vector<EvalStep> parse_eval_steps(const std::vector<std::string>& arguments) {
   std::vector<EvalStep> steps;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -55,17 +45,7 @@ std::vector<EvalStep> parse_eval_steps(const std::vector<std::string>& arguments
     if (option == "--update") {
       steps.emplace_back(UpdateStep{});
     } else if (option == "--set" || option == "--set-int") {
-      const std::string& text = operand();
-      const auto [id, value_text] = parse_assignment(option, text);
-      if (option == "--set") {
-        const auto value = parse_double(value_text);
-        if (!value) throw UsageError(fmt::format("--set {}: \"{}\" is not a number", text, value_text));
-        steps.emplace_back(SetStep{id, {false, *value, 0}});
-      } else {
-        const auto value = parse_u32(value_text);
-        if (!value) throw UsageError(fmt::format("--set-int {}: \"{}\" is not a 32-bit integer", text, value_text));
-        steps.emplace_back(SetStep{id, {true, 0.0, *value}});
-      }
+      steps.emplace_back(parse_set(option, operand()));
     } else if (option == "--click") {
       steps.emplace_back(parse_click(operand()));
     } else {
