@@ -8,6 +8,19 @@
 
 extern GAUGEHDR fuel_gauge;
 extern GAUGEHDR fuel_tank_switch_gauge;
+extern GAUGEHDR tachometer0_gauge;
+extern GAUGEHDR tachometer1_gauge;
+extern GAUGEHDR radiator_temp0_gauge;
+extern GAUGEHDR radiator_temp1_gauge;
+extern GAUGEHDR oil_temp0_gauge;
+extern GAUGEHDR oil_temp1_gauge;
+extern GAUGEHDR ammo_counter_gauge;
+extern GAUGEHDR fuel_pressure0_gauge;
+extern GAUGEHDR fuel_pressure1_gauge;
+extern GAUGEHDR oil_pressure0_gauge;
+extern GAUGEHDR oil_pressure1_gauge;
+extern GAUGEHDR manifold_pressure0_gauge;
+extern GAUGEHDR manifold_pressure1_gauge;
 
 namespace velmar_tavrin {
 

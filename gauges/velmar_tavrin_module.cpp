@@ -10,11 +10,24 @@ extern "C" {
 
 constinit IMPORT_TABLE ImportTable = frame::unfilled_import_table();
 
-constinit LINKAGE<2> Linkage = {
+constinit LINKAGE<15> Linkage = {
     frame::linkage_head(),
     {
         /*  0 */ &fuel_gauge,
         /*  1 */ &fuel_tank_switch_gauge,
+        /*  6 */ &tachometer0_gauge,
+        /*  7 */ &tachometer1_gauge,
+        /*  8 */ &radiator_temp0_gauge,
+        /*  9 */ &radiator_temp1_gauge,
+        /* 10 */ &oil_temp0_gauge,
+        /* 11 */ &oil_temp1_gauge,
+        /* 16 */ &ammo_counter_gauge,
+        /* 17 */ &fuel_pressure0_gauge,
+        /* 18 */ &fuel_pressure1_gauge,
+        /* 19 */ &oil_pressure0_gauge,
+        /* 20 */ &oil_pressure1_gauge,
+        /* 21 */ &manifold_pressure0_gauge,
+        /* 22 */ &manifold_pressure1_gauge,
         nullptr,
     },
 };

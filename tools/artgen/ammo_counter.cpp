@@ -8,6 +8,7 @@
 
 #include "canvas.h"
 #include "draw.h"
+#include "engine/ammo_counter.h"
 #include "families.h"
 #include "parts.h"
 
@@ -116,15 +117,16 @@ Image overlay(int w, int h) {
 
 void add_ammo_counter(Catalogue& out) {
   constexpr Module vt = Module::velmar_tavrin;
-  // module id      role                    w    h    bits painter
-  out.bitmaps.push_back({vt, 0x3E00, "ammo_background",      128, 128, 8, background});
-  out.bitmaps.push_back({vt, 0x3F00, "ammo_outer_strip",     120, 210, 8, outer_strip});
-  out.bitmaps.push_back({vt, 0x3F01, "ammo_outer_window",    120, 102, 8, window});
-  out.bitmaps.push_back({vt, 0x4000, "ammo_inner_strip",     69,  210, 8, inner_strip});
-  out.bitmaps.push_back({vt, 0x4001, "ammo_inner_window",    69,  102, 8, window});
-  out.bitmaps.push_back({vt, 0x4100, "ammo_centre_strip",    17,  210, 8, centre_strip});
-  out.bitmaps.push_back({vt, 0x4101, "ammo_centre_window",   17,  102, 8, window});
-  out.bitmaps.push_back({vt, 0x4200, "ammo_overlay",         128, 128, 8, overlay});
+  using namespace velmar_tavrin::ammo_counter;
+  // module id                                 role                  w    h    bits painter
+  out.bitmaps.push_back({vt, kBackgroundBitmap,                 "ammo_background",    128, 128, 8, background});
+  out.bitmaps.push_back({vt, kOuterStripBitmap,                 "ammo_outer_strip",   120, 210, 8, outer_strip});
+  out.bitmaps.push_back({vt, window_bitmap(kOuterStripBitmap),  "ammo_outer_window",  120, 102, 8, window});
+  out.bitmaps.push_back({vt, kInnerStripBitmap,                 "ammo_inner_strip",   69,  210, 8, inner_strip});
+  out.bitmaps.push_back({vt, window_bitmap(kInnerStripBitmap),  "ammo_inner_window",  69,  102, 8, window});
+  out.bitmaps.push_back({vt, kCentreStripBitmap,                "ammo_centre_strip",  17,  210, 8, centre_strip});
+  out.bitmaps.push_back({vt, window_bitmap(kCentreStripBitmap), "ammo_centre_window", 17,  102, 8, window});
+  out.bitmaps.push_back({vt, kOverlayBitmap,                    "ammo_overlay",       128, 128, 8, overlay});
 }
 
 }  // namespace artgen

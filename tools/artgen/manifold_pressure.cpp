@@ -4,9 +4,11 @@
 // end, a large hub, and ATA below it; a light needle with a dark
 // counterweight. There is no overlay: the needle is drawn last.
 #include <cstdio>
+#include <iterator>
 
 #include "canvas.h"
 #include "draw.h"
+#include "engine/manifold_pressure.h"
 #include "families.h"
 #include "parts.h"
 
@@ -16,14 +18,7 @@ namespace {
 
 // --- Calibration rows ----------------------------------------------------------
 
-constexpr Pivot kPivot{64, 64};
-
-// point (dial pixels)  value (host variables 391 and 430)
-constexpr CalRow kRows[] = {
-    {63, 127,           0.0},
-    {43, 86,            1270.0},   // 0.6 ata, the scale's start
-    {62, 86,            3811.0},   // 1.8 ata, its end
-};
+using namespace velmar_tavrin::manifold_pressure;
 
 // The printed scale, in atmospheres absolute, and the host value of a
 // reading: the scale's ends are the table's rows 1 and 2.
@@ -83,15 +78,14 @@ Image dial(int w, int h) {
 Image needle(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
-  constexpr int kAxisRow = 8;
-  const Point pivot = at(15, kAxisRow);
+  const Point pivot = at(kNeedlePivot);
   // Counterweight: a rounded tail behind the pivot and a disc on it.
   cairo_new_path(cr);
   rounded_rect_path(cr, 1.0, pivot.y - 3.5, pivot.x, 7.0, 3.5);
   set_colour(cr, Colour{0.20, 0.20, 0.21});
   cairo_fill(cr);
   disc(cr, pivot, 7.0, Colour{0.20, 0.20, 0.21});
-  needle_blade(cr, pivot.x, w, kAxisRow, 1.8, 8.0, ink::white);
+  needle_blade(cr, pivot.x, w, kNeedlePivot.y, 1.8, 8.0, ink::white);
   disc(cr, pivot, 3.0, Colour{0.55, 0.55, 0.56});
   return canvas.finish(ink_rgb(ink::face));
 }
@@ -100,16 +94,22 @@ Image needle(int w, int h) {
 
 void add_manifold_pressure(Catalogue& out) {
   constexpr Module vt = Module::velmar_tavrin;
-  // module id      role                 w    h    bits painter
-  out.bitmaps.push_back({vt, 0x4B00, "manifold0_dial",    128, 128, 8, dial});
-  out.bitmaps.push_back({vt, 0x4C00, "manifold0_needle",  51,  17,  8, needle});
-  out.bitmaps.push_back({vt, 0x4D00, "manifold1_dial",    128, 128, 8, dial});
-  out.bitmaps.push_back({vt, 0x4E00, "manifold1_needle",  51,  17,  8, needle});
-
+  // Each gauge's own dial and needle resources; both carry the same pictures.
+  constexpr const char* kRoles[][2] = {
+      {"manifold0_dial", "manifold0_needle"},
+      {"manifold1_dial", "manifold1_needle"},
+  };
+  static_assert(std::size(kRoles) == std::size(kMembers));
   std::vector<double> marks;
   for (int i = 0; i <= kTwentiethsOnScale; ++i) marks.push_back(value_of(kLowAta + i * 0.05));
-  for (const int id : {0x4B00, 0x4D00})
-    out.scales.push_back({id, kPivot, kRows, marks, kMinorInner + 0.5, kTickOuter - 0.5});
+  for (std::size_t m = 0; m < std::size(kMembers); ++m) {
+    const Member& member = kMembers[m];
+    //                         id                                          role          w    h    bits painter
+    out.bitmaps.push_back({vt, static_cast<int>(member.dial_bitmap),   kRoles[m][0], 128, 128, 8, dial});
+    out.bitmaps.push_back({vt, static_cast<int>(member.needle_bitmap), kRoles[m][1], 51,  17,  8, needle});
+    out.scales.push_back({static_cast<int>(member.dial_bitmap), kPivot, kRows, marks, kMinorInner + 0.5,
+                          kTickOuter - 0.5});
+  }
 }
 
 }  // namespace artgen

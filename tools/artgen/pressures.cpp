@@ -3,8 +3,12 @@
 // only at its ends (0 and 3, or 0 and 10, kilograms per square centimetre),
 // and the unit in the lower half; one light needle on a small hub for all
 // four gauges. There is no overlay: the needle is drawn last.
+#include <cstddef>
+#include <iterator>
+
 #include "canvas.h"
 #include "draw.h"
+#include "engine/pressures.h"
 #include "families.h"
 #include "parts.h"
 
@@ -14,17 +18,11 @@ namespace {
 
 // --- Calibration rows ----------------------------------------------------------
 
-constexpr Pivot kPivot{64, 64};
-
-// point (dial pixels)  value (host variables 425, 464: fuel; 418, 457: oil)
-constexpr CalRow kFuelRows[] = {
-    {26, 31,            0.0},
-    {102, 31,           6144.0},   // 3 kg/cm2
-};
-constexpr CalRow kOilRows[] = {
-    {26, 31,            0.0},
-    {102, 31,           20480.0},  // 10 kg/cm2
-};
+using velmar_tavrin::pressures::kMembers;
+using velmar_tavrin::pressures::kPivot;
+using velmar_tavrin::pressures::kNeedlePivot;
+using velmar_tavrin::pressures::Member;
+using velmar_tavrin::pressures::Pair;
 
 // A printed scale: its full reading in kg/cm2 (the last row's value) and
 // the step of its marks; every `major`-th mark is long.
@@ -36,9 +34,14 @@ struct Printed {
   int medium;      // marks per medium mark
 };
 
-//                            rows       full  step  major medium
-constexpr Printed kFuel{kFuelRows,   3,    0.25, 4,    2};
-constexpr Printed kOil{kOilRows,     10,   1.0,  5,    5};
+//                                          rows                                full  step  major medium
+constexpr Printed kFuelPrinted{velmar_tavrin::pressures::kFuel.rows,   3,    0.25, 4,    2};
+constexpr Printed kOilPrinted{velmar_tavrin::pressures::kOil.rows,     10,   1.0,  5,    5};
+
+// A pair's printed scale: 3 kg/cm2 full on the fuel dial, 10 on the oil dial.
+const Printed& printed(const Pair& pair) {
+  return &pair == &velmar_tavrin::pressures::kFuel ? kFuelPrinted : kOilPrinted;
+}
 
 int mark_count(const Printed& s) { return static_cast<int>(s.full / s.step + 0.5); }
 double value_of(const Printed& s, double reading) { return reading / s.full * s.rows.back().value; }
@@ -86,17 +89,16 @@ Image dial(const Printed& s) {
   return canvas.finish(ink_rgb(ink::face));
 }
 
-Image fuel_dial(int, int) { return dial(kFuel); }
-Image oil_dial(int, int) { return dial(kOil); }
+Image fuel_dial(int, int) { return dial(kFuelPrinted); }
+Image oil_dial(int, int) { return dial(kOilPrinted); }
 
-// A light bar from a small hub round the pivot (3, 3).
+// A light bar from a small hub round the pivot; one picture for all four.
 Image needle(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
-  constexpr int kAxisRow = 3;
-  needle_blade(cr, 3.0, w, kAxisRow, 1.5, 7.0, ink::white);
-  disc(cr, at(3, kAxisRow), 3.2, Colour{0.70, 0.70, 0.68});
-  disc(cr, at(3, kAxisRow), 1.3, Colour{0.35, 0.35, 0.36});
+  needle_blade(cr, kNeedlePivot.x, w, kNeedlePivot.y, 1.5, 7.0, ink::white);
+  disc(cr, at(kNeedlePivot), 3.2, Colour{0.70, 0.70, 0.68});
+  disc(cr, at(kNeedlePivot), 1.3, Colour{0.35, 0.35, 0.36});
   return canvas.finish(ink_rgb(ink::face));
 }
 
@@ -110,20 +112,24 @@ std::vector<double> marks(const Printed& s) {
 
 void add_pressures(Catalogue& out) {
   constexpr Module vt = Module::velmar_tavrin;
-  // module id      role                      w    h    bits painter
-  out.bitmaps.push_back({vt, 0x4300, "fuel_pressure0_dial",    128, 128, 8, fuel_dial});
-  out.bitmaps.push_back({vt, 0x4400, "fuel_pressure0_needle",  37,  8,   8, needle});
-  out.bitmaps.push_back({vt, 0x4500, "fuel_pressure1_dial",    128, 128, 8, fuel_dial});
-  out.bitmaps.push_back({vt, 0x4600, "fuel_pressure1_needle",  37,  8,   8, needle});
-  out.bitmaps.push_back({vt, 0x4700, "oil_pressure0_dial",     128, 128, 8, oil_dial});
-  out.bitmaps.push_back({vt, 0x4800, "oil_pressure0_needle",   37,  8,   8, needle});
-  out.bitmaps.push_back({vt, 0x4900, "oil_pressure1_dial",     128, 128, 8, oil_dial});
-  out.bitmaps.push_back({vt, 0x4A00, "oil_pressure1_needle",   37,  8,   8, needle});
-
-  for (const int id : {0x4300, 0x4500})
-    out.scales.push_back({id, kPivot, kFuelRows, marks(kFuel), kTickInner + 0.5, kMinorOuter - 0.5});
-  for (const int id : {0x4700, 0x4900})
-    out.scales.push_back({id, kPivot, kOilRows, marks(kOil), kTickInner + 0.5, kMinorOuter - 0.5});
+  // A pair's dials carry one picture; all four needles carry another.
+  constexpr const char* kRoles[][2] = {
+      {"fuel_pressure0_dial", "fuel_pressure0_needle"},
+      {"fuel_pressure1_dial", "fuel_pressure1_needle"},
+      {"oil_pressure0_dial",  "oil_pressure0_needle"},
+      {"oil_pressure1_dial",  "oil_pressure1_needle"},
+  };
+  static_assert(std::size(kRoles) == std::size(kMembers));
+  for (std::size_t m = 0; m < std::size(kMembers); ++m) {
+    const Member& member = kMembers[m];
+    const Printed& scale = printed(member.pair);
+    const Painter dial_painter = &scale == &kFuelPrinted ? fuel_dial : oil_dial;
+    //                         id                                          role          w    h    bits painter
+    out.bitmaps.push_back({vt, static_cast<int>(member.dial_bitmap),   kRoles[m][0], 128, 128, 8, dial_painter});
+    out.bitmaps.push_back({vt, static_cast<int>(member.needle_bitmap), kRoles[m][1], 37,  8,   8, needle});
+    out.scales.push_back({static_cast<int>(member.dial_bitmap), kPivot, scale.rows, marks(scale), kTickInner + 0.5,
+                          kMinorOuter - 0.5});
+  }
 }
 
 }  // namespace artgen

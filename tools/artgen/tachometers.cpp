@@ -2,8 +2,12 @@
 // graduated every hundred revolutions per minute from 600 to 3500, with the
 // hundreds 6, 10, 15 ... 35 running clockwise from the bottom; a white needle;
 // an overlay of bezel, glass and a centre cap lettered with the unit.
+#include <cstddef>
+#include <iterator>
+
 #include "canvas.h"
 #include "draw.h"
+#include "engine/tachometers.h"
 #include "families.h"
 #include "parts.h"
 
@@ -13,15 +17,7 @@ namespace {
 
 // --- Calibration rows ----------------------------------------------------------
 
-constexpr Pivot kPivot{64, 64};
-
-// point (dial pixels)  value (host variables 390 and 429, rpm)
-constexpr CalRow kRows[] = {
-    {64, 118,           0.0},
-    {54, 118,           600.0},
-    {22, 99,            1000.0},
-    {110, 91,           3500.0},
-};
+using namespace velmar_tavrin::tachometers;
 
 constexpr int kFirstMark = 600;   // rpm
 constexpr int kLastMark = 3500;
@@ -74,9 +70,8 @@ Image dial(int w, int h) {
 Image needle(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
-  constexpr int kAxisRow = 4;  // the pivot (3, 4)
-  needle_blade(cr, 0.0, w, kAxisRow, 1.7, 9.0, ink::white);
-  disc(cr, at(3, kAxisRow), 3.4, Colour{0.78, 0.78, 0.74});
+  needle_blade(cr, 0.0, w, kNeedlePivot.y, 1.7, 9.0, ink::white);
+  disc(cr, at(kNeedlePivot), 3.4, Colour{0.78, 0.78, 0.74});
   return canvas.finish(ink_rgb(ink::face));
 }
 
@@ -98,16 +93,24 @@ Image overlay(int w, int h) {
 
 void add_tachometers(Catalogue& out) {
   constexpr Module vt = Module::velmar_tavrin;
-  // module id      role                    w    h    bits painter
-  out.bitmaps.push_back({vt, 0x1F00, "tachometer_dial",      128, 128, 24, dial});
-  out.bitmaps.push_back({vt, 0x2000, "tachometer0_needle",   52,  8,   8,  needle});
-  out.bitmaps.push_back({vt, 0x2100, "tachometer0_overlay",  128, 128, 8,  overlay});
-  out.bitmaps.push_back({vt, 0x2300, "tachometer1_needle",   52,  8,   8,  needle});
-  out.bitmaps.push_back({vt, 0x2400, "tachometer1_overlay",  128, 128, 8,  overlay});
+  // One dial for both; each tachometer's own needle and overlay resources
+  // carry the same pictures.
+  //                         role                    w    h    bits painter
+  out.bitmaps.push_back({vt, kDialBitmap, "tachometer_dial",  128, 128, 24, dial});
+  constexpr const char* kRoles[][2] = {
+      {"tachometer0_needle", "tachometer0_overlay"},
+      {"tachometer1_needle", "tachometer1_overlay"},
+  };
+  static_assert(std::size(kRoles) == std::size(kMembers));
+  for (std::size_t m = 0; m < std::size(kMembers); ++m) {
+    const Member& member = kMembers[m];
+    out.bitmaps.push_back({vt, static_cast<int>(member.needle_bitmap),  kRoles[m][0], 52,  8,   8, needle});
+    out.bitmaps.push_back({vt, static_cast<int>(member.overlay_bitmap), kRoles[m][1], 128, 128, 8, overlay});
+  }
 
   std::vector<double> marks;
   for (int rpm = kFirstMark; rpm <= kLastMark; rpm += kMarkStep) marks.push_back(rpm);
-  out.scales.push_back({0x1F00, kPivot, kRows, marks, kMinorInner + 0.5, kTickOuter - 0.5});
+  out.scales.push_back({kDialBitmap, kPivot, kRows, marks, kMinorInner + 0.5, kTickOuter - 0.5});
 }
 
 }  // namespace artgen

@@ -2,8 +2,12 @@
 // A dark round face with an arc of graduations over the top, 0 to 120 degrees
 // Celsius from left to right about a pivot 16 pixels below the centre; a
 // white needle; an overlay of square bezel, glass, hub cap and the unit.
+#include <cstddef>
+#include <iterator>
+
 #include "canvas.h"
 #include "draw.h"
+#include "engine/temperatures.h"
 #include "families.h"
 #include "parts.h"
 
@@ -13,15 +17,10 @@ namespace {
 
 // --- Calibration rows ----------------------------------------------------------
 
-constexpr Pivot kPivot{64, 80};
+using namespace velmar_tavrin::temperatures;
 
-// point (dial pixels)  value (host variables 417, 456, 416, 455: degrees Rankine)
-constexpr CalRow kRows[] = {
-    {20, 45,            492.0},    //   0 degrees Celsius
-    {105, 47,           708.0},    // 120 degrees Celsius
-};
-
-// The printed scale in degrees Celsius; its ends are the table's rows.
+// The printed scale in degrees Celsius; its ends are the table's rows,
+// 492 and 708 degrees Rankine.
 constexpr int kLowCelsius = 0;
 constexpr int kHighCelsius = 120;
 constexpr int kMarkStep = 10;      // degrees Celsius
@@ -60,10 +59,10 @@ Image dial(int w, int h) {
   return canvas.finish(ink_rgb(ink::face));
 }
 
-// A white blade with a pointed tip on the pivot row 1.
+// A white blade with a pointed tip on the pivot's row.
 Image needle(int w, int h) {
   Canvas canvas(w, h);
-  needle_blade(canvas.cr(), 0.0, w, 1, 1.5, 7.0, ink::white);
+  needle_blade(canvas.cr(), 0.0, w, kNeedlePivot.y, 1.5, 7.0, ink::white);
   return canvas.finish(ink_rgb(ink::face));
 }
 
@@ -95,24 +94,25 @@ Image overlay(int w, int h) {
 
 void add_temperatures(Catalogue& out) {
   constexpr Module vt = Module::velmar_tavrin;
-  // module id      role                       w    h    bits painter
-  out.bitmaps.push_back({vt, 0x2500, "radiator_temp0_dial",     128, 128, 24, dial});
-  out.bitmaps.push_back({vt, 0x2600, "radiator_temp0_needle",   52,  4,   8,  needle});
-  out.bitmaps.push_back({vt, 0x2700, "radiator_temp0_overlay",  128, 128, 24, overlay});
-  out.bitmaps.push_back({vt, 0x2800, "radiator_temp1_dial",     128, 128, 24, dial});
-  out.bitmaps.push_back({vt, 0x2900, "radiator_temp1_needle",   52,  4,   8,  needle});
-  out.bitmaps.push_back({vt, 0x2A00, "radiator_temp1_overlay",  128, 128, 24, overlay});
-  out.bitmaps.push_back({vt, 0x2B00, "oil_temp0_dial",          128, 128, 24, dial});
-  out.bitmaps.push_back({vt, 0x2C00, "oil_temp0_needle",        52,  4,   8,  needle});
-  out.bitmaps.push_back({vt, 0x2D00, "oil_temp0_overlay",       128, 128, 24, overlay});
-  out.bitmaps.push_back({vt, 0x2E00, "oil_temp1_dial",          128, 128, 24, dial});
-  out.bitmaps.push_back({vt, 0x2F00, "oil_temp1_needle",        52,  4,   8,  needle});
-  out.bitmaps.push_back({vt, 0x3000, "oil_temp1_overlay",       128, 128, 24, overlay});
-
+  // All four gauges' resources of a role carry one picture.
+  constexpr const char* kRoles[][3] = {
+      {"radiator_temp0_dial", "radiator_temp0_needle", "radiator_temp0_overlay"},
+      {"radiator_temp1_dial", "radiator_temp1_needle", "radiator_temp1_overlay"},
+      {"oil_temp0_dial",      "oil_temp0_needle",      "oil_temp0_overlay"},
+      {"oil_temp1_dial",      "oil_temp1_needle",      "oil_temp1_overlay"},
+  };
+  static_assert(std::size(kRoles) == std::size(kMembers));
   std::vector<double> marks;
   for (int t = kLowCelsius; t <= kHighCelsius; t += kMarkStep) marks.push_back(value_of(t));
-  for (const int id : {0x2500, 0x2800, 0x2B00, 0x2E00})
-    out.scales.push_back({id, kPivot, kRows, marks, kMinorInner + 0.5, kTickOuter - 0.5});
+  for (std::size_t m = 0; m < std::size(kMembers); ++m) {
+    const Member& member = kMembers[m];
+    //                         id                                           role          w    h    bits painter
+    out.bitmaps.push_back({vt, static_cast<int>(member.dial_bitmap),    kRoles[m][0], 128, 128, 24, dial});
+    out.bitmaps.push_back({vt, static_cast<int>(member.needle_bitmap),  kRoles[m][1], 52,  4,   8,  needle});
+    out.bitmaps.push_back({vt, static_cast<int>(member.overlay_bitmap), kRoles[m][2], 128, 128, 24, overlay});
+    out.scales.push_back({static_cast<int>(member.dial_bitmap), kPivot, kRows, marks, kMinorInner + 0.5,
+                          kTickOuter - 0.5});
+  }
 }
 
 }  // namespace artgen

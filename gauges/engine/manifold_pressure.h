@@ -1,0 +1,48 @@
+// "Manifold Pressure 0" and "Manifold Pressure 1": the facts that their
+// records, their artwork, panelhost and the tests share. One definition for
+// both engines, and a row of differences for each.
+#pragma once
+
+#include "gauge_facts.h"
+#include "velmar_tavrin.h"
+
+namespace velmar_tavrin::manifold_pressure {
+
+inline constexpr std::uint32_t kHelpId = 0xAB46;
+
+// In the units of host variables 391 and 430. The clamp range is the table's.
+inline constexpr double kMinimum = 0.0;
+inline constexpr double kMaximum = 3811.0;
+
+// The needle turns about the dial's centre; the needle bitmap's own pivot
+// sits in its counterweight.
+inline constexpr PIXPOINT kPivot{64, 64};
+inline constexpr PIXPOINT kNeedlePivot{15, 8};
+inline constexpr std::int32_t kMaxDegreesPerTick = 90;
+
+// Each needle holds its own copy of these rows. Rows 1 and 2 are the printed
+// scale's ends, 0.6 and 1.8 atmospheres absolute.
+// point (dial pixels)            value (host variables 391, 430)
+inline constexpr frame::CalibrationRow kRows[] = {
+    {63, 127,                     0.0},
+    {43, 86,                      1270.0},
+    {62, 86,                      3811.0},
+};
+
+// What sets one gauge apart from the other. The two dials carry one picture,
+// and so do the two needles.
+struct Member {
+  Position position;
+  std::uint32_t dial_bitmap;
+  std::uint32_t needle_bitmap;
+  std::uint32_t variable;
+  std::uint32_t help_id;
+};
+
+// position             dial    needle  host variable                        help id
+inline constexpr Member kMembers[] = {
+    {kManifoldPressure0, 0x4B00, 0x4C00, hostvar::engine0_manifold_pressure, kHelpId},
+    {kManifoldPressure1, 0x4D00, 0x4E00, hostvar::engine1_manifold_pressure, kHelpId},
+};
+
+}  // namespace velmar_tavrin::manifold_pressure

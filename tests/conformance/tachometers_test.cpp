@@ -1,0 +1,81 @@
+// "Tachometer 0" and "Tachometer 1": each needle clamps its engine's rpm to
+// 0..4000, which lets 3500..4000 past the last calibration row; a tooltip.
+#include <array>
+#include <cmath>
+
+#include "engine/tachometers.h"
+#include "needle_family.h"
+
+namespace conformance {
+namespace {
+
+using namespace velmar_tavrin::tachometers;
+
+constexpr auto kFamily = [] {
+  std::array<NeedleMember, std::size(kMembers)> family{};
+  for (std::size_t m = 0; m < family.size(); ++m)
+    family[m] = {kMembers[m].position, kMembers[m].variable, kMembers[m].help_id, kMinimum, kMaximum};
+  return family;
+}();
+
+// Maximum first, NaN to the minimum; a value at or between the bounds comes
+// back unchanged, the sign of zero and denormals included.
+constexpr ClampCase kCases[] = {
+    // below and at the minimum
+    {-kInf, 0.0},                {-1.0e300, 0.0},             {-50.0, 0.0},
+    {-kDenormal, 0.0},           {-0.0, -0.0},                {0.0, 0.0},
+    {kDenormal, kDenormal},      {kLargestDenormal, kLargestDenormal},
+    // on the calibration rows
+    {600.0, 600.0},              {1000.0, 1000.0},            {2400.0, 2400.0},
+    {3500.0, 3500.0},
+    // past the last row, still inside the clamp
+    {3500.0000000000005, 3500.0000000000005},                 {3800.0, 3800.0},
+    {3999.9999999999995, 3999.9999999999995},
+    // at and past the maximum
+    {4000.0, 4000.0},            {4000.0000000000005, 4000.0},   {1.0e300, 4000.0},
+    {kInf, 4000.0},
+    // NaN of either sign
+    {kNaN, 0.0},                 {-kNaN, 0.0},
+};
+
+class TachometerTest : public ModuleTest, public testing::WithParamInterface<std::size_t> {
+ protected:
+  void SetUp() override { gauge = &install("Velmar_Tavrin", velmar_tavrin::gauge_name(member().position)); }
+  const NeedleMember& member() const { return kFamily[GetParam()]; }
+  ELEMENT_NEEDLE* needle() const { return element_at<ELEMENT_NEEDLE>(*gauge, kNeedleIndex); }
+  panelhost::GaugeInstance* gauge = nullptr;
+};
+
+TEST_P(TachometerTest, NeedleClampsItsOwnEnginesRpm) {
+  expect_clamps_own_variable(host, *gauge, member(), kFamily, kCases);
+}
+
+TEST_P(TachometerTest, EveryBitPatternFollowsTheClampRule) {
+  expect_every_bit_pattern_clamps(needle(), kMinimum, kMaximum);
+}
+
+TEST_P(TachometerTest, TooltipOnly) { expect_tooltip_only(host, *gauge, member().help_id); }
+
+INSTANTIATE_TEST_SUITE_P(Members, TachometerTest, testing::Range<std::size_t>(0, std::size(kMembers)),
+                         [](const auto& member) { return test_name(kFamily[member.param].position); });
+
+class TachometerFamilyTest : public ModuleTest {};
+
+TEST_F(TachometerFamilyTest, EachTachometerHasItsOwnRecords) {
+  expect_members_own_their_records(host, load("Velmar_Tavrin"), kFamily);
+}
+
+// The one picture both share is the dial; needles and overlays are each
+// tachometer's own resources.
+TEST_F(TachometerFamilyTest, BothShareTheDialAndNothingElse) {
+  panelhost::ModuleLibrary& module = load("Velmar_Tavrin");
+  panelhost::GaugeInstance& first = host.install(module, velmar_tavrin::gauge_name(kMembers[0].position));
+  panelhost::GaugeInstance& second = host.install(module, velmar_tavrin::gauge_name(kMembers[1].position));
+  ASSERT_EQ(first.elements().size(), second.elements().size());
+  EXPECT_EQ(first.elements()[0].element->bitmap_id, second.elements()[0].element->bitmap_id);
+  for (std::size_t i = 1; i < first.elements().size(); ++i)
+    EXPECT_NE(first.elements()[i].element->bitmap_id, second.elements()[i].element->bitmap_id) << i;
+}
+
+}  // namespace
+}  // namespace conformance

@@ -1,0 +1,65 @@
+// "Radiator Temp 0/1" and "Oil Temp 0/1": each needle clamps its own host
+// variable to 492..708, so zero, negative values, NaN and minus infinity all
+// rest on 492, the scale's first mark; a tooltip.
+#include <array>
+
+#include "engine/temperatures.h"
+#include "needle_family.h"
+
+namespace conformance {
+namespace {
+
+using namespace velmar_tavrin::temperatures;
+
+constexpr auto kFamily = [] {
+  std::array<NeedleMember, std::size(kMembers)> family{};
+  for (std::size_t m = 0; m < family.size(); ++m)
+    family[m] = {kMembers[m].position, kMembers[m].variable, kMembers[m].help_id, kMinimum, kMaximum};
+  return family;
+}();
+
+// The minimum is 492, not 0: everything below it, NaN included, gives 492.
+constexpr ClampCase kCases[] = {
+    // below the minimum
+    {-kInf, 492.0},              {-1.0, 492.0},               {-kDenormal, 492.0},
+    {-0.0, 492.0},               {0.0, 492.0},                {kDenormal, 492.0},
+    {kLargestDenormal, 492.0},   {491.9, 492.0},              {491.99999999999994, 492.0},
+    // at and between the bounds
+    {492.0, 492.0},              {492.00000000000006, 492.00000000000006},
+    {600.0, 600.0},              {707.9999999999999, 707.9999999999999},
+    {708.0, 708.0},
+    // past the maximum
+    {708.0000000000001, 708.0},  {1.0e300, 708.0},            {kInf, 708.0},
+    // NaN of either sign
+    {kNaN, 492.0},               {-kNaN, 492.0},
+};
+
+class TemperatureTest : public ModuleTest, public testing::WithParamInterface<std::size_t> {
+ protected:
+  void SetUp() override { gauge = &install("Velmar_Tavrin", velmar_tavrin::gauge_name(member().position)); }
+  const NeedleMember& member() const { return kFamily[GetParam()]; }
+  ELEMENT_NEEDLE* needle() const { return element_at<ELEMENT_NEEDLE>(*gauge, kNeedleIndex); }
+  panelhost::GaugeInstance* gauge = nullptr;
+};
+
+TEST_P(TemperatureTest, NeedleClampsItsOwnTemperature) {
+  expect_clamps_own_variable(host, *gauge, member(), kFamily, kCases);
+}
+
+TEST_P(TemperatureTest, EveryBitPatternFollowsTheClampRule) {
+  expect_every_bit_pattern_clamps(needle(), kMinimum, kMaximum);
+}
+
+TEST_P(TemperatureTest, TooltipOnly) { expect_tooltip_only(host, *gauge, member().help_id); }
+
+INSTANTIATE_TEST_SUITE_P(Members, TemperatureTest, testing::Range<std::size_t>(0, std::size(kMembers)),
+                         [](const auto& member) { return test_name(kFamily[member.param].position); });
+
+class TemperatureFamilyTest : public ModuleTest {};
+
+TEST_F(TemperatureFamilyTest, EachGaugeHasItsOwnRecords) {
+  expect_members_own_their_records(host, load("Velmar_Tavrin"), kFamily);
+}
+
+}  // namespace
+}  // namespace conformance
