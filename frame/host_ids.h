@@ -1,5 +1,6 @@
 // The host's numbers that the gauges of both modules use: host variables by
-// token id and key events by command id, each written once under a name.
+// token id, key events by command id and panel windows by window id, each
+// written once under a name.
 // Gauge files, the artwork generator, panelhost's stand-in simulator and the
 // tests all say `hostvar::fuel_left`, never 304.
 #pragma once
@@ -90,3 +91,12 @@ inline constexpr std::uint32_t eject = 0x1029B;
 inline constexpr std::uint32_t battery_toggle = 0x102C1;
 
 }  // namespace keyevent
+
+namespace panelwindow {
+
+// window id                                      what it holds
+inline constexpr std::uint32_t engine_console = 50;
+inline constexpr std::uint32_t left_console = 51;
+inline constexpr std::uint32_t right_console = 52;
+
+}  // namespace panelwindow

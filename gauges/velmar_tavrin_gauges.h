@@ -21,6 +21,17 @@ extern GAUGEHDR oil_pressure0_gauge;
 extern GAUGEHDR oil_pressure1_gauge;
 extern GAUGEHDR manifold_pressure0_gauge;
 extern GAUGEHDR manifold_pressure1_gauge;
+extern GAUGEHDR battery_switch_gauge;
+extern GAUGEHDR console_left_gauge;
+extern GAUGEHDR console_right_gauge;
+extern GAUGEHDR console_engine_gauge;
+extern GAUGEHDR ignition0_gauge;
+extern GAUGEHDR ignition1_gauge;
+extern GAUGEHDR autopilot_gauge;
+extern GAUGEHDR fuel_warning_left_gauge;
+extern GAUGEHDR fuel_warning_right_gauge;
+extern GAUGEHDR bombing_gauge;
+extern GAUGEHDR ejection_handle_gauge;
 
 namespace velmar_tavrin {
 

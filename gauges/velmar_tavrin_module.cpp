@@ -10,11 +10,12 @@ extern "C" {
 
 constinit IMPORT_TABLE ImportTable = frame::unfilled_import_table();
 
-constinit LINKAGE<15> Linkage = {
+constinit LINKAGE<26> Linkage = {
     frame::linkage_head(),
     {
         /*  0 */ &fuel_gauge,
         /*  1 */ &fuel_tank_switch_gauge,
+        /*  2 */ &battery_switch_gauge,
         /*  6 */ &tachometer0_gauge,
         /*  7 */ &tachometer1_gauge,
         /*  8 */ &radiator_temp0_gauge,
@@ -28,6 +29,16 @@ constinit LINKAGE<15> Linkage = {
         /* 20 */ &oil_pressure1_gauge,
         /* 21 */ &manifold_pressure0_gauge,
         /* 22 */ &manifold_pressure1_gauge,
+        /* 25 */ &console_left_gauge,
+        /* 26 */ &console_right_gauge,
+        /* 27 */ &console_engine_gauge,
+        /* 28 */ &ignition0_gauge,
+        /* 29 */ &ignition1_gauge,
+        /* 30 */ &autopilot_gauge,
+        /* 31 */ &fuel_warning_left_gauge,
+        /* 32 */ &fuel_warning_right_gauge,
+        /* 33 */ &bombing_gauge,
+        /* 34 */ &ejection_handle_gauge,
         nullptr,
     },
 };

@@ -3,36 +3,45 @@
 // all the way round: handler, key event, host variable, next update, picture.
 //
 // This is panelhost's own model, written for this aircraft's cockpit; the
-// real simulator's behaviour is its own and is not reproduced here.
+// real simulator's behaviour is its own and is not reproduced here. Every
+// variable and event is named through the gauges' facts (host_ids.h and the
+// gauges' own headers), so the model answers exactly what the gauges send.
 //
 // What it answers:
 //
-//  - Fuel tank selection: 0x101A3 off, 0x101A4 both, 0x101A5 left, 0x101A6
-//    right set host variable 307 (integer-coded) to 0, 1, 2, 3.
-//  - Master battery: 0x102C1 toggles host variable 364 between 1.0 (on) and
+//  - Fuel tank selection: the selector's four events set host variable 307
+//    (integer-coded) to the selection each asks for.
+//  - Master battery: the toggle flips host variable 364 between 1.0 (on) and
 //    0.0 (off); anything but 1.0 other than a NaN counts as off, as the
-//    switch itself reads it.
-//  - Ignition, engine 0 (engine 1 in brackets): 0x10187 (0x1018D) turns both
-//    switches off, 0x1018A (0x10190) both on, 0x10189 (0x1018F) flips the
-//    first switch, 0x10188 (0x1018E) the second. Switches are host variables
-//    399/400 (438/439), on at exactly 1.0. That is what the ignition panel's
+//    switch itself reads it. The switch's lamp is that variable.
+//  - Ignition, each engine: the "all off" and "all on" events set both
+//    switch variables, the "first" and "second" events flip their switch.
+//    Switches are on at exactly 1.0. That is what the ignition panel's
 //    transition tables imply: the "first" and "second" events are sent for
 //    both directions of the one-switch changes that do not end in all-off
-//    or all-on.
-//  - Starters 0x1018B (0x10191): logged; with a switch of that engine on and
-//    the engine below idle, the engine catches and its rpm (390 or 429) is
-//    set to idle, 600.
-//  - Autopilot: 0x1002C, 0x100BF, 0x100BD, 0x100BE toggle host variables
-//    103, 104, 106, 108 between 1.0 and 0.0.
-//  - Engine levers: 0x10183, 0x10184, 0x1011C, 0x1011D, 0x1017F, 0x10180 set
-//    129, 164, 128, 163, 130, 165 to the value sent.
-//  - Bombing: 0x10035 opens or closes the bomb bay; host variable 326 moves
-//    toward 16383.0 (open) or 0.0 (closed) at full travel in two seconds, so
-//    the panel's red lamp lights first and the green one later. 0x1026F
-//    drops a bomb while any of the four are left.
-//  - Ejection: 0x1029B fires the seat. The seat's sequence shuts the aircraft
-//    down (battery 364 and all four ignition switches to 0.0), and from then
-//    on nobody is in the cockpit: later key events are logged as ignored.
+//    or all-on, so every step of the panel ends where the panel expects.
+//  - Starters: with a switch of that engine on and the engine below idle,
+//    the engine catches and its rpm is set to idle, 600; otherwise noted.
+//  - Autopilot: each switch's event flips its variable between 1.0 and 0.0;
+//    the lamp shows the upper right switch's variable.
+//  - Engine levers: each lever's event sets its variable to the value sent.
+//  - Bombing: the arming switch's event opens or closes the bomb bay; host
+//    variable 326 travels toward 16383.0 (open) or 0.0 (closed) at full
+//    travel in two seconds, so the panel's red lamp lights first and the
+//    green one later. A release drops a bomb only with the doors fully open
+//    (326 at exactly 16383.0, as the release buttons read it) and while any
+//    of the four are left.
+//  - Ejection: fires the seat and ends the flight. The seat's sequence shuts
+//    the aircraft down (battery and all four ignition switches to 0.0); from
+//    then on nobody is in the cockpit: later key events are noted as ignored
+//    and nothing moves by itself any more.
+//  - Low fuel: whenever a tank's quantity (303 or 304) has changed since the
+//    last step, host variable 376 is set from them: 1.0 while either tank
+//    holds less than kLowFuel, else 0.0. While the quantities stand still
+//    the model leaves 376 alone, so a scenario may set it by hand.
+//
+// The console windows (50, 51, 52) are the host's own: the console icons
+// toggle them through the host's window service, not through a key event.
 //
 // Every key event, answered or not, leaves a note of what was done.
 #pragma once
@@ -42,14 +51,18 @@
 #include <string>
 #include <vector>
 
+#include "controls/bombing.h"
+#include "engine/fuel.h"
 #include "panel_host.h"
 
 namespace panelhost::sim {
 
 inline constexpr int kBombLoad = 4;
-inline constexpr double kBombBayOpen = 16383.0;
+inline constexpr double kBombBayOpen = velmar_tavrin::bombing::kFull;
 inline constexpr double kBombBaySeconds = 2.0;  // full travel
 inline constexpr double kIdleRpm = 600.0;
+// Below this in either tank (units of 303 and 304) the low-fuel warning is on.
+inline constexpr double kLowFuel = 0.15 * velmar_tavrin::fuel::kMaximum;
 
 struct Note {
   KeyEvent event;
@@ -64,7 +77,8 @@ class SimModel {
   SimModel(const SimModel&) = delete;
   SimModel& operator=(const SimModel&) = delete;
 
-  // Moves what moves by itself (the bomb bay doors) by `seconds`.
+  // Moves what moves by itself (the bomb bay doors) by `seconds`, and sets
+  // the low-fuel warning from tank quantities that have changed.
   void advance(double seconds);
 
   const std::vector<Note>& notes() const { return state_->notes; }
@@ -79,7 +93,10 @@ class SimModel {
     bool ejected = false;
     bool bay_moving = false;
     double bay_target = 0.0;
+    HostValue fuel_seen[2];  // the tanks' quantities at the last step
     void answer(const KeyEvent& event);
+    void move_bay(double seconds);
+    void watch_fuel();
   };
   std::shared_ptr<State> state_;
 };

@@ -165,11 +165,13 @@ double lever_end_row(const Image& image, int x0, int x1) {
   return sum / n;
 }
 
+// The switch plates carry their legends at the right: the lever's own column
+// is x 24..40.
 TEST(ControlFacts, TogglePicturesShowTheLeverDownThenUp) {
   for (const int base : {0x5D00, 0x5E00, 0x5F00, 0x6000, 0x6700}) {
     SCOPED_TRACE(testing::Message() << std::hex << base);
-    EXPECT_GT(lever_end_row(vt(base).image, 0, 63), 32.0);
-    EXPECT_LT(lever_end_row(vt(base + 1).image, 0, 63), 32.0);
+    EXPECT_GT(lever_end_row(vt(base).image, 24, 40), 32.0);
+    EXPECT_LT(lever_end_row(vt(base + 1).image, 24, 40), 32.0);
   }
 }
 

@@ -111,8 +111,6 @@ const Transparent kTransparentAround[] = {
     {0x5C00, {{Shape::disc, 16, 16, 16, 0}}},                                // the lamp pictures
     {0x5C01, {{Shape::disc, 16, 16, 16, 0}}},
     {0x6801, {{Shape::disc, 16, 16, 16, 0}}},
-    {0x5D00, {{Shape::rect, 18, 0, 45, 63}}},                                // toggle switches
-    {0x5D01, {{Shape::rect, 18, 0, 45, 63}}},
 };
 
 TEST(ControlLayout, IconPicturesAreTransparentRoundWhatTheyDraw) {
@@ -127,6 +125,18 @@ TEST(ControlLayout, IconPicturesAreTransparentRoundWhatTheyDraw) {
         stray += !inside && !is_black(image.at(x, y)) ? 1 : 0;
       }
     EXPECT_EQ(stray, 0);
+  }
+}
+
+// A toggle switch's pictures are its whole square plate: the lever-up
+// picture hides the lever-down switch that the panel shows beneath it, so an
+// ON switch never shows two levers.
+TEST(ControlLayout, SwitchPicturesCoverTheirWholeSquare) {
+  for (const int id : {0x5D00, 0x5D01, 0x5E00, 0x5E01, 0x5F00, 0x5F01, 0x6000, 0x6001, 0x6700, 0x6701}) {
+    const Image& image = vt(id).image;
+    int transparent = 0;
+    for (const Rgb& p : image.pixels()) transparent += is_black(p) ? 1 : 0;
+    EXPECT_EQ(transparent, 0) << std::hex << "bitmap 0x" << id;
   }
 }
 

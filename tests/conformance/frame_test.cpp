@@ -19,6 +19,7 @@ struct GaugeRow {
 constexpr GaugeRow kVelmarGauges[] = {
     {0, "Fuel", 128},
     {1, "Fuel Tank Switch", 128},
+    {2, "Master Battery Switch", 128},
     {6, "Tachometer 0", 128},
     {7, "Tachometer 1", 128},
     {8, "Radiator Temp 0", 128},
@@ -32,6 +33,16 @@ constexpr GaugeRow kVelmarGauges[] = {
     {20, "Oil Pressure 1", 128},
     {21, "Manifold Pressure 0", 128},
     {22, "Manifold Pressure 1", 128},
+    {25, "Icon Left Console", 28},
+    {26, "Icon Right Console", 28},
+    {27, "Icon Engine Console", 28},
+    {28, "Engine0 Ignition", 128},
+    {29, "Engine1 Ignition", 128},
+    {30, "Autopilot", 128},
+    {31, "Fuel Warning - Left", 32},
+    {32, "Fuel Warning - Right", 32},
+    {33, "Bombing Controls", 128},
+    {34, "Ejection Seat Handle", 128},
 };
 
 TEST(ModuleFrame, ImportTableIsUnfilledUntilTheHostLoadsTheModule) {
@@ -63,8 +74,8 @@ TEST_F(ModuleTest, LinkageHoldsTheModuleFieldsAndTheGaugeTable) {
   EXPECT_EQ(linkage->version, 0u);
 
   GAUGEHDR* const* table = module.gauge_table();
-  // Until every gauge is built, a gauge's entry is its place among the built
-  // ones; once all are, that place is its position.
+  // Built gauges only, in position order: the entry index equals the
+  // position once every gauge is built.
   for (std::size_t i = 0; i < std::size(kVelmarGauges); ++i) {
     const GaugeRow& row = kVelmarGauges[i];
     SCOPED_TRACE(row.name);
@@ -143,7 +154,10 @@ TEST(ModuleFrame, RoutinesAndHandlersWithoutAHostCallNothing) {
     for (MOUSERECT* row = table[i]->mouse_rect; row->kind != MOUSE_RECT_EOL; ++row) {
       if (!row->handler) continue;
       PIXPOINT point{1, 1};
-      EXPECT_EQ(row->handler(&point, row->mouse_flags), 1) << table[i]->gauge_name;
+      // The console icons hand back the window toggle's result, which
+      // without a host is FALSE; every other handler reports TRUE.
+      const bool toggles_window = std::strncmp(table[i]->gauge_name, "Icon ", 5) == 0;
+      EXPECT_EQ(row->handler(&point, row->mouse_flags), toggles_window ? 0 : 1) << table[i]->gauge_name;
     }
   }
 }

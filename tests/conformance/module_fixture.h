@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "module_files.h"
@@ -29,6 +30,37 @@ template <typename Element>
 Element* element_at(const panelhost::GaugeInstance& gauge, std::size_t index) {
   return reinterpret_cast<Element*>(gauge.elements().at(index).element);
 }
+
+// A gauge header of a loaded module by its name literal, or null.
+inline GAUGEHDR* gauge_named(const panelhost::ModuleLibrary& module, const std::string& name) {
+  for (GAUGEHDR* const* entry = module.gauge_table(); *entry; ++entry)
+    if (name == (*entry)->gauge_name) return *entry;
+  return nullptr;
+}
+
+// A copy of a module under a name of its own, for cases that need the module
+// as it is at load: a loader keeps one instance per file, and another case
+// in the same process may already have moved the module's state on. The copy
+// is removed when this goes, after whatever loaded it has let it go.
+class FreshModuleCopy {
+ public:
+  explicit FreshModuleCopy(const std::string& module_name) {
+    // Test programs may run side by side: a random part keeps their copies apart.
+    path_ = std::filesystem::temp_directory_path() /
+            (module_name + "_fresh_" + std::to_string(std::random_device{}()) + ".gau");
+    std::filesystem::copy_file(module_path(module_name), path_, std::filesystem::copy_options::overwrite_existing);
+  }
+  ~FreshModuleCopy() {
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+  }
+  FreshModuleCopy(const FreshModuleCopy&) = delete;
+  FreshModuleCopy& operator=(const FreshModuleCopy&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
 
 class ModuleTest : public ::testing::Test {
  protected:

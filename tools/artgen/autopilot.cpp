@@ -1,8 +1,10 @@
 // "Autopilot": a dark panel lettered AUTO at the top right over its lamp,
-// with four toggle switches in two rows of two. The panel shows the lamp
-// unlit and every lever down, exactly where the icon pictures lie; the
-// switch and lamp pictures are the shared ones.
+// with four toggle switches in two rows of two, each on its own square plate.
+// The panel shows the lamp unlit and every lever down, exactly where the icon
+// pictures lie; the switch pictures are the whole plate, so a lever-up
+// picture hides the lever drawn on the panel beneath it.
 #include "canvas.h"
+#include "controls/autopilot.h"
 #include "draw.h"
 #include "families.h"
 #include "parts.h"
@@ -11,14 +13,14 @@ namespace artgen {
 
 namespace {
 
+namespace facts = velmar_tavrin::autopilot;
+
 // --- Layout ----------------------------------------------------------------------
 
-constexpr Square kLamp{96, 16, 32};
-//                                  x   y    size
-constexpr Square kSwitches[] = {{80, 48,  64},   // upper right
-                                {0,  48,  64},   // upper left
-                                {0,  128, 64},   // lower left
-                                {80, 128, 64}};  // lower right
+constexpr Square kLamp{facts::kLampPosition.x, facts::kLampPosition.y, facts::kLampSize};
+constexpr SwitchLegends kLegends{"ON", "OFF"};
+
+constexpr Square square(const facts::Switch& s) { return {s.position.x, s.position.y, facts::kSwitchSize}; }
 
 // --- Pictures --------------------------------------------------------------------
 
@@ -28,40 +30,35 @@ Image panel(int w, int h) {
   case_plate(cr, 0, 0, w, h, 5.0);
   for (const Point s : {Point{8, 8}, Point{8, 120}, Point{136, 120}, Point{72, 184}}) screw(cr, s, 3.5);
   text(cr, "AUTO", Font::sans_bold, 11.0, Point{centre(kLamp).x, 8.5}, ink::white);
-  // A recessed well for each switch, and the row and column rules between them.
-  for (const Square& s : kSwitches) {
-    cairo_new_path(cr);
-    rounded_rect_path(cr, s.x + 4.5, s.y + 4.5, s.size - 9.0, s.size - 9.0, 5.0);
-    set_colour(cr, mix(ink::panel, ink::shadow, 0.35));
-    cairo_fill_preserve(cr);
-    set_colour(cr, mix(ink::panel, Colour{1, 1, 1}, 0.18));
-    cairo_set_line_width(cr, 1.0);
-    cairo_stroke(cr);
-    const Point c = centre(s);
-    text(cr, "ON", Font::condensed_bold, 7.0, Point{c.x + 20.0, s.y + 11.0}, ink::white);
-    text(cr, "OFF", Font::condensed_bold, 7.0, Point{c.x + 20.0, s.y + s.size - 11.0}, ink::white);
-    panel_toggle(cr, c, false);
-  }
+  for (const facts::Switch& s : facts::kSwitches) switch_plate(cr, square(s), kLegends, false);
   lamp(cr, centre(kLamp), kLamp.size / 2.0 - 0.5, lens::smoke, false);
   return canvas.finish(ink_rgb(ink::panel));
 }
+
+// The four switches show the same two pictures.
+Image lever_down(int w, int) { return switch_plate_picture(w, kLegends, false); }
+Image lever_up(int w, int) { return switch_plate_picture(w, kLegends, true); }
 
 }  // namespace
 
 void add_autopilot(Catalogue& out) {
   constexpr Module vt = Module::velmar_tavrin;
-  // module id      role                           w    h    bits painter
-  out.bitmaps.push_back({vt, 0x5B00, "autopilot_panel",             144, 192, 24, panel});
-  out.bitmaps.push_back({vt, 0x5C00, "autopilot_lamp_dark",         32,  32,  8,  lamp_unlit});
-  out.bitmaps.push_back({vt, 0x5C01, "autopilot_lamp_lit",          32,  32,  8,  lamp_lit_red});
-  out.bitmaps.push_back({vt, 0x5D00, "autopilot_upper_right_down",  64,  64,  8,  toggle_down});
-  out.bitmaps.push_back({vt, 0x5D01, "autopilot_upper_right_up",    64,  64,  8,  toggle_up});
-  out.bitmaps.push_back({vt, 0x5E00, "autopilot_upper_left_down",   64,  64,  8,  toggle_down});
-  out.bitmaps.push_back({vt, 0x5E01, "autopilot_upper_left_up",     64,  64,  8,  toggle_up});
-  out.bitmaps.push_back({vt, 0x5F00, "autopilot_lower_left_down",   64,  64,  8,  toggle_down});
-  out.bitmaps.push_back({vt, 0x5F01, "autopilot_lower_left_up",     64,  64,  8,  toggle_up});
-  out.bitmaps.push_back({vt, 0x6000, "autopilot_lower_right_down",  64,  64,  8,  toggle_down});
-  out.bitmaps.push_back({vt, 0x6001, "autopilot_lower_right_up",    64,  64,  8,  toggle_up});
+  constexpr int kSwitchSize = facts::kSwitchSize;
+  constexpr int kLampSize = facts::kLampSize;
+  constexpr int kLampBitmap = facts::kLampBitmap;
+  // module id                 role                    w           h           bits painter
+  out.bitmaps.push_back({vt, facts::kPanelBitmap, "autopilot_panel",      144,        192,        24, panel});
+  out.bitmaps.push_back({vt, kLampBitmap,         "autopilot_lamp_dark",  kLampSize,  kLampSize,  8,  lamp_unlit});
+  out.bitmaps.push_back({vt, kLampBitmap + 1,     "autopilot_lamp_lit",   kLampSize,  kLampSize,  8,  lamp_lit_red});
+  const char* const names[][2] = {{"autopilot_upper_right_down", "autopilot_upper_right_up"},
+                                  {"autopilot_upper_left_down", "autopilot_upper_left_up"},
+                                  {"autopilot_lower_left_down", "autopilot_lower_left_up"},
+                                  {"autopilot_lower_right_down", "autopilot_lower_right_up"}};
+  for (std::size_t i = 0; i < facts::kSwitchCount; ++i) {
+    const int base = static_cast<int>(facts::kSwitches[i].bitmap);
+    out.bitmaps.push_back({vt, base,     names[i][0], kSwitchSize, kSwitchSize, 8, lever_down});
+    out.bitmaps.push_back({vt, base + 1, names[i][1], kSwitchSize, kSwitchSize, 8, lever_up});
+  }
 }
 
 }  // namespace artgen

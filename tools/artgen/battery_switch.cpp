@@ -3,6 +3,7 @@
 // shows green when the battery is on. The two pictures carry the knob, its
 // handle and the lamp; the plate shows round them.
 #include "canvas.h"
+#include "controls/battery_switch.h"
 #include "draw.h"
 #include "families.h"
 #include "parts.h"
@@ -74,10 +75,12 @@ Image battery_on(int, int) { return switch_picture(kOnDegrees, true); }
 
 void add_battery_switch(Catalogue& out) {
   constexpr Module vt = Module::velmar_tavrin;
-  // module id      role              w    h    bits painter
-  out.bitmaps.push_back({vt, 0x1600, "battery_plate",  128, 128, 8, plate});
-  out.bitmaps.push_back({vt, 0x1700, "battery_off",    128, 128, 8, battery_off});
-  out.bitmaps.push_back({vt, 0x1701, "battery_on",     128, 128, 8, battery_on});
+  namespace facts = velmar_tavrin::battery_switch;
+  constexpr int kSwitch = facts::kSwitchBitmap;
+  // module id                 role              w    h    bits painter
+  out.bitmaps.push_back({vt, facts::kPlateBitmap, "battery_plate",  128, 128, 8, plate});
+  out.bitmaps.push_back({vt, kSwitch,             "battery_off",    128, 128, 8, battery_off});
+  out.bitmaps.push_back({vt, kSwitch + 1,         "battery_on",     128, 128, 8, battery_on});
 }
 
 }  // namespace artgen

@@ -1,8 +1,10 @@
 // "Bombing Controls": a dark panel with a red legend at the top, the arming
-// toggle switch at the lower left under a red and a green lamp, and two red
-// release buttons at the right. The panel shows the lamps unlit and the
-// lever down where their pictures lie; lamp and switch pictures are shared.
+// toggle switch on its square plate at the lower left under a red and a green
+// lamp, and two red release buttons at the right. The panel shows the lamps
+// unlit and the lever down where their pictures lie; the switch pictures are
+// the whole plate, so the lever-up picture hides the lever beneath it.
 #include "canvas.h"
+#include "controls/bombing.h"
 #include "draw.h"
 #include "families.h"
 #include "parts.h"
@@ -11,14 +13,16 @@ namespace artgen {
 
 namespace {
 
+namespace facts = velmar_tavrin::bombing;
+
 // --- Layout ----------------------------------------------------------------------
 
-//                                   x   y    size
-constexpr Square kSwitch{0,  128, 64};
-constexpr Square kRedLamp{16, 48,  32};
-constexpr Square kGreenLamp{16, 80,  32};
-constexpr Square kButtons[] = {{80, 48,  64},   // upper release button
-                               {80, 128, 64}};  // lower release button
+constexpr Square kSwitch{facts::kSwitchArea.x, facts::kSwitchArea.y, facts::kSwitchSize};
+constexpr Square kRedLamp{facts::kRedLampPosition.x, facts::kRedLampPosition.y, facts::kLampSize};
+constexpr Square kGreenLamp{facts::kGreenLampPosition.x, facts::kGreenLampPosition.y, facts::kLampSize};
+constexpr Square kButtons[] = {{facts::kUpperButtonArea.x, facts::kUpperButtonArea.y, facts::kUpperButtonArea.width},
+                               {facts::kLowerButtonArea.x, facts::kLowerButtonArea.y, facts::kLowerButtonArea.width}};
+constexpr SwitchLegends kLegends{"ARM", "SAFE"};
 
 // --- Pictures --------------------------------------------------------------------
 
@@ -38,26 +42,31 @@ Image panel(int w, int h) {
     push_button(cr, c, 22.0, ink::red);
     text(cr, "RELEASE", Font::condensed_bold, 7.0, Point{c.x, b.y + b.size - 4.0}, ink::white);
   }
-  text(cr, "ARM", Font::condensed_bold, 7.0, Point{centre(kSwitch).x + 21.0, kSwitch.y + 9.0}, ink::white);
-  text(cr, "SAFE", Font::condensed_bold, 7.0, Point{centre(kSwitch).x + 21.0, kSwitch.y + kSwitch.size - 9.0},
-       ink::white);
-  panel_toggle(cr, centre(kSwitch), false);
+  switch_plate(cr, kSwitch, kLegends, false);
   for (const Square& l : {kRedLamp, kGreenLamp}) lamp(cr, centre(l), l.size / 2.0 - 0.5, lens::smoke, false);
   return canvas.finish(ink_rgb(ink::panel));
 }
+
+Image lever_down(int w, int) { return switch_plate_picture(w, kLegends, false); }
+Image lever_up(int w, int) { return switch_plate_picture(w, kLegends, true); }
 
 }  // namespace
 
 void add_bombing(Catalogue& out) {
   constexpr Module vt = Module::velmar_tavrin;
-  // module id      role                        w    h    bits painter
-  out.bitmaps.push_back({vt, 0x6500, "bombing_panel",            144, 208, 8, panel});
-  out.bitmaps.push_back({vt, 0x6600, "bombing_red_lamp_dark",    32,  32,  8, lamp_unlit});
-  out.bitmaps.push_back({vt, 0x6601, "bombing_red_lamp_lit",     32,  32,  8, lamp_lit_red});
-  out.bitmaps.push_back({vt, 0x6700, "bombing_switch_down",      64,  64,  8, toggle_down});
-  out.bitmaps.push_back({vt, 0x6701, "bombing_switch_up",        64,  64,  8, toggle_up});
-  out.bitmaps.push_back({vt, 0x6800, "bombing_green_lamp_dark",  32,  32,  8, lamp_unlit});
-  out.bitmaps.push_back({vt, 0x6801, "bombing_green_lamp_lit",   32,  32,  8, lamp_lit_green});
+  constexpr int kRed = facts::kRedLampBitmap;
+  constexpr int kSwitchBitmap = facts::kSwitchBitmap;
+  constexpr int kGreen = facts::kGreenLampBitmap;
+  constexpr int kLamp = facts::kLampSize;
+  constexpr int kSize = facts::kSwitchSize;
+  // module id                 role                        w      h      bits painter
+  out.bitmaps.push_back({vt, facts::kPanelBitmap, "bombing_panel",            144,   208,   8, panel});
+  out.bitmaps.push_back({vt, kRed,                "bombing_red_lamp_dark",    kLamp, kLamp, 8, lamp_unlit});
+  out.bitmaps.push_back({vt, kRed + 1,            "bombing_red_lamp_lit",     kLamp, kLamp, 8, lamp_lit_red});
+  out.bitmaps.push_back({vt, kSwitchBitmap,       "bombing_switch_down",      kSize, kSize, 8, lever_down});
+  out.bitmaps.push_back({vt, kSwitchBitmap + 1,   "bombing_switch_up",        kSize, kSize, 8, lever_up});
+  out.bitmaps.push_back({vt, kGreen,              "bombing_green_lamp_dark",  kLamp, kLamp, 8, lamp_unlit});
+  out.bitmaps.push_back({vt, kGreen + 1,          "bombing_green_lamp_lit",   kLamp, kLamp, 8, lamp_lit_green});
 }
 
 }  // namespace artgen

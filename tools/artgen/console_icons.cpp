@@ -1,6 +1,7 @@
 // "Icon Left Console", "Icon Right Console" and "Icon Engine Console": small
 // grey push buttons lettered L, R and E, filling their 19x19 bitmaps.
 #include "canvas.h"
+#include "controls/console_icons.h"
 #include "draw.h"
 #include "families.h"
 
@@ -37,18 +38,24 @@ Image button(int w, int h, const char* letter) {
   return canvas.finish(Rgb{150, 150, 150});
 }
 
-Image left(int w, int h) { return button(w, h, "L"); }
-Image right(int w, int h) { return button(w, h, "R"); }
-Image engine(int w, int h) { return button(w, h, "E"); }
+namespace facts = velmar_tavrin::console_icons;
+
+Image left(int w, int h) { return button(w, h, facts::kIcons[0].letter); }
+Image right(int w, int h) { return button(w, h, facts::kIcons[1].letter); }
+Image engine(int w, int h) { return button(w, h, facts::kIcons[2].letter); }
 
 }  // namespace
 
 void add_console_icons(Catalogue& out) {
   constexpr Module vt = Module::velmar_tavrin;
-  // module id      role              w   h   bits painter
-  out.bitmaps.push_back({vt, 0x5400, "console_left",    19, 19, 24, left});
-  out.bitmaps.push_back({vt, 0x5500, "console_right",   19, 19, 24, right});
-  out.bitmaps.push_back({vt, 0x5600, "console_engine",  19, 19, 24, engine});
+  constexpr int kSize = facts::kPictureSize;
+  constexpr int kLeft = facts::kIcons[0].bitmap;
+  constexpr int kRight = facts::kIcons[1].bitmap;
+  constexpr int kEngine = facts::kIcons[2].bitmap;
+  // module id    role              w      h      bits painter
+  out.bitmaps.push_back({vt, kLeft,   "console_left",   kSize, kSize, 24, left});
+  out.bitmaps.push_back({vt, kRight,  "console_right",  kSize, kSize, 24, right});
+  out.bitmaps.push_back({vt, kEngine, "console_engine", kSize, kSize, 24, engine});
 }
 
 }  // namespace artgen

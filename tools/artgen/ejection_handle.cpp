@@ -1,6 +1,7 @@
 // "Ejection Seat Handle": a yellow oval plate with a red rim and EJECT in
 // red across its middle, where the click area lies.
 #include "canvas.h"
+#include "controls/ejection_handle.h"
 #include "draw.h"
 #include "families.h"
 
@@ -8,8 +9,11 @@ namespace artgen {
 
 namespace {
 
-// The click area, x 77..176 and y 11..28: the legend sits inside it.
-constexpr Point kLegendCentre{127.0, 20.0};
+namespace facts = velmar_tavrin::ejection_handle;
+
+// The legend sits in the middle of the click area, x 77..176 and y 11..28.
+constexpr Point kLegendCentre{facts::kClickArea.x + facts::kClickArea.width / 2.0,
+                              facts::kClickArea.y + facts::kClickArea.height / 2.0};
 
 Image handle(int w, int h) {
   Canvas canvas(w, h);
@@ -56,8 +60,8 @@ Image handle(int w, int h) {
 
 void add_ejection_handle(Catalogue& out) {
   constexpr Module vt = Module::velmar_tavrin;
-  // module id      role               w    h   bits painter
-  out.bitmaps.push_back({vt, 0x6900, "ejection_handle",  256, 41, 8, handle});
+  // module id                   role               w    h   bits painter
+  out.bitmaps.push_back({vt, facts::kHandleBitmap, "ejection_handle",  256, 41, 8, handle});
 }
 
 }  // namespace artgen

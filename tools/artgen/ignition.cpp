@@ -3,6 +3,7 @@
 // the middle, each up or down) with the red starter button at the right.
 // Engine 1 carries the same five pictures as engine 0.
 #include "canvas.h"
+#include "controls/ignition.h"
 #include "draw.h"
 #include "families.h"
 #include "parts.h"
@@ -13,11 +14,13 @@ namespace {
 
 // --- Layout ----------------------------------------------------------------------
 
+namespace facts = velmar_tavrin::ignition;
+
 // The three click areas, across the strip's full height.
-//                                  x    y  size
-constexpr Square kFirstSwitch{0,   0, 64};
-constexpr Square kSecondSwitch{70,  0, 64};
-constexpr Square kStarter{140, 0, 64};
+constexpr Square square(const facts::ClickArea& area) { return {area.x, area.y, area.width}; }
+constexpr Square kFirstSwitch = square(facts::kFirstArea);
+constexpr Square kSecondSwitch = square(facts::kSecondArea);
+constexpr Square kStarter = square(facts::kStarterArea);
 
 // --- Pictures --------------------------------------------------------------------
 
@@ -36,37 +39,41 @@ void switch_with_legend(cairo_t* cr, const Square& area, const char* number, boo
 }
 
 // State bit 0 is the first switch, bit 1 the second.
-Image panel(int state) {
+Image panel(std::uint32_t state) {
   Canvas canvas(208, 64);
   cairo_t* cr = canvas.cr();
-  switch_with_legend(cr, kFirstSwitch, "1", (state & 1) != 0);
-  switch_with_legend(cr, kSecondSwitch, "2", (state & 2) != 0);
+  switch_with_legend(cr, kFirstSwitch, "1", (state & facts::kFirstOn) != 0);
+  switch_with_legend(cr, kSecondSwitch, "2", (state & facts::kSecondOn) != 0);
   const Point s = centre(kStarter);
   push_button(cr, Point{s.x, s.y - 4.0}, 19.0, ink::red);
   text(cr, "START", Font::condensed_bold, 8.0, Point{s.x, 58.0}, ink::white);
   return canvas.finish(Rgb{33, 34, 33});
 }
 
-Image both_off(int, int) { return panel(0); }
-Image first_on(int, int) { return panel(1); }
-Image second_on(int, int) { return panel(2); }
-Image both_on(int, int) { return panel(3); }
+Image both_off(int, int) { return panel(facts::kBothOff); }
+Image first_on(int, int) { return panel(facts::kFirstOn); }
+Image second_on(int, int) { return panel(facts::kSecondOn); }
+Image both_on(int, int) { return panel(facts::kBothOn); }
 
 }  // namespace
 
 void add_ignition(Catalogue& out) {
   constexpr Module vt = Module::velmar_tavrin;
-  // module id      role                    w    h   bits painter
-  out.bitmaps.push_back({vt, 0x5700, "ignition0_strip",      208, 64, 8, strip});
-  out.bitmaps.push_back({vt, 0x5800, "ignition0_both_off",   208, 64, 8, both_off});
-  out.bitmaps.push_back({vt, 0x5801, "ignition0_first_on",   208, 64, 8, first_on});
-  out.bitmaps.push_back({vt, 0x5802, "ignition0_second_on",  208, 64, 8, second_on});
-  out.bitmaps.push_back({vt, 0x5803, "ignition0_both_on",    208, 64, 8, both_on});
-  out.bitmaps.push_back({vt, 0x5900, "ignition1_strip",      208, 64, 8, strip});
-  out.bitmaps.push_back({vt, 0x5A00, "ignition1_both_off",   208, 64, 8, both_off});
-  out.bitmaps.push_back({vt, 0x5A01, "ignition1_first_on",   208, 64, 8, first_on});
-  out.bitmaps.push_back({vt, 0x5A02, "ignition1_second_on",  208, 64, 8, second_on});
-  out.bitmaps.push_back({vt, 0x5A03, "ignition1_both_on",    208, 64, 8, both_on});
+  // Engine 1 carries the same pictures as engine 0 under its own ids; picture
+  // n shows state n.
+  const char* const names[][5] = {
+      {"ignition0_strip", "ignition0_both_off", "ignition0_first_on", "ignition0_second_on", "ignition0_both_on"},
+      {"ignition1_strip", "ignition1_both_off", "ignition1_first_on", "ignition1_second_on", "ignition1_both_on"}};
+  static_assert(std::size(names) == facts::kEngineCount);
+  constexpr Painter kPictures[] = {both_off, first_on, second_on, both_on};
+  static_assert(std::size(kPictures) == facts::kPictures);
+  for (std::size_t e = 0; e < facts::kEngineCount; ++e) {
+    const facts::Engine& engine = facts::kEngines[e];
+    // module id                                         role         w    h   bits painter
+    out.bitmaps.push_back({vt, static_cast<int>(engine.strip_bitmap), names[e][0], 208, 64, 8, strip});
+    for (std::size_t p = 0; p < facts::kPictures; ++p)
+      out.bitmaps.push_back({vt, static_cast<int>(engine.switches_bitmap + p), names[e][p + 1], 208, 64, 8, kPictures[p]});
+  }
 }
 
 }  // namespace artgen

@@ -31,22 +31,54 @@ Image lamp_picture(int w, int h, Colour tint, bool lit) {
   return canvas.finish(ink_rgb(ink::panel));
 }
 
-Image toggle_picture(int w, int h, bool up) {
-  Canvas canvas(w, h);
-  panel_toggle(canvas.cr(), Point{w / 2.0, h / 2.0}, up);
-  return canvas.finish(ink_rgb(ink::panel));
-}
-
 }  // namespace
 
 Image lamp_unlit(int w, int h) { return lamp_picture(w, h, lens::smoke, false); }
 Image lamp_lit_red(int w, int h) { return lamp_picture(w, h, lens::red, true); }
 Image lamp_lit_green(int w, int h) { return lamp_picture(w, h, lens::green, true); }
 
-Image toggle_down(int w, int h) { return toggle_picture(w, h, false); }
-Image toggle_up(int w, int h) { return toggle_picture(w, h, true); }
-
 void panel_toggle(cairo_t* cr, Point c, bool up) { toggle_switch(cr, c, 1.2, up); }
+
+void switch_plate(cairo_t* cr, const Square& s, SwitchLegends legends, bool up) {
+  const double x = s.x;
+  const double y = s.y;
+  const double size = s.size;
+  // The plate, flat, edged light at the top and left and dark below and right.
+  cairo_new_path(cr);
+  cairo_rectangle(cr, x, y, size, size);
+  set_colour(cr, mix(ink::panel, ink::shadow, 0.12));
+  cairo_fill(cr);
+  cairo_set_line_width(cr, 1.0);
+  cairo_new_path(cr);
+  cairo_move_to(cr, x + 0.5, y + size);
+  cairo_line_to(cr, x + 0.5, y + 0.5);
+  cairo_line_to(cr, x + size, y + 0.5);
+  set_colour(cr, mix(ink::panel, Colour{1, 1, 1}, 0.22));
+  cairo_stroke(cr);
+  cairo_new_path(cr);
+  cairo_move_to(cr, x + size - 0.5, y + 1.0);
+  cairo_line_to(cr, x + size - 0.5, y + size - 0.5);
+  cairo_line_to(cr, x + 1.0, y + size - 0.5);
+  set_colour(cr, mix(ink::panel, ink::shadow, 0.55));
+  cairo_stroke(cr);
+  // The recessed well round the switch.
+  cairo_new_path(cr);
+  rounded_rect_path(cr, x + 4.5, y + 4.5, size - 9.0, size - 9.0, 5.0);
+  set_colour(cr, mix(ink::panel, ink::shadow, 0.35));
+  cairo_fill_preserve(cr);
+  set_colour(cr, mix(ink::panel, Colour{1, 1, 1}, 0.18));
+  cairo_stroke(cr);
+  const Point c = centre(s);
+  text(cr, legends.up, Font::condensed_bold, 7.0, Point{c.x + 20.0, y + 11.0}, ink::white);
+  text(cr, legends.down, Font::condensed_bold, 7.0, Point{c.x + 20.0, y + size - 11.0}, ink::white);
+  panel_toggle(cr, c, up);
+}
+
+Image switch_plate_picture(int size, SwitchLegends legends, bool up) {
+  Canvas canvas(size, size);
+  switch_plate(canvas.cr(), Square{0, 0, size}, legends, up);
+  return canvas.finish(ink_rgb(ink::panel));
+}
 
 void push_button(cairo_t* cr, Point c, double r, Colour cap) {
   // Knurled collar: a chrome ring with fine dark notches round its edge.

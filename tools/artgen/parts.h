@@ -37,13 +37,7 @@ Image lamp_lit_green(int w, int h);
 
 // --- Toggle switches -------------------------------------------------------------
 
-// A toggle switch centred in a w x h square: its lever down (off) or up (on),
-// pure black around it.
-Image toggle_down(int w, int h);
-Image toggle_up(int w, int h);
-
-// The same switch drawn onto a panel, centred on `c` (the centre of its
-// square), so a panel can show it where its picture will lie.
+// A toggle switch drawn onto a panel, centred on `c`.
 void panel_toggle(cairo_t* cr, Point c, bool up);
 
 // --- Push buttons ----------------------------------------------------------------
@@ -84,5 +78,21 @@ struct Square {
 };
 
 inline Point centre(const Square& s) { return Point{s.x + s.size / 2.0, s.y + s.size / 2.0}; }
+
+// --- Switch plates ---------------------------------------------------------------
+
+// The legends beside a panel toggle switch's two positions.
+struct SwitchLegends {
+  const char* up;
+  const char* down;
+};
+
+// A toggle switch on its own square plate, filling the square: a flat plate
+// with a recessed well, the position legends at the right and the switch with
+// its lever up or down. A panel draws it with the lever down where the
+// switch's icon lies; the icon's pictures are the same plate, opaque over the
+// whole square, so a lever drawn on the panel beneath never shows through.
+void switch_plate(cairo_t* cr, const Square& s, SwitchLegends legends, bool up);
+Image switch_plate_picture(int size, SwitchLegends legends, bool up);
 
 }  // namespace artgen

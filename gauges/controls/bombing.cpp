@@ -1,0 +1,104 @@
+// "Bombing Controls": an arming switch, a red and a green lamp, and two
+// release buttons. Both lamps read host variable 326 on a scale whose full
+// value is 16383: red once it leaves 0, green from two-thirds of full. The
+// release buttons read the variable themselves (bombing_var, refreshed with
+// lookup_var at each click) and send the release event only at exactly full.
+// The switch sends its event on every click and then flips the lever that
+// the gauge keeps in bombing_switch_state; it never reads the host.
+#include <cmath>
+
+#include "bombing.h"
+#include "element_rows.h"
+#include "mouse_rows.h"
+#include "value_rules.h"
+#include "velmar_tavrin_gauges.h"
+
+namespace {
+
+using namespace velmar_tavrin::bombing;
+
+// --- Module state -------------------------------------------------------------
+
+constinit std::uint32_t bombing_switch_state = kInitialLever;
+constinit MODULE_VAR bombing_var = frame::var(kBayVariable);
+
+// --- Value callbacks and mouse handlers -------------------------------------
+
+double GAUGE_CALL bombing_switch_value(ELEMENT_ICON*) { return bombing_switch_state; }
+
+// Dark at 0.0 (either sign) and at a NaN.
+double GAUGE_CALL bombing_red_lamp_value(ELEMENT_ICON* icon) {
+  const double bay = frame::source_f64(icon);
+  return bay == 0.0 || std::isnan(bay) ? 0.0 : 1.0;
+}
+
+// Dark only below the threshold: a NaN compares false and lights it.
+double GAUGE_CALL bombing_green_lamp_value(ELEMENT_ICON* icon) {
+  return kGreenThreshold > frame::source_f64(icon) ? 0.0 : 1.0;
+}
+
+// The event first, then the lever the row leads to.
+BOOL32 GAUGE_CALL bombing_switch_mouse(PIXPOINT*, FLAGS32) {
+  for (const Transition& row : kSwitchClick) {
+    if (row.before != bombing_switch_state) continue;
+    frame::trigger_key_event(row.sends, 0);
+    bombing_switch_state = row.after;
+    break;
+  }
+  return 1;
+}
+
+// Both buttons: release only when the whole value field holds exactly full.
+BOOL32 GAUGE_CALL bombing_button_mouse(PIXPOINT*, FLAGS32) {
+  frame::lookup_var(&bombing_var);
+  if (frame::var_equals(bombing_var, kFull)) frame::trigger_key_event(kReleaseEvent, 0);
+  return 1;
+}
+
+// --- Failure table ----------------------------------------------------------
+
+FAILURE_RECORD* const bombing_failures = frame::no_failures<bombing_gauge>;
+
+// --- Element records (last of the chain first) ------------------------------
+
+using frame::kTransparent;
+using frame::kTransparentErased;
+using frame::next;
+
+constinit ELEMENT_ICON bombing_green_lamp = frame::icon(
+    // bitmap          position             pivot   gauge           next                      failures          flags
+    {kGreenLampBitmap, kGreenLampPosition,  {0, 0}, &bombing_gauge, nullptr,                  bombing_failures, kTransparentErased},
+    // source var   callback                  pictures
+    kBayVariable,   bombing_green_lamp_value, kPictures);
+
+constinit ELEMENT_ICON bombing_red_lamp = frame::icon(
+    {kRedLampBitmap,   kRedLampPosition,    {0, 0}, &bombing_gauge, next<bombing_green_lamp>, bombing_failures, kTransparentErased},
+    kBayVariable,   bombing_red_lamp_value,   kPictures);
+
+constinit ELEMENT_ICON bombing_switch = frame::icon(
+    {kSwitchBitmap,    kSwitchPosition,     {0, 0}, &bombing_gauge, next<bombing_red_lamp>,   bombing_failures, kTransparentErased},
+    0,              bombing_switch_value,     kPictures);
+
+constinit ELEMENT_STATIC_IMAGE bombing_panel = frame::static_image(
+    {kPanelBitmap,     {0, 0},              {0, 0}, &bombing_gauge, next<bombing_switch>,     bombing_failures, kTransparent});
+
+// --- Mouse rows -------------------------------------------------------------
+
+constexpr frame::Box box(const ClickArea& area) { return {area.x, area.y, area.width, area.height}; }
+
+MOUSERECT bombing_mouse_rects[] = {
+    frame::mouse_parent({0, 0, 0, 0}, 0),
+    //                 box                     cursor              flags             handler
+    frame::mouse_child(box(kSwitchArea),       frame::CURSOR_HAND, MOUSE_LEFTSINGLE, bombing_switch_mouse),
+    frame::mouse_child(box(kUpperButtonArea),  frame::CURSOR_HAND, MOUSE_LEFTSINGLE, bombing_button_mouse),
+    frame::mouse_child(box(kLowerButtonArea),  frame::CURSOR_HAND, MOUSE_LEFTSINGLE, bombing_button_mouse),
+    frame::mouse_end_parent(),
+    frame::mouse_end_table(),
+};
+
+}  // namespace
+
+// --- Gauge header -----------------------------------------------------------
+
+constinit GAUGEHDR bombing_gauge = velmar_tavrin::gauge_header(
+    velmar_tavrin::bombing::kPosition, frame::root<bombing_panel>, bombing_mouse_rects);

@@ -1,0 +1,70 @@
+// "Fuel Warning - Left" and "Fuel Warning - Right": both lamps show host
+// variable 376 truncated to a whole number, always the same picture; a
+// tooltip and no click areas.
+#include <limits>
+
+#include "controls/fuel_warnings.h"
+#include "module_fixture.h"
+
+namespace conformance {
+namespace {
+
+namespace warnings = velmar_tavrin::fuel_warnings;
+using warnings::kLamps;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+class FuelWarningsTest : public ModuleTest {
+ protected:
+  void SetUp() override {
+    for (std::size_t l = 0; l < warnings::kLampCount; ++l)
+      gauges[l] = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(kLamps[l].position));
+  }
+  panelhost::GaugeInstance* gauges[warnings::kLampCount] = {};
+};
+
+struct LampCase {
+  double warning;
+  double picture;
+};
+
+// Beyond the lit picture the value is passed on as computed: the host decides.
+constexpr LampCase kCases[] = {
+    {0.0, 0.0},   {-0.0, 0.0},  {1.0, 1.0},  {0.9, 0.0},           {1.5, 1.0},
+    {kNaN, 0.0},  {-kNaN, 0.0}, {2.0, 2.0},  {-1.0, 4294967295.0}, {4294967296.0, 0.0},
+    {kInf, 0.0},  {-kInf, 0.0}, {9223372036854775808.0, 0.0},      {-0.9, 0.0},
+};
+
+TEST_F(FuelWarningsTest, BothLampsShowTheVariableTruncated) {
+  for (const LampCase& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "warning " << c.warning);
+    host.variables().set_f64(warnings::kWarningVariable, c.warning);
+    for (panelhost::GaugeInstance* gauge : gauges) {
+      host.update(*gauge);
+      EXPECT_SAME_DOUBLE(c.picture, gauge->values()[1].value[0]);
+    }
+  }
+}
+
+TEST_F(FuelWarningsTest, IntegerCodedOneLeavesTheLampsDark) {
+  host.variables().set_u32(warnings::kWarningVariable, 1);
+  for (panelhost::GaugeInstance* gauge : gauges) {
+    host.update(*gauge);
+    EXPECT_SAME_DOUBLE(0.0, gauge->values()[1].value[0]);
+  }
+}
+
+TEST_F(FuelWarningsTest, LampsHaveNoClickAreas) {
+  for (panelhost::GaugeInstance* gauge : gauges) {
+    for (const PIXPOINT point : {PIXPOINT{0, 0}, PIXPOINT{16, 16}, PIXPOINT{31, 31}}) {
+      const panelhost::MouseOutcome outcome = host.mouse(*gauge, point, MOUSE_LEFTSINGLE);
+      EXPECT_FALSE(outcome.handled);
+      EXPECT_TRUE(outcome.key_events.empty());
+    }
+  }
+  EXPECT_TRUE(host.key_events().empty());
+}
+
+}  // namespace
+}  // namespace conformance
