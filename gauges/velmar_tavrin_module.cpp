@@ -10,11 +10,20 @@ extern "C" {
 
 constinit IMPORT_TABLE ImportTable = frame::unfilled_import_table();
 
-constinit LINKAGE<2> Linkage = {
+constinit LINKAGE<11> Linkage = {
     frame::linkage_head(),
     {
         /*  0 */ &fuel_gauge,
         /*  1 */ &fuel_tank_switch_gauge,
+        /*  3 */ &airspeed_gauge,
+        /*  4 */ &vertical_speed_gauge,
+        /*  5 */ &horizon_gauge,
+        /* 12 */ &radio_compass_gauge,
+        /* 13 */ &altimeter_km_gauge,
+        /* 14 */ &altimeter_m_gauge,
+        /* 15 */ &clock_gauge,
+        /* 23 */ &turn_coordinator_gauge,
+        /* 24 */ &whiskey_compass_gauge,
         nullptr,
     },
 };

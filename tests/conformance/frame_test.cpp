@@ -15,10 +15,20 @@ struct GaugeRow {
   std::uint32_t width_mm;
 };
 
-// The gauges built so far, at their fixed positions.
+// The gauges built so far, in table order; each holds its own position of
+// the full table, and the positions not built yet are left out.
 constexpr GaugeRow kVelmarGauges[] = {
     {0, "Fuel", 128},
     {1, "Fuel Tank Switch", 128},
+    {3, "Airspeed Indicator", 128},
+    {4, "Vertical Speed Indicator", 128},
+    {5, "Artificial Horizon", 128},
+    {12, "Radio Compass", 128},
+    {13, "Altimeter (Km)", 128},
+    {14, "Altimeter (m)", 128},
+    {15, "Clock", 128},
+    {23, "Turn Coordinator", 128},
+    {24, "Whiskey Compass", 128},
 };
 
 TEST(ModuleFrame, ImportTableIsUnfilledUntilTheHostLoadsTheModule) {
@@ -50,11 +60,12 @@ TEST_F(ModuleTest, LinkageHoldsTheModuleFieldsAndTheGaugeTable) {
   EXPECT_EQ(linkage->version, 0u);
 
   GAUGEHDR* const* table = module.gauge_table();
-  for (const GaugeRow& row : kVelmarGauges) {
+  for (std::size_t entry = 0; entry < std::size(kVelmarGauges); ++entry) {
+    const GaugeRow& row = kVelmarGauges[entry];
     SCOPED_TRACE(row.name);
-    ASSERT_NE(table[row.position], nullptr);
-    EXPECT_STREQ(table[row.position]->gauge_name, row.name);
-    EXPECT_EQ(table[row.position]->default_width_mm, row.width_mm);
+    ASSERT_NE(table[entry], nullptr);
+    EXPECT_STREQ(table[entry]->gauge_name, row.name);
+    EXPECT_EQ(table[entry]->default_width_mm, row.width_mm);
   }
   EXPECT_EQ(table[std::size(kVelmarGauges)], nullptr);
 }
