@@ -32,6 +32,15 @@ extern GAUGEHDR fuel_warning_left_gauge;
 extern GAUGEHDR fuel_warning_right_gauge;
 extern GAUGEHDR bombing_gauge;
 extern GAUGEHDR ejection_handle_gauge;
+extern GAUGEHDR airspeed_gauge;
+extern GAUGEHDR vertical_speed_gauge;
+extern GAUGEHDR horizon_gauge;
+extern GAUGEHDR radio_compass_gauge;
+extern GAUGEHDR altimeter_km_gauge;
+extern GAUGEHDR altimeter_m_gauge;
+extern GAUGEHDR clock_gauge;
+extern GAUGEHDR turn_coordinator_gauge;
+extern GAUGEHDR whiskey_compass_gauge;
 
 namespace velmar_tavrin {
 

@@ -3,47 +3,12 @@
 #include <cstring>
 
 #include "module_fixture.h"
+#include "velmar_tavrin.h"
 
 namespace conformance {
 namespace {
 
 using panelhost::ModuleLibrary;
-
-struct GaugeRow {
-  std::size_t position;
-  const char* name;
-  std::uint32_t width_mm;
-};
-
-// The gauges built so far, in table order; each names its fixed position.
-constexpr GaugeRow kVelmarGauges[] = {
-    {0, "Fuel", 128},
-    {1, "Fuel Tank Switch", 128},
-    {2, "Master Battery Switch", 128},
-    {6, "Tachometer 0", 128},
-    {7, "Tachometer 1", 128},
-    {8, "Radiator Temp 0", 128},
-    {9, "Radiator Temp 1", 128},
-    {10, "Oil Temp 0", 128},
-    {11, "Oil Temp 1", 128},
-    {16, "Ammo Counter", 128},
-    {17, "Fuel Pressure 0", 128},
-    {18, "Fuel Pressure 1", 128},
-    {19, "Oil Pressure 0", 128},
-    {20, "Oil Pressure 1", 128},
-    {21, "Manifold Pressure 0", 128},
-    {22, "Manifold Pressure 1", 128},
-    {25, "Icon Left Console", 28},
-    {26, "Icon Right Console", 28},
-    {27, "Icon Engine Console", 28},
-    {28, "Engine0 Ignition", 128},
-    {29, "Engine1 Ignition", 128},
-    {30, "Autopilot", 128},
-    {31, "Fuel Warning - Left", 32},
-    {32, "Fuel Warning - Right", 32},
-    {33, "Bombing Controls", 128},
-    {34, "Ejection Seat Handle", 128},
-};
 
 TEST(ModuleFrame, ImportTableIsUnfilledUntilTheHostLoadsTheModule) {
   const auto module = ModuleLibrary::open(module_path("Velmar_Tavrin"));
@@ -74,16 +39,17 @@ TEST_F(ModuleTest, LinkageHoldsTheModuleFieldsAndTheGaugeTable) {
   EXPECT_EQ(linkage->version, 0u);
 
   GAUGEHDR* const* table = module.gauge_table();
-  // Built gauges only, in position order: the entry index equals the
-  // position once every gauge is built.
-  for (std::size_t i = 0; i < std::size(kVelmarGauges); ++i) {
-    const GaugeRow& row = kVelmarGauges[i];
-    SCOPED_TRACE(row.name);
-    ASSERT_NE(table[i], nullptr);
-    EXPECT_STREQ(table[i]->gauge_name, row.name);
-    EXPECT_EQ(table[i]->default_width_mm, row.width_mm);
+  // Every position holds its gauge, and a null ends the table.
+  for (std::size_t position = 0; position < velmar_tavrin::kGaugeTable.size(); ++position) {
+    const velmar_tavrin::GaugeEntry& entry = velmar_tavrin::kGaugeTable[position];
+    SCOPED_TRACE(entry.name);
+    ASSERT_NE(table[position], nullptr);
+    EXPECT_STREQ(table[position]->gauge_name, entry.name);
+    EXPECT_EQ(table[position]->default_width_mm, entry.width_mm);
   }
-  EXPECT_EQ(table[std::size(kVelmarGauges)], nullptr);
+  EXPECT_EQ(table[velmar_tavrin::kGaugeTable.size()], nullptr);
+  EXPECT_STREQ(table[0]->gauge_name, "Fuel");
+  EXPECT_STREQ(table[34]->gauge_name, "Ejection Seat Handle");
 }
 
 TEST_F(ModuleTest, EveryHeaderIsVersion700WithTheSameSevenRoutines) {

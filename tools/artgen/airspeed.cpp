@@ -4,6 +4,7 @@
 #include "canvas.h"
 #include "draw.h"
 #include "families.h"
+#include "flight/airspeed.h"
 
 namespace artgen {
 
@@ -11,18 +12,7 @@ namespace {
 
 // --- Calibration rows ----------------------------------------------------------
 
-constexpr Pivot kPivot{64, 64};
-
-// point (dial pixels)  value (host variable 61: 0.54 units per km/h)
-constexpr CalRow kRows[] = {
-    {64, 121,           0.0},    //   0 km/h, straight down
-    {23, 105,           27.0},   //  50 km/h
-    {10, 85,            54.0},   // 100 km/h
-    {85, 117,           378.0},  // 700 km/h
-    {70, 121,           486.0},  // 900 km/h
-};
-
-constexpr double kUnitsPerKmh = 0.54;
+using namespace velmar_tavrin::airspeed;
 
 // --- Pictures --------------------------------------------------------------------
 
@@ -60,7 +50,7 @@ Image dial(int w, int h) {
 Image needle(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
-  const Point p = at(12, 4);
+  const Point p = at(kNeedlePivot);
   cairo_new_path(cr);
   cairo_move_to(cr, 0.5, p.y - 2.5);
   cairo_line_to(cr, p.x, p.y - 2.0);
@@ -83,12 +73,12 @@ Image needle(int w, int h) {
 void add_airspeed(Catalogue& out) {
   constexpr Module vt = Module::velmar_tavrin;
   // module id      role               w    h    bits painter
-  out.bitmaps.push_back({vt, 0x1800, "airspeed_dial",   128, 128, 24, dial});
-  out.bitmaps.push_back({vt, 0x1900, "airspeed_needle", 64,  9,   8,  needle});
+  out.bitmaps.push_back({vt, kDialBitmap,   "airspeed_dial",   128, 128, 24, dial});
+  out.bitmaps.push_back({vt, kNeedleBitmap, "airspeed_needle", 64,  9,   8,  needle});
 
   std::vector<double> marks;
   for (int kmh = 50; kmh <= 700; kmh += 10) marks.push_back(units(kmh));
-  out.scales.push_back({0x1800, kPivot, kRows, marks, 53.5, 57.5});
+  out.scales.push_back({kDialBitmap, kPivot, kRows, marks, 53.5, 57.5});
 }
 
 }  // namespace artgen

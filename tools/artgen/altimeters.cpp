@@ -7,6 +7,7 @@
 #include "canvas.h"
 #include "draw.h"
 #include "families.h"
+#include "flight/altimeters.h"
 
 namespace artgen {
 
@@ -14,28 +15,15 @@ namespace {
 
 // --- Calibration rows ----------------------------------------------------------
 
-constexpr Pivot kKmPivot{56, 58};
+namespace km = velmar_tavrin::altimeter_km;
+namespace metre = velmar_tavrin::altimeter_m;
 
-// point (dial pixels)  value (host variable 73; the dial reads value / 1000 km)
-constexpr CalRow kKmRows[] = {
-    {57, 99,            0.0},    // bottom of the scale, below the counter
-    {57, 12,            500.0},  // 0.5
-    {83, 92,            900.0},  // 0.9
-};
+constexpr Pivot kKmPivot = km::kPivot;
+constexpr auto& kKmRows = km::kNeedleRows;
 
-constexpr Pivot kMetrePivot{64, 64};
-
-// point (dial pixels)  value (host variable 73)
-constexpr CalRow kOuterRows[] = {
-    {64, 128,           0.0},   // 0, straight down
-    {64, 1,             50.0},  // 50, straight up
-};
-
-// point (dial pixels)  value (host variable 73)
-constexpr CalRow kInnerRows[] = {
-    {64, 128,           0.0},
-    {64, 1,             500.0},
-};
+constexpr Pivot kMetrePivot = metre::kPivot;
+constexpr auto& kOuterRows = metre::kOuterRows;
+constexpr auto& kInnerRows = metre::kInnerRows;
 
 // --- Counter --------------------------------------------------------------------
 
@@ -131,7 +119,7 @@ Image counter_window(int w, int h) {
 Image km_needle(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
-  const Point p = at(16, 10);
+  const Point p = at(km::kNeedlePivot);
   cairo_new_path(cr);
   blade_path(cr, p.x, w - 8.0, w, p.y, 2.2, 1.5);
   set_colour(cr, ink::white);
@@ -207,24 +195,24 @@ Image metre_face(int w, int h) {
 void add_altimeters(Catalogue& out) {
   constexpr Module vt = Module::velmar_tavrin;
   // module id      role                            w    h    bits painter
-  out.bitmaps.push_back({vt, 0x3400, "altimeter_km_dial",             114, 124, 8, km_dial});
-  out.bitmaps.push_back({vt, 0x3500, "altimeter_km_counter_strip",    592, 18,  8, counter_strip});
-  out.bitmaps.push_back({vt, 0x3501, "altimeter_km_counter_window",   17,  14,  8, counter_window});
-  out.bitmaps.push_back({vt, 0x3600, "altimeter_km_needle",           58,  21,  8, km_needle});
-  out.bitmaps.push_back({vt, 0x3700, "altimeter_m_backing",           128, 128, 8, metre_backing});
-  out.bitmaps.push_back({vt, 0x3800, "altimeter_m_outer_pointer",     128, 128, 8, outer_pointer});
-  out.bitmaps.push_back({vt, 0x3900, "altimeter_m_inner_pointer",     128, 128, 8, inner_pointer});
-  out.bitmaps.push_back({vt, 0x3A00, "altimeter_m_face",              128, 128, 8, metre_face});
+  out.bitmaps.push_back({vt, km::kDialBitmap,             "altimeter_km_dial",            114, 124, 8, km_dial});
+  out.bitmaps.push_back({vt, km::kCounterStripBitmap,     "altimeter_km_counter_strip",   592, 18,  8, counter_strip});
+  out.bitmaps.push_back({vt, km::kCounterWindowBitmap,    "altimeter_km_counter_window",  17,  14,  8, counter_window});
+  out.bitmaps.push_back({vt, km::kNeedleBitmap,           "altimeter_km_needle",          58,  21,  8, km_needle});
+  out.bitmaps.push_back({vt, metre::kBackingBitmap,       "altimeter_m_backing",          128, 128, 8, metre_backing});
+  out.bitmaps.push_back({vt, metre::kOuterPointerBitmap,  "altimeter_m_outer_pointer",    128, 128, 8, outer_pointer});
+  out.bitmaps.push_back({vt, metre::kInnerPointerBitmap,  "altimeter_m_inner_pointer",    128, 128, 8, inner_pointer});
+  out.bitmaps.push_back({vt, metre::kFaceBitmap,          "altimeter_m_face",             128, 128, 8, metre_face});
 
   std::vector<double> km_marks;
   for (int i = 0; i <= 45; ++i) km_marks.push_back(i * 20.0);
-  out.scales.push_back({0x3400, kKmPivot, kKmRows, km_marks, 43.0, 46.5});
+  out.scales.push_back({km::kDialBitmap, kKmPivot, kKmRows, km_marks, 43.0, 46.5});
   std::vector<double> outer_marks;
   std::vector<double> inner_marks;
   for (int v = 0; v <= 50; v += 5) outer_marks.push_back(v);
   for (int v = 0; v <= 500; v += 50) inner_marks.push_back(v);
-  out.scales.push_back({0x3A00, kMetrePivot, kOuterRows, outer_marks, kOuterGapOut + 0.5, kOuterGapOut + 2.5});
-  out.scales.push_back({0x3A00, kMetrePivot, kInnerRows, inner_marks, kInnerGapOut + 0.3, kInnerGapOut + 1.5});
+  out.scales.push_back({metre::kFaceBitmap, kMetrePivot, kOuterRows, outer_marks, kOuterGapOut + 0.5, kOuterGapOut + 2.5});
+  out.scales.push_back({metre::kFaceBitmap, kMetrePivot, kInnerRows, inner_marks, kInnerGapOut + 0.3, kInnerGapOut + 1.5});
 }
 
 }  // namespace artgen

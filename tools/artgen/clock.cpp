@@ -4,6 +4,7 @@
 #include "canvas.h"
 #include "draw.h"
 #include "families.h"
+#include "flight/clock.h"
 
 namespace artgen {
 
@@ -11,33 +12,13 @@ namespace {
 
 // --- Calibration rows ----------------------------------------------------------
 
-constexpr Pivot kPivot{37, 37};
-
-// point (face pixels)  value (host variable 4, minutes)
-constexpr CalRow kLongRows[] = {
-    {37, 9,             0.0},   // 12 o'clock
-    {66, 37,            15.0},  // 3 o'clock
-    {37, 66,            30.0},  // 6 o'clock
-    {9, 37,             45.0},  // 9 o'clock
-};
-
-// point (face pixels)  value (host variable 3, hours); two turns
-constexpr CalRow kShortRows[] = {
-    {37, 9,             0.0},
-    {66, 37,            3.0},
-    {37, 66,            6.0},
-    {9, 37,             9.0},
-    {37, 9,             12.0},
-    {66, 37,            15.0},
-    {37, 66,            18.0},
-    {9, 37,             21.0},
-};
+using namespace velmar_tavrin::clock;
 
 // The long hand's table ends at 45 minutes; the last quarter continues at
 // the same six degrees a minute.
 double minute_angle(int minute) {
-  if (minute <= 45) return needle_angle(kLongRows, kPivot, minute);
-  return needle_angle(kLongRows, kPivot, 45.0) + (minute - 45) * 6.0;
+  if (minute <= 45) return needle_angle(kLongHandRows, kPivot, minute);
+  return needle_angle(kLongHandRows, kPivot, 45.0) + (minute - 45) * 6.0;
 }
 
 // --- Pictures --------------------------------------------------------------------
@@ -81,22 +62,24 @@ Image hand(int w, int h, Point pivot, double blade_half, double tail_half) {
   return canvas.finish(ink_rgb(ink::face));
 }
 
-Image long_hand(int w, int h) { return hand(w, h, at(13, 5), 1.5, 2.6); }
-Image short_hand(int w, int h) { return hand(w, h, at(7, 4), 1.9, 2.4); }
+Image long_hand(int w, int h) { return hand(w, h, at(kLongHandPivot), 1.5, 2.6); }
+Image short_hand(int w, int h) { return hand(w, h, at(kShortHandPivot), 1.9, 2.4); }
 
 }  // namespace
 
 void add_clock(Catalogue& out) {
   constexpr Module vt = Module::velmar_tavrin;
   // module id      role               w   h   bits painter
-  out.bitmaps.push_back({vt, 0x3B00, "clock_face",       75, 75, 8, face_picture});
-  out.bitmaps.push_back({vt, 0x3C00, "clock_long_hand",  41, 11, 8, long_hand});
-  out.bitmaps.push_back({vt, 0x3D00, "clock_short_hand", 27, 9,  8, short_hand});
+  out.bitmaps.push_back({vt, kFaceBitmap,      "clock_face",       75, 75, 8, face_picture});
+  out.bitmaps.push_back({vt, kLongHandBitmap,  "clock_long_hand",  41, 11, 8, long_hand});
+  out.bitmaps.push_back({vt, kShortHandBitmap, "clock_short_hand", 27, 9,  8, short_hand});
 
   std::vector<double> minutes;
   for (int m = 0; m <= 45; ++m) minutes.push_back(m);
-  out.scales.push_back({0x3B00, kPivot, kLongRows, minutes, 27.5, 29.5});
-  out.scales.push_back({0x3B00, kPivot, kShortRows, {0.0, 3.0, 6.0, 9.0, 12.0, 15.0, 18.0, 21.0}, 25.0, 29.5});
+  out.scales.push_back({kFaceBitmap, kPivot, kLongHandRows, minutes, 27.5, 29.5});
+  std::vector<double> hours;
+  for (const CalRow& row : kShortHandRows) hours.push_back(row.value);
+  out.scales.push_back({kFaceBitmap, kPivot, kShortHandRows, hours, 25.0, 29.5});
 }
 
 }  // namespace artgen

@@ -7,23 +7,15 @@
 #include "canvas.h"
 #include "draw.h"
 #include "families.h"
+#include "flight/radio_compass.h"
+#include "flight/whiskey_compass.h"
 
 namespace artgen {
 
 namespace {
 
-// --- Calibration rows ----------------------------------------------------------
-
-constexpr Pivot kRosePivot{64, 64};
-
-// point (face pixels)  value (host variable 84); stored from the high value down
-constexpr CalRow kRoseRows[] = {
-    {64, 16,            359.0},  // north up
-    {110, 64,           270.0},
-    {64, 112,           180.0},
-    {16, 64,            90.0},
-    {64, 16,            0.0},    // north up
-};
+namespace radio = velmar_tavrin::radio_compass;
+namespace whiskey = velmar_tavrin::whiskey_compass;
 
 // --- Card layout -----------------------------------------------------------------
 
@@ -110,7 +102,7 @@ Image whiskey_window(int w, int h) {
 Image radio_face(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
-  const Point c = at(kRosePivot);
+  const Point c = at(radio::kPivot);
   screwed_plate(cr, w, h, 14.0, 10.0, 4.0);
   bezelled_face(cr, c, 62.5, 58.5, ink::face_blue);
   return canvas.finish(ink_rgb(ink::panel));
@@ -119,7 +111,7 @@ Image radio_face(int w, int h) {
 Image rose(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
-  const Point c = at(kRosePivot);
+  const Point c = at(radio::kRosePivot);
   face(cr, c, kRoseRadius, Colour{0.12, 0.14, 0.18});
   cairo_new_path(cr);
   cairo_arc(cr, c.x, c.y, kRoseRadius - 0.6, 0, 2 * kPi);
@@ -144,7 +136,7 @@ Image rose(int w, int h) {
 Image radio_aircraft(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
-  const Point c = at(kRosePivot);
+  const Point c = at(radio::kPivot);
   cairo_pattern_t* p = cairo_pattern_create_radial(c.x - 12, c.y - 16, 4, c.x, c.y, kCoverRadius);
   cairo_pattern_add_color_stop_rgb(p, 0.0, 0.30, 0.33, 0.38);
   cairo_pattern_add_color_stop_rgb(p, 1.0, 0.12, 0.13, 0.16);
@@ -173,13 +165,12 @@ Image radio_aircraft(int w, int h) {
 void add_compasses(Catalogue& out) {
   constexpr Module vt = Module::velmar_tavrin;
   // module id      role                      w    h    bits painter
-  out.bitmaps.push_back({vt, 0x3100, "radio_compass_face",     128, 128, 8,  radio_face});
-  out.bitmaps.push_back({vt, 0x3200, "radio_compass_rose",     128, 128, 24, rose});
-  out.bitmaps.push_back({vt, 0x3300, "radio_compass_aircraft", 128, 128, 8,  radio_aircraft});
-  out.bitmaps.push_back({vt, 0x5200, "whiskey_case",           115, 143, 8,  whiskey_case});
-  out.bitmaps.push_back({vt, 0x5300, "whiskey_card",           336, 26,  8,  whiskey_card});
-  out.bitmaps.push_back({vt, 0x5301, "whiskey_window",         70,  34,  8,  whiskey_window});
-  (void)kRoseRows;
+  out.bitmaps.push_back({vt, radio::kFaceBitmap,       "radio_compass_face",     128, 128, 8,  radio_face});
+  out.bitmaps.push_back({vt, radio::kRoseBitmap,       "radio_compass_rose",     128, 128, 24, rose});
+  out.bitmaps.push_back({vt, radio::kAircraftBitmap,   "radio_compass_aircraft", 128, 128, 8,  radio_aircraft});
+  out.bitmaps.push_back({vt, whiskey::kCaseBitmap,     "whiskey_case",           115, 143, 8,  whiskey_case});
+  out.bitmaps.push_back({vt, whiskey::kCardBitmap,     "whiskey_card",           336, 26,  8,  whiskey_card});
+  out.bitmaps.push_back({vt, whiskey::kWindowBitmap,   "whiskey_window",         70,  34,  8,  whiskey_window});
 }
 
 }  // namespace artgen

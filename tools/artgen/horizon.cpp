@@ -7,6 +7,7 @@
 #include "canvas.h"
 #include "draw.h"
 #include "families.h"
+#include "flight/horizon.h"
 
 namespace artgen {
 
@@ -171,10 +172,11 @@ Image aircraft(int w, int h) {
 void add_horizon(Catalogue& out) {
   constexpr Module vt = Module::velmar_tavrin;
   // module id      role                w    h    bits painter
-  out.bitmaps.push_back({vt, 0x1C00, "horizon_bezel",    128, 128, 24, bezel_picture});
-  out.bitmaps.push_back({vt, 0x1D00, "horizon_texture",  128, 128, 8,  texture});
-  out.bitmaps.push_back({vt, 0x1D01, "horizon_window",   128, 128, 8,  window});
-  out.bitmaps.push_back({vt, 0x1E00, "horizon_aircraft", 128, 128, 8,  aircraft});
+  namespace facts = velmar_tavrin::horizon;
+  out.bitmaps.push_back({vt, facts::kBezelBitmap,    "horizon_bezel",    128, 128, 24, bezel_picture});
+  out.bitmaps.push_back({vt, facts::kTextureBitmap,  "horizon_texture",  128, 128, 8,  texture});
+  out.bitmaps.push_back({vt, facts::kWindowBitmap,   "horizon_window",   128, 128, 8,  window});
+  out.bitmaps.push_back({vt, facts::kAircraftBitmap, "horizon_aircraft", 128, 128, 8,  aircraft});
 }
 
 }  // namespace artgen

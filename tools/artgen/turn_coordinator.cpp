@@ -7,6 +7,7 @@
 #include "canvas.h"
 #include "draw.h"
 #include "families.h"
+#include "flight/turn_coordinator.h"
 
 namespace artgen {
 
@@ -14,28 +15,14 @@ namespace {
 
 // --- Calibration rows ----------------------------------------------------------
 
-constexpr Pivot kBallPivot{64, 13};
-constexpr Pivot kPointerPivot{64, 112};
-
-// point (dial pixels)  value (host variable 69); stored from the high value down
-constexpr CalRow kBallRows[] = {
-    {94, 88,            127.0},   // right end of the tube
-    {64, 96,            0.0},     // centre, between the centre lines
-    {32, 88,            -127.0},  // left end of the tube
-};
-
-// point (dial pixels)  value (host variable 70)
-constexpr CalRow kPointerRows[] = {
-    {18, 47,            -3600.0},  // top of the legend L
-    {64, 14,            0.0},      // the top index mark
-    {107, 47,           3600.0},   // top of the legend R
-};
+using namespace velmar_tavrin::turn_coordinator;
 
 // --- Geometry shared by the dial and the ball ------------------------------------
 
 // The ball's centre runs on a circle about the ball pivot: the ball bitmap's
 // centre column 82 is 81 pixels out from its pivot column 1.
-constexpr double kBallArm = 81.0;
+constexpr int kBallCentreColumn = 82;
+constexpr double kBallArm = kBallCentreColumn - kBallBitmapPivot.x;
 constexpr double kBallRadius = 6.5;
 constexpr double kTubeHalfWidth = 8.0;
 
@@ -53,8 +40,8 @@ Image dial(int w, int h) {
   // The tube: a white band along the ball's arc, a little longer than the
   // ball's travel, with rounded ends and shading along its edges.
   const Point bp = at(kBallPivot);
-  const double a0 = ball_angle(127.0) - 5.5;
-  const double a1 = ball_angle(-127.0) + 5.5;
+  const double a0 = ball_angle(kBallLimit) - 5.5;
+  const double a1 = ball_angle(-kBallLimit) + 5.5;
   cairo_new_path(cr);
   cairo_arc(cr, bp.x, bp.y, kBallArm + kTubeHalfWidth, radians(a0), radians(a1));
   cairo_arc_negative(cr, bp.x, bp.y, kBallArm - kTubeHalfWidth, radians(a1), radians(a0));
@@ -79,7 +66,7 @@ Image dial(int w, int h) {
   // where the pointer stands at full deflection.
   const Point pp = at(kPointerPivot);
   tick(cr, pp, needle_angle(kPointerRows, kPointerPivot, 0.0), 94.0, 103.0, 3.0, ink::white);
-  for (const double v : {-3600.0, 3600.0})
+  for (const double v : {-kPointerLimit, kPointerLimit})
     tick(cr, pp, needle_angle(kPointerRows, kPointerPivot, v), 81.0, 88.0, 2.4, ink::white);
   text(cr, "L", Font::sans_bold, 14.0, Point{18.5, 47.0 + 5.5}, ink::white);
   text(cr, "R", Font::sans_bold, 14.0, Point{107.5, 47.0 + 5.5}, ink::white);
@@ -94,7 +81,7 @@ Image dial(int w, int h) {
 Image ball(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
-  const Point b = at(82, 6);
+  const Point b = at(kBallCentreColumn, kBallBitmapPivot.y);
   cairo_pattern_t* p = cairo_pattern_create_radial(b.x - 2.0, b.y - 2.5, 0.5, b.x, b.y, kBallRadius);
   cairo_pattern_add_color_stop_rgb(p, 0.0, 0.75, 0.75, 0.78);
   cairo_pattern_add_color_stop_rgb(p, 0.45, 0.22, 0.22, 0.24);
@@ -107,7 +94,7 @@ Image ball(int w, int h) {
 Image pointer(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
-  const Point p = at(7, 5);
+  const Point p = at(kPointerBitmapPivot);
   cairo_new_path(cr);
   cairo_rectangle(cr, 0.5, p.y - 1.0, w - 12.0, 2.0);
   set_colour(cr, Colour{0.82, 0.82, 0.80});
@@ -126,12 +113,12 @@ Image pointer(int w, int h) {
 void add_turn_coordinator(Catalogue& out) {
   constexpr Module vt = Module::velmar_tavrin;
   // module id      role            w    h    bits painter
-  out.bitmaps.push_back({vt, 0x4F00, "turn_dial",    128, 128, 8, dial});
-  out.bitmaps.push_back({vt, 0x5000, "turn_ball",    90,  14,  8, ball});
-  out.bitmaps.push_back({vt, 0x5100, "turn_pointer", 86,  11,  8, pointer});
+  out.bitmaps.push_back({vt, kDialBitmap,    "turn_dial",    128, 128, 8, dial});
+  out.bitmaps.push_back({vt, kBallBitmap,    "turn_ball",    90,  14,  8, ball});
+  out.bitmaps.push_back({vt, kPointerBitmap, "turn_pointer", 86,  11,  8, pointer});
 
-  out.scales.push_back({0x4F00, kPointerPivot, kPointerRows, {-3600.0, 3600.0}, 82.0, 87.0});
-  out.scales.push_back({0x4F00, kPointerPivot, kPointerRows, {0.0}, 95.0, 102.0});
+  out.scales.push_back({kDialBitmap, kPointerPivot, kPointerRows, {-kPointerLimit, kPointerLimit}, 82.0, 87.0});
+  out.scales.push_back({kDialBitmap, kPointerPivot, kPointerRows, {0.0}, 95.0, 102.0});
 }
 
 }  // namespace artgen

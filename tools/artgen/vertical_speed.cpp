@@ -4,6 +4,7 @@
 #include "canvas.h"
 #include "draw.h"
 #include "families.h"
+#include "flight/vertical_speed.h"
 
 namespace artgen {
 
@@ -11,23 +12,7 @@ namespace {
 
 // --- Calibration rows ----------------------------------------------------------
 
-constexpr Pivot kPivot{64, 64};
-
-// point (dial pixels)  value (host variable 65: 256 units per m/s)
-constexpr CalRow kRows[] = {
-    {64, 120,           -5120.0},  // sink 20
-    {35, 112,           -2560.0},  // sink 10
-    {25, 104,           -1280.0},  // sink 5
-    {8, 64,             0.0},      // 0
-    {24, 24,            1280.0},   // climb 5
-    {35, 16,            2560.0},   // climb 10
-    {64, 8,             5120.0},   // climb 20
-    {97, 16,            7680.0},   // climb 30
-    {104, 24,           8960.0},   // 35, unlabelled
-    {109, 31,           10240.0},  // climb 40
-};
-
-constexpr double kUnitsPerMetrePerSecond = 256.0;
+using namespace velmar_tavrin::vertical_speed;
 
 // --- Pictures --------------------------------------------------------------------
 
@@ -85,7 +70,7 @@ Image dial(int w, int h) {
 Image needle(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
-  const Point p = at(4, 4);
+  const Point p = at(kNeedlePivot);
   cairo_new_path(cr);
   blade_path(cr, 0.5, w - 9.0, w, p.y, 2.0, 1.4);
   set_colour(cr, ink::white);
@@ -118,13 +103,13 @@ Image cover(int w, int h) {
 void add_vertical_speed(Catalogue& out) {
   constexpr Module vt = Module::velmar_tavrin;
   // module id      role          w    h    bits painter
-  out.bitmaps.push_back({vt, 0x1A00, "vsi_dial",   128, 128, 8, dial});
-  out.bitmaps.push_back({vt, 0x1B00, "vsi_needle", 52,  8,   8, needle});
-  out.bitmaps.push_back({vt, 0x1B01, "vsi_cover",  128, 128, 8, cover});
+  out.bitmaps.push_back({vt, kDialBitmap,   "vsi_dial",   128, 128, 8, dial});
+  out.bitmaps.push_back({vt, kNeedleBitmap, "vsi_needle", 52,  8,   8, needle});
+  out.bitmaps.push_back({vt, kCoverBitmap,  "vsi_cover",  128, 128, 8, cover});
 
   std::vector<double> marks;
   for (const double v : marks_mps()) marks.push_back(units(v));
-  out.scales.push_back({0x1A00, kPivot, kRows, marks, 53.0, 56.5});
+  out.scales.push_back({kDialBitmap, kPivot, kRows, marks, 53.0, 56.5});
 }
 
 }  // namespace artgen

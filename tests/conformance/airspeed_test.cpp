@@ -1,0 +1,41 @@
+// "Airspeed Indicator": the needle holds host variable 61 to 0..486.
+#include "flight/airspeed.h"
+#include "value_cases.h"
+
+namespace conformance {
+namespace {
+
+using namespace velmar_tavrin::airspeed;
+
+class AirspeedTest : public ModuleTest {
+ protected:
+  void SetUp() override { gauge = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(kPosition)); }
+  ELEMENT_NEEDLE* needle() const { return element_at<ELEMENT_NEEDLE>(*gauge, 1); }
+  panelhost::GaugeInstance* gauge = nullptr;
+};
+
+TEST_F(AirspeedTest, NeedleHoldsTheVariableToItsTable) {
+  const ValueCase cases[] = {
+      {486.0, 486.0},        {above(486.0), 486.0},   {below(486.0), below(486.0)},
+      {1000.0, 486.0},       {kInf, 486.0},           {kMax, 486.0},
+      {0.0, 0.0},            {-0.0, -0.0},            {below(0.0), 0.0},
+      {kDenormal, kDenormal}, {-5.0, 0.0},            {-kInf, 0.0},
+      {kNaN, 0.0},           {kNegativeNaN, 0.0},     {kPayloadNaN, 0.0},
+      {200.25, 200.25},      {27.0, 27.0},            {378.0, 378.0},
+  };
+  for (const ValueCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "input " << c.input);
+    EXPECT_SAME_DOUBLE(c.expected, shown(host, *gauge, kVariable, c.input, 1));
+  }
+}
+
+TEST_F(AirspeedTest, EveryBitPatternFollowsTheClampRule) {
+  expect_every_pattern(needle(), needle()->value_callback, needle()->source_var,
+                       [](double x) { return clamp_rule(x, 0.0, 486.0); });
+  EXPECT_TRUE(host.key_events().empty());
+}
+
+TEST_F(AirspeedTest, TooltipOnly) { expect_tooltip_only(host, *gauge, kHelpId); }
+
+}  // namespace
+}  // namespace conformance

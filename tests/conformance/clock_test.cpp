@@ -1,0 +1,62 @@
+// "Clock": one callback serves both hands and passes each hand's own
+// variable through unchanged: host variable 4 for the long hand, 3 for the
+// short one.
+#include "flight/clock.h"
+#include "value_cases.h"
+
+namespace conformance {
+namespace {
+
+using namespace velmar_tavrin::clock;
+
+constexpr std::size_t kLongHand = 1, kShortHand = 2;
+
+class ClockTest : public ModuleTest {
+ protected:
+  void SetUp() override { gauge = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(kPosition)); }
+  ELEMENT_NEEDLE* hand(std::size_t index) const { return element_at<ELEMENT_NEEDLE>(*gauge, index); }
+  panelhost::GaugeInstance* gauge = nullptr;
+};
+
+// Each row is one frame: what the minutes and hours variables hold; each hand
+// shows its own, bit for bit.
+struct Frame {
+  double minutes;
+  double hours;
+};
+
+TEST_F(ClockTest, EachHandShowsItsOwnVariableUnchanged) {
+  const Frame frames[] = {
+      {0.0, 0.0},     {15.0, 11.75},  {30.0, 12.0},   {45.0, 21.0},        {59.5, 23.0},
+      {60.0, 24.0},   {42.0, 7.0},    {-0.0, -0.0},   {-1.0, -13.5},       {1e9, kMax},
+      {kInf, -kInf},  {kNaN, 5.0},    {3.0, kPayloadNaN}, {kNegativeNaN, kDenormal},
+  };
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(testing::Message() << "minutes " << f.minutes << ", hours " << f.hours);
+    host.variables().set_f64(kLongHandVariable, f.minutes);
+    host.variables().set_f64(kShortHandVariable, f.hours);
+    host.update(*gauge);
+    EXPECT_SAME_DOUBLE(f.minutes, gauge->values()[kLongHand].value[0]);
+    EXPECT_SAME_DOUBLE(f.hours, gauge->values()[kShortHand].value[0]);
+  }
+}
+
+// One callback for both hands; each call reads the element it is given.
+TEST_F(ClockTest, OneCallbackReadsEachHandsOwnVariable) {
+  ELEMENT_NEEDLE* long_hand = hand(kLongHand);
+  ELEMENT_NEEDLE* short_hand = hand(kShortHand);
+  ASSERT_EQ(long_hand->value_callback, short_hand->value_callback);
+  module_var_set_f64(long_hand->source_var, 42.0);
+  module_var_set_f64(short_hand->source_var, 7.0);
+  EXPECT_SAME_DOUBLE(7.0, long_hand->value_callback(short_hand));
+  EXPECT_SAME_DOUBLE(42.0, long_hand->value_callback(long_hand));
+  for (const std::size_t index : {kLongHand, kShortHand})
+    expect_every_pattern(hand(index), hand(index)->value_callback, hand(index)->source_var,
+                         [](double x) { return x; }, /*quiet_only=*/true);
+  EXPECT_TRUE(host.key_events().empty());
+}
+
+TEST_F(ClockTest, TooltipOnly) { expect_tooltip_only(host, *gauge, kHelpId); }
+
+}  // namespace
+}  // namespace conformance

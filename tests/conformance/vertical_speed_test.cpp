@@ -1,0 +1,48 @@
+// "Vertical Speed Indicator": the needle holds host variable 65 to
+// -5120..10240; NaN shows as full sink, not as zero. The cover always shows.
+#include "flight/vertical_speed.h"
+#include "value_cases.h"
+
+namespace conformance {
+namespace {
+
+using namespace velmar_tavrin::vertical_speed;
+
+class VerticalSpeedTest : public ModuleTest {
+ protected:
+  void SetUp() override { gauge = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(kPosition)); }
+  ELEMENT_NEEDLE* needle() const { return element_at<ELEMENT_NEEDLE>(*gauge, 1); }
+  panelhost::GaugeInstance* gauge = nullptr;
+};
+
+TEST_F(VerticalSpeedTest, NeedleHoldsTheVariableToItsTable) {
+  const ValueCase cases[] = {
+      {10240.0, 10240.0},    {above(10240.0), 10240.0}, {below(10240.0), below(10240.0)},
+      {kInf, 10240.0},       {kMax, 10240.0},
+      {-5120.0, -5120.0},    {below(-5120.0), -5120.0}, {above(-5120.0), above(-5120.0)},
+      {-kInf, -5120.0},      {-kMax, -5120.0},
+      {kNaN, -5120.0},       {kNegativeNaN, -5120.0},   {kPayloadNaN, -5120.0},
+      {0.0, 0.0},            {-0.0, -0.0},              {-kDenormal, -kDenormal},
+      {-300.5, -300.5},      {8960.0, 8960.0},
+  };
+  for (const ValueCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "input " << c.input);
+    EXPECT_SAME_DOUBLE(c.expected, shown(host, *gauge, kVariable, c.input, 1));
+  }
+}
+
+TEST_F(VerticalSpeedTest, EveryBitPatternFollowsTheClampRule) {
+  expect_every_pattern(needle(), needle()->value_callback, needle()->source_var,
+                       [](double x) { return clamp_rule(x, -5120.0, 10240.0); });
+}
+
+TEST_F(VerticalSpeedTest, CoverShowsItsOnePictureWhateverTheNeedleDoes) {
+  for (const double input : {-1e9, 0.0, 1e9, kNaN}) {
+    EXPECT_SAME_DOUBLE(0.0, shown(host, *gauge, kVariable, input, 2));
+  }
+}
+
+TEST_F(VerticalSpeedTest, TooltipOnly) { expect_tooltip_only(host, *gauge, kHelpId); }
+
+}  // namespace
+}  // namespace conformance
