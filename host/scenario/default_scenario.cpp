@@ -4,10 +4,10 @@
 // positions, both engines' ignition and starters, the six engine levers
 // dragged full up, take-off roll and climb, autopilot switches, a bomb run
 // (bay open, both release buttons, bay closed), the console windows, a
-// bank to either side, the fuel warning, and to finish the ejection handle.
+// bank to either side, a tank running low, and to finish the ejection handle.
 //
-// Events on gauges the modules do not hold yet are skipped ("missing_gauges":
-// "skip"), so the same sortie serves while the modules grow.
+// Every gauge it clicks must be on the panel ("missing_gauges": "error"); the
+// fuel warning lamps light when the stand-in aircraft sees a tank run low.
 #include "player.h"
 
 namespace panelhost::scenario {
@@ -20,7 +20,7 @@ std::string_view default_scenario_text() {
   "duration": 30,
   "frames": [0, 2.0, 5.0, 7.0, 9.0, 14.5, 16.0, 20.0, 24.0, 29.0],
   "animation_every": 3,
-  "missing_gauges": "skip",
+  "missing_gauges": "error",
   "events": [
     {"at": 0, "set": 364, "value": 0},
     {"at": 0, "set": 304, "value": 250},
@@ -140,7 +140,6 @@ std::string_view default_scenario_text() {
     {"from": 22, "to": 27, "ramp": 61, "start": 486, "end": 200},
     {"at": 23.0, "toggle_window": 51},
     {"at": 23.5, "key": "0x101A6", "value": 0},
-    {"at": 24.0, "set": 376, "value": 1},
     {"at": 25.0, "click": "Velmar_Tavrin!Master Battery Switch", "x": 96, "y": 64},
     {"at": 25.5, "click": "Velmar_Tavrin!Master Battery Switch", "x": 30, "y": 64},
     {"from": 26, "to": 28, "ramp": 65, "start": -3000, "end": 0},

@@ -108,7 +108,7 @@ TEST(Scenario, ErrorsNameTheJsonPathAndTheProblem) {
 TEST(Scenario, TheBuiltInSortieIsAValidScenario) {
   const Scenario sortie = default_scenario();
   EXPECT_EQ(sortie.name, "sortie");
-  EXPECT_TRUE(sortie.skip_missing_gauges);
+  EXPECT_FALSE(sortie.skip_missing_gauges);  // every gauge it clicks is built
   EXPECT_GT(sortie.events.size(), 50u);
   EXPECT_FALSE(sortie.frames.empty());
 }
