@@ -46,6 +46,15 @@ void set_variables(PanelHost& host, const RenderOptions& options) {
   }
 }
 
+void start_failures(PanelHost& host, const RenderOptions& options) {
+  for (const std::string& text : options.failures) {
+    const auto key = parse_u32(text);
+    if (!key || *key == 0 || text.starts_with('-'))
+      throw UsageError(fmt::format("--fail {}: a failure key is a whole number from 1 to 4294967295", text));
+    host.start_failure(*key);
+  }
+}
+
 Layout single_gauge_layout(PanelHost& host, const RenderOptions& options) {
   const std::string& reference = *options.gauge;
   const auto sizes = gauge_sizes(host, options.modules_dir);
@@ -95,6 +104,7 @@ int run_render(const RenderOptions& options, std::ostream& out) {
   }
   set_variables(host, options);
   Panel panel(host, std::move(layout), options.modules_dir);
+  start_failures(host, options);
   for (std::size_t i = 0; i < options.updates; ++i) panel.update();
   const std::filesystem::path path =
       !options.out.empty() ? options.out
