@@ -373,6 +373,13 @@ double axis_value(const HostVariables& variables, Element* element, MODULE_VAR& 
 
 }  // namespace
 
+void PanelHost::start_failure(std::uint32_t key) {
+  if (key == 0) throw HostError("failure key 0 ends a failure table and names no failure");
+  failures_.insert(key);
+}
+
+void PanelHost::end_failure(std::uint32_t key) { failures_.erase(key); }
+
 void PanelHost::evaluate(GaugeInstance& gauge, std::size_t index) {
   ELEMENT_HEADER* element = gauge.elements_[index].element;
   ElementValues& values = gauge.values_[index];

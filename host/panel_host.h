@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -121,6 +122,16 @@ class PanelHost {
   MouseOutcome mouse(GaugeInstance& gauge, PIXPOINT point, FLAGS32 event_flags);
 
   HostVariables& variables() { return variables_; }
+
+  // Failures in force, by key. A failure lasts from its start to its end; the
+  // elements whose failure tables name its key act on it when drawn
+  // (render/failures.h). Key 0 ends failure tables and names no failure:
+  // starting it throws HostError. Starting a failure in force, or ending one
+  // that is not, changes nothing.
+  void start_failure(std::uint32_t key);
+  void end_failure(std::uint32_t key);
+  const std::set<std::uint32_t>& failures() const { return failures_; }
+
   const std::vector<KeyEvent>& key_events() const { return key_events_; }
   const std::vector<WindowToggle>& window_toggles() const { return window_toggles_; }
   // The newest service calls, oldest first: at least the last
@@ -170,6 +181,7 @@ class PanelHost {
   std::vector<WindowToggle> window_toggles_;
   std::vector<ServiceCall> service_calls_;
   std::map<std::uint32_t, bool> windows_;
+  std::set<std::uint32_t> failures_;
   std::vector<KeyEventListener> key_event_listeners_;
   PanelHost* previous_ = nullptr;
 };

@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
   render->add_option("--gauge", render_options.gauge, "Draw one gauge alone: MODULE!GAUGE NAME");
   render->add_option("--set", render_options.sets, "ID=VALUE: a host variable, as a 64-bit float");
   render->add_option("--set-int", render_options.set_ints, "ID=VALUE: a host variable, integer-coded (low 32 bits)");
+  render->add_option("--fail", render_options.failures, "KEY: a failure in force while drawing (repeatable)");
   render->add_option("--updates", render_options.updates, "Updates before drawing (default 1)");
   render->add_option("--zoom", render_options.zoom, "Enlarge a single gauge 1 to 8 times");
   render->add_flag("--hotspots", render_options.hotspots, "Outline every mouse rectangle with its help id or cursor");

@@ -27,6 +27,15 @@ void set_variables(PanelHost& host, const RenderOptions& options, std::ostream& 
   for (const std::string& text : options.set_ints) apply("--set-int", text);
 }
 
+void start_failures(PanelHost& host, const RenderOptions& options) {
+  for (const std::string& text : options.failures) {
+    const auto key = parse_u32(text);
+    if (!key || *key == 0 || text.starts_with('-'))
+      throw UsageError(fmt::format("--fail {}: a failure key is a whole number from 1 to 4294967295", text));
+    host.start_failure(*key);
+  }
+}
+
 Layout single_gauge_layout(PanelHost& host, const RenderOptions& options) {
   const std::string& reference = *options.gauge;
   const auto sizes = gauge_sizes(host, options.modules_dir);
@@ -76,6 +85,7 @@ int run_render(const RenderOptions& options, std::ostream& out, std::ostream& wa
   }
   set_variables(host, options, warnings);
   Panel panel(host, std::move(layout), options.modules_dir);
+  start_failures(host, options);
   for (std::size_t i = 0; i < options.updates; ++i) panel.update();
   const std::filesystem::path path =
       !options.out.empty() ? options.out

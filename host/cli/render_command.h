@@ -17,6 +17,7 @@ struct RenderOptions {
   std::optional<std::string> gauge;        // MODULE!GAUGE NAME: that gauge alone
   std::vector<std::string> sets;           // ID=VALUE, a 64-bit float
   std::vector<std::string> set_ints;       // ID=VALUE, integer-coded
+  std::vector<std::string> failures;       // KEY: a failure in force (decimal or 0x hex)
   std::size_t updates = 1;
   std::int32_t zoom = 1;  // for a single gauge
   bool hotspots = false;

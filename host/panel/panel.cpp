@@ -99,7 +99,7 @@ PlacedGauge* Panel::find(std::string_view reference) {
 void Panel::update() {
   for (PlacedGauge& placed : gauges_) {
     host_.update(*placed.gauge);
-    if (placed.renderer->advance(placed.gauge->values())) placed.dirty = true;
+    if (placed.renderer->advance(placed.gauge->values(), host_.failures())) placed.dirty = true;
   }
 }
 

@@ -69,6 +69,13 @@ std::optional<double> NeedleCalibration::angle(double value) const {
   return along(low, high, value);
 }
 
+bool NeedleCalibration::endless() const {
+  if (rows_.empty()) return false;
+  const auto [low, high] =
+      std::minmax_element(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.angle < b.angle; });
+  return high->angle - low->angle >= 360.0;
+}
+
 bool NeedleMotion::step(std::optional<double> target) {
   if (!target || !std::isfinite(*target)) return false;
   if (!placed_ || limit_ <= 0) {
@@ -77,11 +84,20 @@ bool NeedleMotion::step(std::optional<double> target) {
     angle_ = *target;
     return changed;
   }
-  const double limit = static_cast<double>(limit_);
   const double difference = *target - angle_;
   if (difference == 0.0) return false;
-  angle_ = std::abs(difference) <= limit ? *target : angle_ + std::copysign(limit, difference);
-  return true;
+  // What is left after the whole turns, under one turn either way; the
+  // difference of two finite angles may overflow to infinity, which has no
+  // rest to turn: the needle then goes straight to the target.
+  double rest = std::isfinite(difference) ? std::fmod(difference, 360.0) : 0.0;
+  if (endless_) {
+    if (rest > 180.0) rest -= 360.0;
+    if (rest <= -180.0) rest += 360.0;
+  }
+  const double limit = static_cast<double>(limit_);
+  const double before = angle_;
+  angle_ = std::abs(rest) <= limit ? *target : *target - rest + std::copysign(limit, rest);
+  return angle_ != before;
 }
 
 }  // namespace panelhost::render

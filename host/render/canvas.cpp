@@ -102,6 +102,14 @@ Image mask_from_bitmap(const Bitmap& bitmap) {
   });
 }
 
+Image cover_from_window(const Bitmap& bitmap) {
+  return convert(bitmap, CAIRO_FORMAT_ARGB32, [](unsigned char* row, std::int32_t x, std::uint32_t rgb) {
+    const std::uint32_t colour = rgb & 0xFFFFFFu;
+    const std::uint32_t value = (colour == 0 || colour == 0x010101u) ? 0u : (0xFF000000u | colour);
+    std::memcpy(row + static_cast<std::size_t>(x) * 4, &value, sizeof value);
+  });
+}
+
 void fill(const Image& image, std::uint32_t argb) {
   const ContextPtr context = image.context();
   cairo_set_operator(context.get(), CAIRO_OPERATOR_SOURCE);

@@ -87,6 +87,10 @@ Image image_from_bitmap(const Bitmap& bitmap, bool black_transparent);
 // A window bitmap as a mask: opaque where the pixel is not pure black.
 Image mask_from_bitmap(const Bitmap& bitmap);
 
+// A window bitmap's own pixels, drawn over what it shows: opaque where the
+// pixel is neither pure black nor (1,1,1), clear elsewhere (strip.h).
+Image cover_from_window(const Bitmap& bitmap);
+
 // Every pixel of `image` set to one colour, 0xAARRGGBB (premultiplied).
 void fill(const Image& image, std::uint32_t argb);
 

@@ -13,6 +13,9 @@ namespace {
 // which also keeps them out of the rasteriser's integer range.
 constexpr double kFarAway = 1.0e6;
 
+// How much black a failure's dark action lays over an element.
+constexpr double kDarkening = 0.75;
+
 template <typename Element>
 const Element& as(const ELEMENT_HEADER* element) {
   return *reinterpret_cast<const Element*>(element);
@@ -57,15 +60,10 @@ bool constant_element(const ELEMENT_HEADER* element) {
   }
 }
 
-// Where a moving image's value lies on its axis, as a whole-pixel shift of
-// the strip; nothing for a NaN on an axis that moves.
-std::optional<double> strip_shift(double value, double minimum, double maximum, std::int32_t strip,
-                                  std::int32_t window) {
-  const double range = maximum - minimum;
-  if (range == 0.0 || !std::isfinite(range)) return 0.0;
-  if (std::isnan(value)) return std::nullopt;
-  const double along = std::clamp((value - minimum) / range, 0.0, 1.0);
-  return std::round(along * static_cast<double>(strip - window));
+// A texture scale the sprite can be drawn at.
+bool drawable_texture_scale(float scale) {
+  const float size = std::abs(scale);
+  return std::isfinite(size) && size >= 1.0f / 64.0f && size <= 64.0f;
 }
 
 // value × scale; an axis with scale 0 stays still whatever its value.
@@ -147,6 +145,7 @@ void GaugeRenderer::load_art(std::size_t index, const BitmapSource& bitmaps) {
     if (!bitmap) throw RenderError(where + ": the module has no such bitmap");
     return std::move(*bitmap);
   };
+  art.failures = failure_rows(element->failure_table);
   const bool keyed = transparent(element);
   switch (element->kind) {
     case ELEMENT_KIND_ICON: {
@@ -156,25 +155,39 @@ void GaugeRenderer::load_art(std::size_t index, const BitmapSource& bitmaps) {
       break;
     }
     case ELEMENT_KIND_MOVING_IMAGE:
-    case ELEMENT_KIND_SPRITE:
+    case ELEMENT_KIND_SPRITE: {
       art.pictures.push_back(image_from_bitmap(fetch(element->bitmap_id, "bitmap"), keyed));
-      art.window = mask_from_bitmap(fetch(element->bitmap_id + 1, "window"));
+      const Bitmap window = fetch(element->bitmap_id + 1, "window");
+      art.window = mask_from_bitmap(window);
+      art.window_cover = cover_from_window(window);
+      art.cover_box = art.window_cover.drawn_box();
       break;
+    }
     case ELEMENT_KIND_NEEDLE: {
       const auto& needle = as<ELEMENT_NEEDLE>(element);
       art.pictures.push_back(image_from_bitmap(fetch(element->bitmap_id, "bitmap"), keyed));
       art.calibration = NeedleCalibration(element->position, {needle.nonlinearity, needle.nonlinearity_rows});
-      art.motion = NeedleMotion(needle.max_degrees_per_tick);
+      art.motion = NeedleMotion(needle.max_degrees_per_tick, art.calibration.endless());
       break;
     }
     default: art.pictures.push_back(image_from_bitmap(fetch(element->bitmap_id, "bitmap"), keyed)); break;
   }
 }
 
-ElementState GaugeRenderer::next_state(std::size_t index, const ElementValues& values) {
+ElementState GaugeRenderer::next_state(std::size_t index, const ElementValues& given, const Failures& failures) {
   const ELEMENT_HEADER* element = elements_[index].element;
   Art& art = art_[index];
+  const FailureEffect effect = failure_effect(art.failures, failures);
+  const ElementState& last = states_[index];
+  if (effect.freeze && advances_ > 0) {
+    ElementState state = last;
+    state.dark = effect.dark;
+    return state;
+  }
+  ElementValues values = given;
+  if (effect.rest) values.value = {0.0, 0.0, 0.0};
   ElementState state;
+  state.dark = effect.dark;
   switch (element->kind) {
     case ELEMENT_KIND_STATIC_IMAGE: state.shown = true; break;
     case ELEMENT_KIND_NEEDLE:
@@ -194,18 +207,28 @@ ElementState GaugeRenderer::next_state(std::size_t index, const ElementValues& v
       const Image& strip = art.pictures.front();
       const auto x = strip_shift(values.value[0], image.min_x, image.max_x, strip.width(), art.window.width());
       const auto y = strip_shift(values.value[1], image.min_y, image.max_y, strip.height(), art.window.height());
-      state.shown = x && y;
-      if (state.shown) state.value = {*x, *y, 0.0};
+      // A NaN keeps the axis's last shift (0, the minimum's, at first).
+      state.shown = true;
+      state.value = {x.value_or(last.value[0]), y.value_or(last.value[1]), 0.0};
       break;
     }
     case ELEMENT_KIND_SPRITE: {
       const auto& sprite = as<ELEMENT_SPRITE>(element);
-      const auto x = scaled(values.value[0], sprite.scale_x);
-      const auto y = scaled(values.value[1], sprite.scale_y);
-      const auto turn = scaled(values.value[2], sprite.scale_rotation);
-      state.shown = x && y && turn && std::isfinite(sprite.texture_scale_x) && std::isfinite(sprite.texture_scale_y) &&
-                    sprite.texture_scale_x != 0.0f && sprite.texture_scale_y != 0.0f;
-      if (state.shown) state.value = {*x, *y, std::remainder(*turn, 2.0 * std::numbers::pi)};
+      // Per axis: a NaN keeps the last place; a move that is infinite or
+      // farther than any window puts the texture out of sight; a turn of any
+      // finite size is reduced to one turn.
+      const auto axis = [&](std::size_t i, double scale) -> double {
+        if (std::isnan(values.value[i])) return last.value[i];
+        if (scale == 0.0) return 0.0;
+        return values.value[i] * scale;
+      };
+      const double x = axis(0, sprite.scale_x);
+      const double y = axis(1, sprite.scale_y);
+      const double turn = axis(2, sprite.scale_rotation);
+      state.shown = true;
+      state.away = !(std::abs(x) <= kFarAway && std::abs(y) <= kFarAway) || !std::isfinite(turn) ||
+                   !drawable_texture_scale(sprite.texture_scale_x) || !drawable_texture_scale(sprite.texture_scale_y);
+      state.value = {x, y, std::isfinite(turn) ? std::remainder(turn, 2.0 * std::numbers::pi) : turn};
       break;
     }
     case ELEMENT_KIND_SLIDER: {
@@ -221,12 +244,12 @@ ElementState GaugeRenderer::next_state(std::size_t index, const ElementValues& v
   return state;
 }
 
-bool GaugeRenderer::advance(std::span<const ElementValues> values) {
+bool GaugeRenderer::advance(std::span<const ElementValues> values, const Failures& failures) {
   if (values.size() != elements_.size())
     throw RenderError(fmt::format("{}: {} element values for {} elements", what_, values.size(), elements_.size()));
   bool changed = false;
   for (std::size_t i = 0; i < elements_.size(); ++i) {
-    const ElementState state = next_state(i, values[i]);
+    const ElementState state = next_state(i, values[i], failures);
     if (state == states_[i] && layers_valid_) continue;
     if (state != states_[i]) {
       changed = true;
@@ -238,6 +261,7 @@ bool GaugeRenderer::advance(std::span<const ElementValues> values) {
     }
     states_[i] = state;
   }
+  ++advances_;
   if (changed || !layers_valid_) picture_valid_ = false;
   return changed;
 }
@@ -257,6 +281,22 @@ void paint_picture(cairo_t* context, const Image& picture, const Image::Box& box
 void GaugeRenderer::paint(cairo_t* context, std::size_t index) const {
   const ElementState& state = states_[index];
   if (!state.shown) return;
+  if (!state.dark) return paint_element(context, index);
+  // Dark: the element drawn on its own, darkened where it has pixels (and
+  // as far as it covers them), then laid on the picture.
+  cairo_push_group(context);
+  paint_element(context, index);
+  cairo_save(context);
+  cairo_set_operator(context, CAIRO_OPERATOR_ATOP);
+  cairo_set_source_rgba(context, 0.0, 0.0, 0.0, kDarkening);
+  cairo_paint(context);
+  cairo_restore(context);
+  cairo_pop_group_to_source(context);
+  cairo_paint(context);
+}
+
+void GaugeRenderer::paint_element(cairo_t* context, std::size_t index) const {
+  const ElementState& state = states_[index];
   const ELEMENT_HEADER* element = elements_[index].element;
   const Art& art = art_[index];
   const double x = element->position.x;
@@ -283,32 +323,12 @@ void GaugeRenderer::paint(cairo_t* context, std::size_t index) const {
     case ELEMENT_KIND_MOVING_IMAGE:
       cairo_set_source_surface(context, art.pictures.front().surface(), x - state.value[0], y - state.value[1]);
       cairo_mask_surface(context, art.window.surface(), x, y);
+      paint_picture(context, art.window_cover, art.cover_box, x, y);
       break;
     case ELEMENT_KIND_SPRITE: {
       const auto& sprite = as<ELEMENT_SPRITE>(element);
-      const double centre_x = x + art.window.width() / 2.0;
-      const double centre_y = y + art.window.height() / 2.0;
-      // Texture to gauge: pivot to origin, texture scale, move, turn about
-      // the window's centre.
-      cairo_matrix_t texture_to_gauge;
-      cairo_matrix_init_translate(&texture_to_gauge, -element->pivot_offset.x, -element->pivot_offset.y);
-      cairo_matrix_t step;
-      cairo_matrix_init_scale(&step, sprite.texture_scale_x, sprite.texture_scale_y);
-      cairo_matrix_multiply(&texture_to_gauge, &texture_to_gauge, &step);
-      cairo_matrix_init_translate(&step, state.value[0], state.value[1]);
-      cairo_matrix_multiply(&texture_to_gauge, &texture_to_gauge, &step);
-      cairo_matrix_init_rotate(&step, state.value[2]);
-      cairo_matrix_multiply(&texture_to_gauge, &texture_to_gauge, &step);
-      cairo_matrix_init_translate(&step, centre_x, centre_y);
-      cairo_matrix_multiply(&texture_to_gauge, &texture_to_gauge, &step);
-      cairo_matrix_t gauge_to_texture = texture_to_gauge;
-      if (cairo_matrix_invert(&gauge_to_texture) != CAIRO_STATUS_SUCCESS) break;
-      cairo_pattern_t* pattern = cairo_pattern_create_for_surface(art.pictures.front().surface());
-      cairo_pattern_set_matrix(pattern, &gauge_to_texture);
-      cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
-      cairo_set_source(context, pattern);
-      cairo_pattern_destroy(pattern);
-      cairo_mask_surface(context, art.window.surface(), x, y);
+      paint_sprite(context, sprite, art, state, x, y);
+      paint_picture(context, art.window_cover, art.cover_box, x, y);
       break;
     }
     case ELEMENT_KIND_SLIDER:
@@ -317,6 +337,35 @@ void GaugeRenderer::paint(cairo_t* context, std::size_t index) const {
     default: break;
   }
   cairo_restore(context);
+}
+
+void GaugeRenderer::paint_sprite(cairo_t* context, const ELEMENT_SPRITE& sprite, const Art& art,
+                             const ElementState& state, double x, double y) {
+  if (state.away) return;
+  const ELEMENT_HEADER* element = &sprite.header;
+  const double centre_x = x + art.window.width() / 2.0;
+  const double centre_y = y + art.window.height() / 2.0;
+  // Texture to gauge: pivot to origin, texture scale, move, turn about
+  // the window's centre.
+  cairo_matrix_t texture_to_gauge;
+  cairo_matrix_init_translate(&texture_to_gauge, -element->pivot_offset.x, -element->pivot_offset.y);
+  cairo_matrix_t step;
+  cairo_matrix_init_scale(&step, sprite.texture_scale_x, sprite.texture_scale_y);
+  cairo_matrix_multiply(&texture_to_gauge, &texture_to_gauge, &step);
+  cairo_matrix_init_translate(&step, state.value[0], state.value[1]);
+  cairo_matrix_multiply(&texture_to_gauge, &texture_to_gauge, &step);
+  cairo_matrix_init_rotate(&step, state.value[2]);
+  cairo_matrix_multiply(&texture_to_gauge, &texture_to_gauge, &step);
+  cairo_matrix_init_translate(&step, centre_x, centre_y);
+  cairo_matrix_multiply(&texture_to_gauge, &texture_to_gauge, &step);
+  cairo_matrix_t gauge_to_texture = texture_to_gauge;
+  if (cairo_matrix_invert(&gauge_to_texture) != CAIRO_STATUS_SUCCESS) return;
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(art.pictures.front().surface());
+  cairo_pattern_set_matrix(pattern, &gauge_to_texture);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+  cairo_set_source(context, pattern);
+  cairo_pattern_destroy(pattern);
+  cairo_mask_surface(context, art.window.surface(), x, y);
 }
 
 void GaugeRenderer::build_layers() {
@@ -349,6 +398,10 @@ void GaugeRenderer::paint_moving_onto(const Image& target, PIXPOINT origin, Imag
   for (std::size_t i = first_moving_; i < end_moving_; ++i) {
     const ElementState& state = states_[i];
     if (!state.shown) continue;
+    if (state.dark) {
+      paint(context, i);
+      continue;
+    }
     const ELEMENT_HEADER* element = elements_[i].element;
     const Art& art = art_[i];
     std::size_t picture = 0;

@@ -12,34 +12,38 @@
 //    from 0 to count - 1 (negative, too large, fractional, NaN, infinite)
 //    draws no picture at all: an icon never guesses which picture was meant.
 //  - moving image: the strip (bitmap id) seen through its window (bitmap id
-//    + 1), placed at the element's position. On each axis the strip is
-//    shifted by where the value lies between the axis's minimum and maximum:
-//    at the minimum the strip's top-left corner lies on the window's, at the
-//    maximum its bottom-right corner does; values beyond the ends hold at the
-//    ends, and an axis whose minimum equals its maximum does not move. The
-//    shift is rounded to whole pixels so that strip lettering stays sharp.
+//    + 1), placed at the element's position, shifted on each axis by where
+//    the value lies in the axis's minimum..maximum, and the window's own
+//    pixels over it: the rule is in strip.h.
 //  - sprite: the texture (bitmap id) seen through its window (bitmap id + 1),
 //    whose top-left corner is the element's position. The texture's pivot
 //    offset lies on the window's centre; the texture is scaled by its
 //    texture scale, moved by value × scale pixels along its own x and y, and
 //    the whole is turned about the window's centre by rotation value × scale
-//    radians, clockwise on screen. Moving before turning keeps a horizon
-//    sliding across itself when it is banked.
+//    RADIANS, clockwise on screen for a positive product (so the horizon's
+//    bank, host variable 80 with scale -1, turns the picture against the
+//    bank). Moving before turning keeps a horizon sliding across itself when
+//    it is banked. The window shows the texture and its own pixels by the
+//    rule of strip.h. Per axis, a NaN keeps the axis's last value (0 at
+//    first); a move that is infinite or farther than a million pixels takes
+//    the texture out of the window (nothing of it is drawn; the window's own
+//    pixels are); a finite turn of any size is reduced to one turn, an
+//    infinite one shows no texture. A texture scale that is not finite or
+//    lies outside 1/64..64 in size draws no texture. The texture is sampled
+//    only inside its own bitmap: outside it the window shows what lies
+//    beneath.
 //  - slider: its bitmap shifted from its position by value × scale pixels on
 //    each axis, rounded to whole pixels.
 //
-// Windows are masks: window pixels that are not pure black show the strip or
-// texture, pure black ones show nothing. With image flag bit 0, pure black
-// pixels of an element's own bitmaps are transparent. Children are drawn
-// after their parent, in child-list order (the host's drawing order). The
-// erase flag (bit 1) asks nothing more of this host, which repaints a changed
-// gauge whole from its layers; failure tables are not acted on, as the
-// stand-in simulates no failures.
+// With image flag bit 0, pure black pixels of an element's own bitmaps are
+// transparent. Children are drawn after their parent, in child-list order
+// (the host's drawing order). The erase flag (bit 1) asks nothing more of
+// this host, which repaints a changed gauge whole from its layers. Failures
+// in force act on the elements whose failure tables name them (failures.h).
 //
-// Values that cannot be placed draw nothing for that element: a NaN on a
-// moving axis, or a shift or turn that is not finite or lies more than a
-// million pixels away. A needle never disappears: a target it cannot reach
-// (NaN, infinity) leaves it where it was.
+// A needle never disappears: a target it cannot reach (NaN, infinity) leaves
+// it where it was. A slider whose shift is not finite or lies more than a
+// million pixels away is not drawn.
 //
 // What never changes is drawn once: the elements before the first element
 // that any value moves are kept as an under-layer and those after the last
@@ -58,6 +62,8 @@
 
 #include "calibration.h"
 #include "canvas.h"
+#include "failures.h"
+#include "strip.h"
 #include "module_library.h"
 #include "panel_host.h"
 #include "record_check.h"
@@ -98,6 +104,8 @@ class BitmapMap : public BitmapSource {
 // x, y; sprite move x, y and turn (radians); slider shift x, y.
 struct ElementState {
   bool shown = false;
+  bool dark = false;  // a failure's dark action (failures.h)
+  bool away = false;  // sprite: its texture is moved out of any window
   std::array<double, 3> value{};
   bool operator==(const ElementState&) const = default;
 };
@@ -115,7 +123,8 @@ class GaugeRenderer {
 
   // Takes one update's values, one entry per element; returns whether the
   // picture changes. Needles turn here, once per call.
-  bool advance(std::span<const ElementValues> values);
+  // `failures` are the keys of the failures in force (failures.h).
+  bool advance(std::span<const ElementValues> values, const Failures& failures = {});
 
   // The gauge's picture as of the last advance, redrawn only if it changed.
   const Image& picture();
@@ -149,14 +158,20 @@ class GaugeRenderer {
     std::vector<Image> pictures;  // the element's bitmap(s); icons: one per picture
     std::vector<Image::Box> boxes;  // each picture's drawn box
     Image window;                 // moving image and sprite: the window mask
+    Image window_cover;           // the window's own pixels, drawn over the strip
+    Image::Box cover_box;
+    std::vector<FAILURE_RECORD> failures;
     NeedleCalibration calibration;
     NeedleMotion motion;
     bool constant = false;  // no axis has a variable or a callback
   };
 
   void load_art(std::size_t index, const BitmapSource& bitmaps);
-  ElementState next_state(std::size_t index, const ElementValues& values);
+  ElementState next_state(std::size_t index, const ElementValues& values, const Failures& failures);
   void paint(cairo_t* context, std::size_t index) const;
+  void paint_element(cairo_t* context, std::size_t index) const;
+  static void paint_sprite(cairo_t* context, const ELEMENT_SPRITE& sprite, const Art& art, const ElementState& state,
+                           double x, double y);
   void build_layers();
   void redraw();
 
@@ -171,6 +186,7 @@ class GaugeRenderer {
   Image over_;
   Image::Box over_box_;
   Image picture_;
+  std::size_t advances_ = 0;
   bool layers_valid_ = false;
   bool picture_valid_ = false;
   std::uint64_t layers_version_ = 0;

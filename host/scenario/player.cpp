@@ -222,6 +222,13 @@ class Run {
             host_.services().trigger_key_event(action.event, action.value);
             key_events(events_before);
             changes(before, "  ");
+          } else if constexpr (std::is_same_v<T, FailAction>) {
+            if (action.in_force) {
+              host_.start_failure(action.key);
+            } else {
+              host_.end_failure(action.key);
+            }
+            line(fmt::format("{} failure {}", action.in_force ? "start" : "end", action.key));
           }
         },
         event.action);

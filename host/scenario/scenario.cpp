@@ -186,8 +186,17 @@ class Reader {
       event.at = time(member(object, path, "at"), sub("at"));
       event.action = KeyAction{unsigned32(object["key"], sub("key")),
                                object.contains("value") ? unsigned32(object["value"], sub("value")) : 0};
+    } else if (object.contains("fail") || object.contains("repair")) {
+      const bool in_force = object.contains("fail");
+      const char* name = in_force ? "fail" : "repair";
+      only(object, path, {"at", name});
+      event.at = time(member(object, path, "at"), sub("at"));
+      const std::uint32_t key = unsigned32(object[name], sub(name));
+      if (key == 0) fail(sub(name), "failure key 0 ends a failure table and names no failure");
+      event.action = FailAction{key, in_force};
     } else {
-      fail(path, "unknown event: expected one of \"set\", \"ramp\", \"click\", \"drag\", \"toggle_window\", \"key\"");
+      fail(path, "unknown event: expected one of \"set\", \"ramp\", \"click\", \"drag\", \"toggle_window\", \"key\", "
+                 "\"fail\", \"repair\"");
     }
     return event;
   }

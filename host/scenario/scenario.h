@@ -18,7 +18,9 @@
 //       {"at": 2, "click": "...", "x": 1, "y": 2, "flags": ["left", "drag"]},  // or a number
 //       {"at": 3, "drag": "quadrant!Engine Controls", "from": [10, 200], "to": [10, 5], "seconds": 1},
 //       {"at": 4, "toggle_window": 50},
-//       {"at": 5, "key": "0x101A5", "value": 0}
+//       {"at": 5, "key": "0x101A5", "value": 0},
+//       {"at": 6, "fail": 8},                 // a failure in force from here (key 1 and up)
+//       {"at": 9, "repair": 8}                // and ended here
 //     ]
 //   }
 //
@@ -31,6 +33,8 @@
 // knows (sim/variable_catalogue.h). A "value" is coded as the simulator codes
 // that variable: a float, or for an integer-coded one a whole number; "int"
 // codes any variable as an integer, as a test of a gauge's reading may want.
+// "fail" starts and "repair" ends the failure with that key: the elements
+// whose failure tables name it act on it (render/failures.h).
 #pragma once
 
 #include <cstdint>
@@ -81,7 +85,11 @@ struct KeyAction {
   std::uint32_t event;
   std::uint32_t value;
 };
-using Action = std::variant<SetAction, RampAction, ClickAction, DragAction, WindowAction, KeyAction>;
+struct FailAction {
+  std::uint32_t key;
+  bool in_force;  // "fail": true, "repair": false
+};
+using Action = std::variant<SetAction, RampAction, ClickAction, DragAction, WindowAction, KeyAction, FailAction>;
 
 struct Event {
   double at = 0.0;  // seconds; a ramp's "from"

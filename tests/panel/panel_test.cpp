@@ -182,6 +182,41 @@ TEST(Panel, AClickChangesThePictureOnTheNextUpdate) {
   EXPECT_TRUE(same_pixels(left, direct.frame()));
 }
 
+// Failures in force reach the gauges whose failure tables name them: the
+// fuel gauge names keys 20 (rest) and 10 (dark) on its dial and needles, not
+// on its overlay, and nothing of key 8.
+TEST(Panel, FailuresInForceActOnTheElementsThatNameThem) {
+  PanelHost host;
+  host.variables().set_f64(304, 200.0);
+  host.variables().set_f64(303, 200.0);
+  Panel panel(host, parse_layout(kThreeGauges, "three.cfg"), test_support::program_dir());
+  panel.update();
+  const render::Image lit = copy(panel.frame());
+  PlacedGauge& fuel = *panel.find("Velmar_Tavrin!Fuel");
+  const double full = fuel.renderer->states()[1].value[0];
+
+  host.start_failure(8);
+  panel.update();
+  EXPECT_TRUE(same_pixels(lit, panel.frame()));
+
+  host.start_failure(10);
+  panel.update();
+  const std::vector<render::ElementState>& states = fuel.renderer->states();
+  EXPECT_TRUE(states[0].dark && states[1].dark && states[2].dark);
+  EXPECT_FALSE(states[3].dark);
+  EXPECT_FALSE(same_pixels(lit, panel.frame()));
+
+  host.start_failure(20);
+  for (int i = 0; i < 3; ++i) panel.update();
+  EXPECT_NE(fuel.renderer->states()[1].value[0], full);  // falling toward empty
+
+  for (const std::uint32_t key : {8u, 10u, 20u}) host.end_failure(key);
+  EXPECT_TRUE(host.failures().empty());
+  for (int i = 0; i < 20; ++i) panel.update();
+  EXPECT_TRUE(same_pixels(lit, panel.frame()));
+  EXPECT_THROW(host.start_failure(0), HostError);
+}
+
 TEST(DefaultLayout, PlacesEveryGaugeTheModulesHoldWithoutOverlap) {
   PanelHost host;
   const Layout layout = default_layout(host, test_support::program_dir());

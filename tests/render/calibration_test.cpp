@@ -201,16 +201,15 @@ TEST(NeedleMotion, FirstUpdatePlacesLaterOnesTurnAtMostTheLimit) {
   const std::vector<Step> steps = {
       {std::nullopt, 0.0, false},  // nothing to show yet: not placed
       {200.0, 200.0, true},        // placed at once
-      {20.0, 20.0, true},          // 180 degrees away: within one tick's limit
-      {20.0, 20.0, false},
-      {400.0, 200.0, true},        // turns the long way if the table says so
-      {400.0, 380.0, true},
-      {400.0, 400.0, true},
-      {std::nan(""), 400.0, false},  // a NaN holds the needle
-      {std::numeric_limits<double>::infinity(), 400.0, false},
-      {-100.0, 220.0, true},
+      {20.0, 164.0, true},         // the way the scale runs, at most the limit
+      {164.0, 164.0, false},
+      {884.0, 884.0, true},        // two whole turns: taken at once, the picture unchanged
+      {1234.0, 920.0, true},       // 350 degrees on: the scale's way (up), not the shorter one
+      {std::nan(""), 920.0, false},  // a NaN holds the needle
+      {std::numeric_limits<double>::infinity(), 920.0, false},
+      {-100.0, 164.0, true},  // two turns back at once, then 36 of the 300 left
   };
-  NeedleMotion motion(180);
+  NeedleMotion motion(36);
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const Step& step = steps[i];
     EXPECT_EQ(motion.step(step.target), step.changed) << "step " << i;
@@ -221,6 +220,65 @@ TEST(NeedleMotion, FirstUpdatePlacesLaterOnesTurnAtMostTheLimit) {
       EXPECT_FALSE(motion.placed());
     }
   }
+}
+
+TEST(NeedleMotion, ANeedleWithoutAStopTurnsTheShorterWayRound) {
+  struct Step {
+    double target;
+    double shown;
+  };
+  const std::vector<Step> steps = {
+      {0.0, 0.0},      // the rose: 359 degrees of heading put north at 0
+      {358.0, 358.0},  // heading 1: 2 degrees back, not 358 forward
+      {0.0, 0.0},
+      {180.0, 18.0},   // exactly half a turn: the scale's way
+      {-150.0, 0.0},   // 168 back is shorter than 192 on
+      {700.0, 342.0},  // 700 is 340, 20 back: 18 of them
+      {0.0, 0.0},
+  };
+  NeedleMotion motion(18, true);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    motion.step(steps[i].target);
+    EXPECT_DOUBLE_EQ(wrap_degrees(motion.angle()), wrap_degrees(steps[i].shown)) << "step " << i;
+  }
+  // The clock's short hand at 23:20 (700 degrees on its two-turn table)
+  // passing midnight: 0 is 20 degrees on, so it turns forward.
+  NeedleMotion hour(18, true);
+  hour.step(700.0);
+  hour.step(0.0);
+  EXPECT_DOUBLE_EQ(wrap_degrees(hour.angle()), 358.0);
+  hour.step(0.0);
+  EXPECT_DOUBLE_EQ(hour.angle(), 0.0);
+}
+
+TEST(NeedleMotion, HugeTurnsCostOneStep) {
+  for (const bool endless : {false, true}) {
+    NeedleMotion motion(18, endless);
+    motion.step(0.0);
+    for (const double target : {1e300, -1e300, std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                                1e15 + 0.5, 0.0}) {
+      motion.step(target);
+      EXPECT_TRUE(std::isfinite(motion.angle())) << target;
+    }
+    // Back from there within one turn's worth of updates.
+    for (int i = 0; i < 20; ++i) motion.step(0.0);
+    EXPECT_EQ(motion.angle(), 0.0);
+  }
+}
+
+TEST(Calibration, OnlyTablesCoveringAWholeTurnHaveNoStop) {
+  const PIXPOINT centre{64, 64};
+  const NONLINEARITY rose[] = {{{64, 16}, 359.0}, {{110, 64}, 270.0}, {{64, 112}, 180.0}, {{16, 64}, 90.0},
+                               {{64, 16}, 0.0}};
+  const NONLINEARITY two_turns[] = {{{64, 16}, 0.0}, {{110, 64}, 3.0}, {{64, 112}, 6.0}, {{16, 64}, 9.0},
+                                    {{64, 16}, 12.0}, {{110, 64}, 15.0}};
+  const NONLINEARITY three_quarters[] = {{{64, 16}, 0.0}, {{110, 64}, 15.0}, {{64, 112}, 30.0}, {{16, 64}, 45.0}};
+  const NONLINEARITY over_the_top[] = {{{64, 112}, 0.0}, {{16, 64}, 10.0}, {{65, 112}, 20.0}};
+  EXPECT_TRUE(NeedleCalibration(centre, rose).endless());
+  EXPECT_TRUE(NeedleCalibration(centre, two_turns).endless());
+  EXPECT_FALSE(NeedleCalibration(centre, three_quarters).endless());
+  EXPECT_FALSE(NeedleCalibration(centre, over_the_top).endless());  // 359 degrees: still a stop
+  EXPECT_FALSE(NeedleCalibration().endless());
 }
 
 TEST(NeedleMotion, NoLimitMeansAtOnce) {

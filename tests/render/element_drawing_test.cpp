@@ -201,19 +201,20 @@ TEST_F(MovingImage, StripShiftsWithWhereTheValueLiesInItsRange) {
   }
 }
 
-TEST_F(MovingImage, WindowBlackShowsNothingAndOtherWindowColoursShowTheStrip) {
+TEST_F(MovingImage, WindowBlackShowsNothingOneOneOneShowsTheStripOtherColoursShowThemselves) {
   GaugeRenderer gauge = renderer({&strip.header});
   const Image& picture = draw(gauge, {two(0.0, 0.0)});
-  EXPECT_EQ(picture.pixel(4, 7), opaque(kGrey));      // window pixel pure black
-  EXPECT_EQ(picture.pixel(5, 7), opaque(0x200000));  // any other colour shows the strip
-  EXPECT_EQ(picture.pixel(6, 7), opaque(0x300000));
+  EXPECT_EQ(picture.pixel(4, 7), opaque(kGrey));      // window pixel pure black: what lies beneath
+  EXPECT_EQ(picture.pixel(5, 7), opaque(0x777777));  // the window's own pixel, over the strip
+  EXPECT_EQ(picture.pixel(6, 7), opaque(0x300000));  // (1,1,1): the strip
 }
 
-TEST_F(MovingImage, AnAxisWithoutARangeDoesNotMoveAndANaNShowsNothing) {
+TEST_F(MovingImage, AnAxisWithoutARangeDoesNotMoveAndANaNKeepsTheLastPlace) {
   GaugeRenderer gauge = renderer({&strip.header});
   // y has minimum = maximum: any y value leaves the strip where it is.
   EXPECT_EQ(draw(gauge, {two(0.0, 1e9)}).pixel(4, 6), opaque(0x100000));
-  EXPECT_EQ(draw(gauge, {two(kNaN, 0.0)}).pixel(5, 6), opaque(kGrey));
+  EXPECT_EQ(draw(gauge, {two(5.0, 0.0)}).pixel(4, 6), opaque(0x300000));
+  EXPECT_EQ(draw(gauge, {two(kNaN, 0.0)}).pixel(4, 6), opaque(0x300000));
   strip.max_x = 0.0;  // x loses its range too
   GaugeRenderer still = renderer({&strip.header});
   EXPECT_EQ(draw(still, {two(kNaN, 0.0)}).pixel(4, 6), opaque(0x100000));
@@ -279,10 +280,16 @@ TEST_F(Sprite, WindowMasksTheTexture) {
   EXPECT_EQ(picture.pixel(7, 6), opaque(kRed));
 }
 
-TEST_F(Sprite, ValuesThatCannotBePlacedShowNothing) {
+TEST_F(Sprite, ANaNKeepsTheLastPlaceAndMovesOutOfReachShowNoTexture) {
   GaugeRenderer gauge = renderer({&sprite.header});
-  for (const ElementValues& values : {three(kNaN, 0, 0), three(0, kInf, 0), three(0, 0, kNaN), three(1e300, 0, 0)})
+  draw(gauge, {three(0, 0, std::numbers::pi / 2)});  // the white corner at the top right
+  for (const ElementValues& values : {three(kNaN, 0, std::numbers::pi / 2), three(0, kNaN, kNaN)})
+    EXPECT_EQ(draw(gauge, {values}).pixel(9, 6), opaque(kWhite));
+  for (const ElementValues& values : {three(0, kInf, 0), three(1e300, 0, 0), three(0, 0, -kInf)})
     EXPECT_EQ(draw(gauge, {values}).pixel(7, 7), opaque(kGrey));
+  // A turn of any finite size is reduced to one turn: 1e6 turns and a
+  // quarter show the quarter turn.
+  EXPECT_EQ(draw(gauge, {three(0, 0, 2e6 * std::numbers::pi + std::numbers::pi / 2)}).pixel(9, 6), opaque(kWhite));
   // An axis with scale 0 stays still whatever its value, NaN included.
   sprite.scale_x = 0.0;
   GaugeRenderer still = renderer({&sprite.header});

@@ -43,6 +43,11 @@ printf '[Window00]\nsize_mm=300,300\ngauge00=Velmar_Tavrin!Fuel Gauge, 0, 0\n' >
 expect_error "unknown gauge" 1 '^panelhost: bad.cfg:3: .*no gauge named "Fuel Gauge"' "$panelhost" render --layout bad.cfg -o bad.png
 expect_error "unknown variable" 2 'unknown host variable 999' "$panelhost" render --set 999=1 -o bad.png
 expect_error "integer not a whole number" 2 'set-int 307=1.5: "1.5" is not a 32-bit integer' "$panelhost" render --set-int 307=1.5 -o bad.png
+expect_error "failure key 0" 2 '--fail 0: a failure key is a whole number from 1' "$panelhost" render --fail 0 -o bad.png
+if "$panelhost" render --gauge "Velmar_Tavrin!Fuel" --set 304=132 -o lit.png >/dev/null &&
+   "$panelhost" render --gauge "Velmar_Tavrin!Fuel" --set 304=132 --fail 8 -o unnamed.png >/dev/null &&
+   "$panelhost" render --gauge "Velmar_Tavrin!Fuel" --set 304=132 --fail 0xA --fail 20 -o dark.png >/dev/null &&
+   cmp -s lit.png unnamed.png && ! cmp -s lit.png dark.png; then pass; else fail "render --fail"; fi
 if [[ ! -e bad.png ]]; then pass; else fail "a failed render left bad.png"; fi
 # --set is a 64-bit float everywhere; on an integer-coded variable it draws a warning.
 warning=$("$panelhost" render --set 307=2 -o float.png 2>&1 >/dev/null)

@@ -26,14 +26,16 @@ TEST(Scenario, ReadsEveryKindOfEvent) {
       {"at": 1, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 20, "y": 60, "flags": 2147483648},
       {"at": 1.5, "drag": "quadrant!Engine Controls", "from": [10, 200], "to": [10, 0], "seconds": 0.5},
       {"at": 3, "toggle_window": 50},
-      {"at": 3, "key": "0x101A5", "value": 7}
+      {"at": 3, "key": "0x101A5", "value": 7},
+      {"at": 3, "fail": 20},
+      {"at": 3, "repair": "0x14"}
     ]})",
                                            "s.json");
   EXPECT_EQ(scenario.name, "hop");
   EXPECT_EQ(scenario.rate, 10.0);
   EXPECT_EQ(scenario.duration, 4.0);  // a second after the last event
   EXPECT_EQ(scenario.updates(), 41u);
-  ASSERT_EQ(scenario.events.size(), 10u);
+  ASSERT_EQ(scenario.events.size(), 12u);
   const auto& fuel = std::get<SetAction>(scenario.events[0].action);
   EXPECT_EQ(fuel.variable, 304u);
   EXPECT_EQ(fuel.value, (HostValue{false, 250.0, 0}));
@@ -53,6 +55,10 @@ TEST(Scenario, ReadsEveryKindOfEvent) {
   EXPECT_EQ(std::get<WindowAction>(scenario.events[8].action).window, 50u);
   EXPECT_EQ(std::get<KeyAction>(scenario.events[9].action).event, 0x101A5u);
   EXPECT_EQ(std::get<KeyAction>(scenario.events[9].action).value, 7u);
+  EXPECT_EQ(std::get<FailAction>(scenario.events[10].action).key, 20u);
+  EXPECT_TRUE(std::get<FailAction>(scenario.events[10].action).in_force);
+  EXPECT_EQ(std::get<FailAction>(scenario.events[11].action).key, 20u);
+  EXPECT_FALSE(std::get<FailAction>(scenario.events[11].action).in_force);
 }
 
 TEST(Scenario, ErrorsNameTheJsonPathAndTheProblem) {
@@ -86,6 +92,9 @@ TEST(Scenario, ErrorsNameTheJsonPathAndTheProblem) {
        "s.json: $.events[0].flags[0]: unknown mouse event \"middle\""},
       {R"({"events": [{"at": 0, "drag": "a!b", "from": [1], "to": [1, 2]}]})", "s.json: $.events[0].from: expected a point"},
       {R"({"events": [{"at": 0, "jump": 1}]})", "s.json: $.events[0]: unknown event"},
+      {R"({"events": [{"at": 0, "fail": 0}]})",
+       "s.json: $.events[0].fail: failure key 0 ends a failure table and names no failure"},
+      {R"({"events": [{"at": 0, "repair": 8, "fail": 8}]})", "s.json: $.events[0].repair: unknown key"},
       {R"({"events": [{"at": 0, "set": 304, "value": 1, "unit": "kg"}]})", "s.json: $.events[0].unit: unknown key"},
       {R"({"events": [{"at": 5, "set": 304, "value": 1}], "duration": 2})",
        "s.json: $.duration: 2 s ends before the last event (5 s)"},
