@@ -268,9 +268,29 @@ TEST_F(Sprite, TextureTurnsClockwiseByRotationTimesScaleRadians) {
   EXPECT_EQ(draw(reversed, {three(0, 0, std::numbers::pi / 2)}).pixel(6, 9), opaque(kWhite));
 }
 
+TEST_F(Sprite, TextureScaleStretchesOrMirrorsTheTextureAboutItsPivot) {
+  sprite.texture_scale_x = -1.0f;  // mirrored: the white corner goes to the right
+  GaugeRenderer mirrored = renderer({&sprite.header});
+  EXPECT_EQ(draw(mirrored, {three(0, 0, 0)}).pixel(9, 6), opaque(kWhite));
+  EXPECT_EQ(draw(mirrored, {three(0, 0, 0)}).pixel(6, 6), opaque(kRed));
+  sprite.texture_scale_x = 2.0f;  // twice as wide: the white corner lies outside the window
+  sprite.texture_scale_y = 2.0f;
+  GaugeRenderer doubled = renderer({&sprite.header});
+  const Image& picture = draw(doubled, {three(0, 0, 0)});
+  EXPECT_NE(picture.pixel(6, 6), opaque(kWhite));
+  EXPECT_EQ(picture.pixel(7, 6), opaque(kRed));
+  EXPECT_EQ(picture.pixel(7, 9), opaque(kBlue));
+  // A texture scale the host cannot draw at shows no texture.
+  for (const float scale : {0.0f, std::numeric_limits<float>::infinity(), 1e-3f, 100.0f}) {
+    sprite.texture_scale_y = scale;
+    GaugeRenderer unusable = renderer({&sprite.header});
+    EXPECT_EQ(draw(unusable, {three(0, 0, 0)}).pixel(7, 7), opaque(kGrey)) << scale;
+  }
+}
+
 TEST_F(Sprite, WindowMasksTheTexture) {
   bitmaps.add(0x41, rows({{kBlack, 0x010101, 0x010101, 0x010101},
-                          {0x010101, 0x010101, 0x010101, 0x010101},
+                          {0x010101, 0x777777, 0x010101, 0x010101},
                           {0x010101, 0x010101, 0x010101, 0x010101},
                           {0x010101, 0x010101, 0x010101, kBlack}}));
   GaugeRenderer gauge = renderer({&sprite.header});
@@ -278,6 +298,9 @@ TEST_F(Sprite, WindowMasksTheTexture) {
   EXPECT_EQ(picture.pixel(6, 6), opaque(kGrey));
   EXPECT_EQ(picture.pixel(9, 9), opaque(kGrey));
   EXPECT_EQ(picture.pixel(7, 6), opaque(kRed));
+  EXPECT_EQ(picture.pixel(7, 7), opaque(0x777777));  // the window's own pixel, over the texture
+  // Still there when the texture is out of reach.
+  EXPECT_EQ(draw(gauge, {three(0, kInf, 0)}).pixel(7, 7), opaque(0x777777));
 }
 
 TEST_F(Sprite, ANaNKeepsTheLastPlaceAndMovesOutOfReachShowNoTexture) {
