@@ -174,21 +174,22 @@ TEST_F(PlayTest, WritesFramesAnimationAndLog) {
 
 TEST_F(PlayTest, FailuresStartAndEndOnTheTimeline) {
   run(R"({
-    "name": "failing", "rate": 10, "duration": 0.4, "frames": [0, 0.2, 0.4],
+    "name": "failing", "rate": 10, "duration": 3.4, "frames": [3.0, 3.2, 3.4],
     "events": [
       {"at": 0, "set": 304, "value": 200},
-      {"at": 0.1, "fail": 10},
-      {"at": 0.3, "repair": 10}
+      {"at": 3.1, "fail": 10},
+      {"at": 3.3, "repair": 10}
     ]})",
       false);
   const std::string log = read("failing.log");
-  for (const char* line : {"    0.100  start failure 10", "    0.300  end failure 10"})
+  for (const char* line : {"    3.100  start failure 10", "    3.300  end failure 10"})
     EXPECT_NE(log.find(line), std::string::npos) << "missing: " << line << "\nlog:\n" << log;
   // Failure 10 darkens the fuel gauge: the frame in the middle differs from
-  // the frames before and after it, which are alike.
-  const std::string before = read("failing_00000.png");
-  const std::string during = read("failing_00002.png");
-  const std::string after = read("failing_00004.png");
+  // the frames before and after it, which are alike once every needle of the
+  // cockpit has settled.
+  const std::string before = read("failing_00030.png");
+  const std::string during = read("failing_00032.png");
+  const std::string after = read("failing_00034.png");
   EXPECT_NE(before, during);
   EXPECT_EQ(before, after);
 }
