@@ -5,6 +5,7 @@
 #include <map>
 
 #include "bitmap.h"
+#include "element_kinds.h"
 #include "number_text.h"
 #include "panel_host.h"
 #include "record_check.h"
@@ -77,9 +78,7 @@ json element_json(const ModuleLibrary& module, const ElementNode& node, std::siz
   };
   json pictures = json::array();
   switch (element->kind) {
-    case ELEMENT_KIND_STATIC_IMAGE:
-      pictures.push_back(bitmap_json(module, element->bitmap_id, "image"));
-      break;
+    case ELEMENT_KIND_STATIC_IMAGE: break;
     case ELEMENT_KIND_NEEDLE: {
       auto* needle = reinterpret_cast<ELEMENT_NEEDLE*>(element);
       entry["variable"] = variable_json(needle->source_var);
@@ -92,7 +91,6 @@ json element_json(const ModuleLibrary& module, const ElementNode& node, std::siz
                         {"degrees", double_json(row.degrees)}});
       }
       entry["calibration"] = rows;
-      pictures.push_back(bitmap_json(module, element->bitmap_id, "needle"));
       break;
     }
     case ELEMENT_KIND_ICON: {
@@ -100,8 +98,6 @@ json element_json(const ModuleLibrary& module, const ElementNode& node, std::siz
       entry["variable"] = variable_json(icon->source_var);
       entry["callback"] = callback_json(module, icon->value_callback);
       entry["picture_count"] = icon->picture_count;
-      for (std::uint32_t i = 0; i < icon->picture_count; ++i)
-        pictures.push_back(bitmap_json(module, element->bitmap_id + i, fmt::format("picture {}", i)));
       break;
     }
     case ELEMENT_KIND_MOVING_IMAGE: {
@@ -112,8 +108,6 @@ json element_json(const ModuleLibrary& module, const ElementNode& node, std::siz
           {"y", {{"variable", variable_json(image->source_var_y)}, {"minimum", double_json(image->min_y)},
                  {"maximum", double_json(image->max_y)}, {"callback", callback_json(module, image->value_callback_y)}}},
       };
-      pictures.push_back(bitmap_json(module, element->bitmap_id, "strip"));
-      pictures.push_back(bitmap_json(module, element->bitmap_id + 1, "window"));
       break;
     }
     case ELEMENT_KIND_SPRITE: {
@@ -128,8 +122,6 @@ json element_json(const ModuleLibrary& module, const ElementNode& node, std::siz
                         {"callback", callback_json(module, sprite->value_callback_rotation)}}},
       };
       entry["texture_scale"] = json::array({double_json(sprite->texture_scale_x), double_json(sprite->texture_scale_y)});
-      pictures.push_back(bitmap_json(module, element->bitmap_id, "sprite"));
-      pictures.push_back(bitmap_json(module, element->bitmap_id + 1, "window"));
       break;
     }
     case ELEMENT_KIND_SLIDER: {
@@ -140,11 +132,12 @@ json element_json(const ModuleLibrary& module, const ElementNode& node, std::siz
           {"y", {{"variable", variable_json(slider->source_var_y)}, {"scale", double_json(slider->scale_y)},
                  {"callback", callback_json(module, slider->value_callback_y)}}},
       };
-      pictures.push_back(bitmap_json(module, element->bitmap_id, "knob"));
       break;
     }
     default: break;
   }
+  for (const ElementPicture& picture : element_pictures(element))
+    pictures.push_back(bitmap_json(module, picture.id, picture.role));
   entry["pictures"] = pictures;
   return entry;
 }

@@ -2,25 +2,12 @@
 // well formed, and every bitmap an element names is in the module and
 // decodes.
 #include "bitmap.h"
+#include "element_kinds.h"
 #include "module_fixture.h"
 #include "record_check.h"
 
 namespace conformance {
 namespace {
-
-std::vector<std::uint32_t> bitmaps_of(const ELEMENT_HEADER* element) {
-  switch (element->kind) {
-    case ELEMENT_KIND_ICON: {
-      const auto* icon = reinterpret_cast<const ELEMENT_ICON*>(element);
-      std::vector<std::uint32_t> ids;
-      for (std::uint32_t i = 0; i < icon->picture_count; ++i) ids.push_back(element->bitmap_id + i);
-      return ids;
-    }
-    case ELEMENT_KIND_MOVING_IMAGE:
-    case ELEMENT_KIND_SPRITE: return {element->bitmap_id, element->bitmap_id + 1};
-    default: return {element->bitmap_id};
-  }
-}
 
 class ValidityTest : public ModuleTest, public testing::WithParamInterface<const char*> {};
 
@@ -34,7 +21,8 @@ TEST_P(ValidityTest, EveryGaugeIsWellFormed) {
     for (const panelhost::ElementNode& node : gauge.elements()) {
       const ELEMENT_HEADER* element = node.element;
       EXPECT_EQ(element->gauge_header, header);
-      for (const std::uint32_t id : bitmaps_of(element)) {
+      for (const panelhost::ElementPicture& picture : panelhost::element_pictures(element)) {
+        const std::uint32_t id = picture.id;
         SCOPED_TRACE(panelhost::bitmap_name(id));
         const auto bytes = module.resource(panelhost::kResourceTypeBitmap, id);
         ASSERT_TRUE(bytes.has_value());

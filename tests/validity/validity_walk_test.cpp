@@ -16,6 +16,7 @@
 #include "bitmap.h"
 #include "catalogue.h"
 #include "default_layout.h"
+#include "element_kinds.h"
 #include "engine_controls.h"
 #include "module_files.h"
 #include "mouse_dispatch.h"
@@ -37,40 +38,6 @@ struct Problems {
     list.push_back(fmt::format(format, std::forward<Args>(args)...));
   }
 };
-
-std::vector<std::uint32_t> bitmaps_of(const ELEMENT_HEADER* element) {
-  switch (element->kind) {
-    case ELEMENT_KIND_ICON: {
-      const auto* icon = reinterpret_cast<const ELEMENT_ICON*>(element);
-      std::vector<std::uint32_t> ids;
-      for (std::uint32_t i = 0; i < icon->picture_count; ++i) ids.push_back(element->bitmap_id + i);
-      return ids;
-    }
-    case ELEMENT_KIND_MOVING_IMAGE:
-    case ELEMENT_KIND_SPRITE: return {element->bitmap_id, element->bitmap_id + 1};
-    default: return {element->bitmap_id};
-  }
-}
-
-std::vector<std::uint32_t> variables_of(const ELEMENT_HEADER* element) {
-  switch (element->kind) {
-    case ELEMENT_KIND_NEEDLE: return {reinterpret_cast<const ELEMENT_NEEDLE*>(element)->source_var.id};
-    case ELEMENT_KIND_ICON: return {reinterpret_cast<const ELEMENT_ICON*>(element)->source_var.id};
-    case ELEMENT_KIND_MOVING_IMAGE: {
-      const auto* e = reinterpret_cast<const ELEMENT_MOVING_IMAGE*>(element);
-      return {e->source_var_x.id, e->source_var_y.id};
-    }
-    case ELEMENT_KIND_SPRITE: {
-      const auto* e = reinterpret_cast<const ELEMENT_SPRITE*>(element);
-      return {e->source_var_x.id, e->source_var_y.id, e->source_var_rotation.id};
-    }
-    case ELEMENT_KIND_SLIDER: {
-      const auto* e = reinterpret_cast<const ELEMENT_SLIDER*>(element);
-      return {e->source_var_x.id, e->source_var_y.id};
-    }
-    default: return {};
-  }
-}
 
 // Where a bitmap is used: which gauge, and the element's role there.
 struct Use {
@@ -162,23 +129,24 @@ class ValidityWalk {
       const ELEMENT_HEADER* element = nodes[i].element;
       const std::string at = fmt::format("{} element {} ({})", where, i, panelhost::element_kind_name(element->kind));
       if (element->gauge_header != gauge->header()) problems_.add("{}: names another gauge's header", at);
-      const std::vector<std::uint32_t> ids = bitmaps_of(element);
-      for (std::uint32_t k = 0; k < ids.size(); ++k) {
-        uses_[{module_name, ids[k]}].push_back({where, i, element->kind, k});
-        const auto bytes = module.resource(panelhost::kResourceTypeBitmap, ids[k]);
+      const std::vector<panelhost::ElementPicture> pictures = panelhost::element_pictures(element);
+      for (std::uint32_t k = 0; k < pictures.size(); ++k) {
+        const std::uint32_t id = pictures[k].id;
+        uses_[{module_name, id}].push_back({where, i, element->kind, k});
+        const auto bytes = module.resource(panelhost::kResourceTypeBitmap, id);
         if (!bytes) {
-          problems_.add("{}: bitmap {} is not a resource of the module", at, panelhost::bitmap_name(ids[k]));
+          problems_.add("{}: bitmap {} is not a resource of the module", at, panelhost::bitmap_name(id));
           continue;
         }
         try {
-          panelhost::decode_bitmap(*bytes, panelhost::bitmap_name(ids[k]));
+          panelhost::decode_bitmap(*bytes, panelhost::bitmap_name(id));
         } catch (const std::exception& e) {
           problems_.add("{}: {}", at, e.what());
         }
       }
-      for (const std::uint32_t id : variables_of(element))
-        if (id != 0 && !panelhost::sim::find_variable(id))
-          problems_.add("{}: host variable {} is not in the variable catalogue", at, id);
+      for (const MODULE_VAR* var : panelhost::element_variables(element))
+        if (var->id != 0 && !panelhost::sim::find_variable(var->id))
+          problems_.add("{}: host variable {} is not in the variable catalogue", at, var->id);
       if (element->kind == ELEMENT_KIND_NEEDLE) {
         const auto* needle = reinterpret_cast<const ELEMENT_NEEDLE*>(element);
         needles_.push_back({where, i, background, needle->header.position,
