@@ -46,10 +46,15 @@ inline FAILURE_RECORD no_failures[] = {{0, 0, 0}};
 // The writable rows the host fills in, made from the gauge's stated rows in
 // their stored order; every degrees field starts at 0.
 template <std::size_t N>
-constexpr std::array<NONLINEARITY, N> nonlinearity(const CalibrationRow (&rows)[N]) {
+constexpr std::array<NONLINEARITY, N> nonlinearity(const CalibrationRow* rows) {
   std::array<NONLINEARITY, N> table{};
   for (std::size_t i = 0; i < N; ++i) table[i] = {{rows[i].x, rows[i].y}, rows[i].value, 0.0};
   return table;
+}
+
+template <std::size_t N>
+constexpr std::array<NONLINEARITY, N> nonlinearity(const CalibrationRow (&rows)[N]) {
+  return nonlinearity<N>(&rows[0]);
 }
 
 // --- Element rows ------------------------------------------------------------------

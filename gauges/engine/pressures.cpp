@@ -4,17 +4,13 @@
 // The needle is the last element: nothing covers it. Tooltip only, no
 // controls, no module state.
 //
-// One definition, made once per row of differences: every record below is a
-// template over the member's index, so each gauge has its own records.
+// One definition for all (needle_dial.h), made once per row of differences.
 #include "pressures.h"
 
-#include <cstddef>
 #include <iterator>
 
-#include "element_rows.h"
-#include "mouse_rows.h"
+#include "needle_dial.h"
 #include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
 
 namespace {
 
@@ -38,68 +34,27 @@ double GAUGE_CALL oil_pressure1_value(ELEMENT_NEEDLE* needle) {
   return frame::clamp(frame::source_f64(needle), kMinimum, kOil.full_scale);
 }
 
-// Each member's own callback and header, in the order of kMembers.
-struct Own {
-  NEEDLE_CALLBACK value;
-  GAUGEHDR* gauge;
-};
+// --- Rows of differences ----------------------------------------------------
 
-constexpr Own kOwn[] = {
-    {fuel_pressure0_value,  &fuel_pressure0_gauge},
-    {fuel_pressure1_value,  &fuel_pressure1_gauge},
-    {oil_pressure0_value,   &oil_pressure0_gauge},
-    {oil_pressure1_value,   &oil_pressure1_gauge},
-};
-static_assert(std::size(kOwn) == std::size(kMembers));
-
-// --- Calibration rows -------------------------------------------------------
-
-template <std::size_t M>
-constinit auto pressure_table = frame::nonlinearity(kMembers[M].pair.rows);
-
-// --- Failure table ----------------------------------------------------------
-
-// None declared: each member's dial and needle share its own empty table,
-// frame::no_failures<its gauge>.
-template <std::size_t M>
-constexpr auto& pressure_failures = frame::no_failures<*kOwn[M].gauge>;
-
-// --- Element records (last of the chain first) ------------------------------
-
-using frame::kTransparent;
-using frame::kTransparentErased;
-
-template <std::size_t M>
-constinit ELEMENT_NEEDLE pressure_needle = frame::needle(
-    // bitmap                   position  pivot         gauge           next     failures               flags
-    {kMembers[M].needle_bitmap, kPivot,   kNeedlePivot, kOwn[M].gauge,  nullptr, pressure_failures<M>,  kTransparentErased},
-    // source var               callback          table              max degrees/tick
-    kMembers[M].variable,       kOwn[M].value,    pressure_table<M>, kMaxDegreesPerTick);
-
-template <std::size_t M>
-constinit ELEMENT_STATIC_IMAGE pressure_dial = frame::static_image(
-    {kMembers[M].dial_bitmap,   {0, 0},   {0, 0},       kOwn[M].gauge,  frame::next<pressure_needle<M>>,
-     pressure_failures<M>,      kTransparent});
-
-// --- Mouse rows -------------------------------------------------------------
-
-template <std::size_t M>
-constinit MOUSERECT pressure_mouse_rects[] = {
-    frame::mouse_parent({0, 0, 0, 0}, kMembers[M].pair.help_id),
-    frame::mouse_end_parent(),
-    frame::mouse_end_table(),
-};
-
-template <std::size_t M>
-constexpr GAUGEHDR pressure_header() {
-  return velmar_tavrin::gauge_header(kMembers[M].position, frame::root<pressure_dial<M>>, pressure_mouse_rects<M>);
+// A pair (fuel or oil) shares rows, full scale and help id (each needle still
+// gets its own copy of the rows); pictures and variable are the member's.
+// Nothing covers the needle.
+constexpr velmar_tavrin::NeedleDialRow pressure(std::size_t m, GAUGEHDR* gauge) {
+  const Member& member = kMembers[m];
+  return {member.position, member.dial_bitmap, member.needle_bitmap, /* no overlay */ 0, kPivot, kNeedlePivot,
+          kMaxDegreesPerTick, member.variable, member.pair.rows, std::size(member.pair.rows), member.pair.help_id,
+          gauge};
 }
 
 }  // namespace
 
 // --- Gauge headers ----------------------------------------------------------
 
-constinit GAUGEHDR fuel_pressure0_gauge = pressure_header<0>();
-constinit GAUGEHDR fuel_pressure1_gauge = pressure_header<1>();
-constinit GAUGEHDR oil_pressure0_gauge = pressure_header<2>();
-constinit GAUGEHDR oil_pressure1_gauge = pressure_header<3>();
+constinit GAUGEHDR fuel_pressure0_gauge =
+    velmar_tavrin::needle_dial_header<pressure(0, &fuel_pressure0_gauge), fuel_pressure0_value>();
+constinit GAUGEHDR fuel_pressure1_gauge =
+    velmar_tavrin::needle_dial_header<pressure(1, &fuel_pressure1_gauge), fuel_pressure1_value>();
+constinit GAUGEHDR oil_pressure0_gauge =
+    velmar_tavrin::needle_dial_header<pressure(2, &oil_pressure0_gauge), oil_pressure0_value>();
+constinit GAUGEHDR oil_pressure1_gauge =
+    velmar_tavrin::needle_dial_header<pressure(3, &oil_pressure1_gauge), oil_pressure1_value>();

@@ -4,10 +4,10 @@
 // Tooltip only, no controls, no module state.
 #include "airspeed.h"
 
-#include "element_rows.h"
-#include "mouse_rows.h"
+#include <iterator>
+
+#include "needle_dial.h"
 #include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
 
 namespace {
 
@@ -19,40 +19,15 @@ double GAUGE_CALL airspeed_value(ELEMENT_NEEDLE* needle) {
   return frame::clamp(frame::source_f64(needle), kMinimum, kMaximum);
 }
 
-// --- Calibration rows -------------------------------------------------------
+// --- The gauge as a needle dial ---------------------------------------------
 
-constinit auto airspeed_table = frame::nonlinearity(kRows);
-
-// --- Failure table ----------------------------------------------------------
-
-FAILURE_RECORD* const airspeed_failures = frame::no_failures<airspeed_gauge>;
-
-// --- Element records (last of the chain first) ------------------------------
-
-using frame::kTransparent;
-using frame::kTransparentErased;
-using frame::next;
-
-constinit ELEMENT_NEEDLE airspeed_needle = frame::needle(
-    // bitmap        position  pivot         gauge            next     failures           flags
-    {kNeedleBitmap,  kPivot,   kNeedlePivot, &airspeed_gauge, nullptr, airspeed_failures, kTransparentErased},
-    // source var    callback        table           max degrees/tick
-    kVariable,       airspeed_value, airspeed_table, 18);
-
-constinit ELEMENT_STATIC_IMAGE airspeed_dial = frame::static_image(
-    {kDialBitmap,    {0, 0},   {0, 0},       &airspeed_gauge, next<airspeed_needle>, airspeed_failures, kTransparent});
-
-// --- Mouse rows -------------------------------------------------------------
-
-MOUSERECT airspeed_mouse_rects[] = {
-    frame::mouse_parent({0, 0, 0, 0}, kHelpId),
-    frame::mouse_end_parent(),
-    frame::mouse_end_table(),
-};
+// The dial and its one needle (needle_dial.h); nothing covers the needle.
+constexpr velmar_tavrin::NeedleDialRow kAirspeedDial = {
+    kPosition, kDialBitmap, kNeedleBitmap, /* no overlay */ 0, kPivot, kNeedlePivot, /* max degrees/tick */ 18,
+    kVariable, kRows, std::size(kRows), kHelpId, &airspeed_gauge};
 
 }  // namespace
 
 // --- Gauge header -----------------------------------------------------------
 
-constinit GAUGEHDR airspeed_gauge = velmar_tavrin::gauge_header(
-    velmar_tavrin::airspeed::kPosition, frame::root<airspeed_dial>, airspeed_mouse_rects);
+constinit GAUGEHDR airspeed_gauge = velmar_tavrin::needle_dial_header<kAirspeedDial, airspeed_value>();

@@ -4,10 +4,10 @@
 // 3 o'clock lies over the needle. Tooltip only, no controls, no module state.
 #include "vertical_speed.h"
 
-#include "element_rows.h"
-#include "mouse_rows.h"
+#include <iterator>
+
+#include "needle_dial.h"
 #include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
 
 namespace {
 
@@ -20,43 +20,15 @@ double GAUGE_CALL vertical_speed_value(ELEMENT_NEEDLE* needle) {
   return frame::clamp(frame::source_f64(needle), kMinimum, kMaximum);
 }
 
-// --- Calibration rows -------------------------------------------------------
+// --- The gauge as a needle dial ---------------------------------------------
 
-constinit auto vertical_speed_table = frame::nonlinearity(kRows);
-
-// --- Failure table ----------------------------------------------------------
-
-// The dial and the needle; the cover carries none.
-FAILURE_RECORD* const vertical_speed_failures = frame::no_failures<vertical_speed_gauge>;
-
-// --- Element records (last of the chain first) ------------------------------
-
-using frame::kTransparent;
-using frame::kTransparentErased;
-using frame::next;
-
-constinit ELEMENT_ICON vertical_speed_cover = frame::overlay(kCoverBitmap, {0, 0}, &vertical_speed_gauge);
-
-constinit ELEMENT_NEEDLE vertical_speed_needle = frame::needle(
-    // bitmap        position  pivot         gauge                  next                        failures                 flags
-    {kNeedleBitmap,  kPivot,   kNeedlePivot, &vertical_speed_gauge, next<vertical_speed_cover>, vertical_speed_failures, kTransparentErased},
-    // source var    callback              table                 max degrees/tick
-    kVariable,       vertical_speed_value, vertical_speed_table, 18);
-
-constinit ELEMENT_STATIC_IMAGE vertical_speed_dial = frame::static_image(
-    {kDialBitmap,    {0, 0},   {0, 0},       &vertical_speed_gauge, next<vertical_speed_needle>, vertical_speed_failures, kTransparent});
-
-// --- Mouse rows -------------------------------------------------------------
-
-MOUSERECT vertical_speed_mouse_rects[] = {
-    frame::mouse_parent({0, 0, 0, 0}, kHelpId),
-    frame::mouse_end_parent(),
-    frame::mouse_end_table(),
-};
+// The dial, its needle and the cover over it (needle_dial.h).
+constexpr velmar_tavrin::NeedleDialRow kVerticalSpeedDial = {
+    kPosition, kDialBitmap, kNeedleBitmap, kCoverBitmap, kPivot, kNeedlePivot, /* max degrees/tick */ 18,
+    kVariable, kRows, std::size(kRows), kHelpId, &vertical_speed_gauge};
 
 }  // namespace
 
 // --- Gauge header -----------------------------------------------------------
 
-constinit GAUGEHDR vertical_speed_gauge = velmar_tavrin::gauge_header(
-    velmar_tavrin::vertical_speed::kPosition, frame::root<vertical_speed_dial>, vertical_speed_mouse_rects);
+constinit GAUGEHDR vertical_speed_gauge = velmar_tavrin::needle_dial_header<kVerticalSpeedDial, vertical_speed_value>();
