@@ -6,15 +6,13 @@
 
 #include "engine/ammo_counter.h"
 #include "module_fixture.h"
+#include "value_cases.h"
 
 namespace conformance {
 namespace {
 
 using namespace velmar_tavrin::ammo_counter;
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kDenormal = std::numeric_limits<double>::denorm_min();
 constexpr double kLargestDenormal = 0x0.fffffffffffffp-1022;
 
 // Chain order: background, outer strip, inner strip, centre strip, overlay.

@@ -5,6 +5,7 @@
 
 #include "controls/autopilot.h"
 #include "module_fixture.h"
+#include "value_cases.h"
 
 namespace conformance {
 namespace {
@@ -12,8 +13,6 @@ namespace {
 namespace autopilot = velmar_tavrin::autopilot;
 using autopilot::kSwitches;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 class AutopilotTest : public ModuleTest {
  protected:

@@ -5,14 +5,13 @@
 
 #include "controls/battery_switch.h"
 #include "module_fixture.h"
+#include "value_cases.h"
 
 namespace conformance {
 namespace {
 
 namespace battery = velmar_tavrin::battery_switch;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr FLAGS32 kLeft = MOUSE_LEFTSINGLE;
 
 constexpr PIXPOINT kOnHalf{20, 64};

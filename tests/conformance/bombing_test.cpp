@@ -6,15 +6,13 @@
 
 #include "controls/bombing.h"
 #include "module_fixture.h"
+#include "value_cases.h"
 
 namespace conformance {
 namespace {
 
 namespace bombing = velmar_tavrin::bombing;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kDenormal = std::numeric_limits<double>::denorm_min();
 
 constexpr PIXPOINT centre(const bombing::ClickArea& area) {
   return {area.x + area.width / 2, area.y + area.height / 2};

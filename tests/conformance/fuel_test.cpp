@@ -5,15 +5,13 @@
 
 #include "engine/fuel.h"
 #include "module_fixture.h"
+#include "value_cases.h"
 
 namespace conformance {
 namespace {
 
 namespace fuel = velmar_tavrin::fuel;
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kDenormal = std::numeric_limits<double>::denorm_min();
 
 class FuelTest : public ModuleTest {
  protected:

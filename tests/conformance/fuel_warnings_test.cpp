@@ -5,6 +5,7 @@
 
 #include "controls/fuel_warnings.h"
 #include "module_fixture.h"
+#include "value_cases.h"
 
 namespace conformance {
 namespace {
@@ -12,8 +13,6 @@ namespace {
 namespace warnings = velmar_tavrin::fuel_warnings;
 using warnings::kLamps;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 class FuelWarningsTest : public ModuleTest {
  protected:

@@ -7,6 +7,7 @@
 
 #include "controls/ignition.h"
 #include "module_fixture.h"
+#include "value_cases.h"
 
 namespace conformance {
 namespace {
@@ -14,7 +15,6 @@ namespace {
 namespace ignition = velmar_tavrin::ignition;
 using ignition::kEngines;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr FLAGS32 kLeft = MOUSE_LEFTSINGLE;
 
 constexpr PIXPOINT centre(const ignition::ClickArea& area) {

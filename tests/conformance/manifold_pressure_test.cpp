@@ -33,37 +33,28 @@ constexpr ClampCase kCases[] = {
     {kNaN, 0.0},                 {-kNaN, 0.0},
 };
 
-class ManifoldPressureTest : public ModuleTest, public testing::WithParamInterface<std::size_t> {
- protected:
-  void SetUp() override { gauge = &install("Velmar_Tavrin", velmar_tavrin::gauge_name(member().position)); }
-  const NeedleMember& member() const { return kFamily[GetParam()]; }
-  ELEMENT_NEEDLE* needle() const { return element_at<ELEMENT_NEEDLE>(*gauge, kNeedleIndex); }
-  panelhost::GaugeInstance* gauge = nullptr;
-};
+constexpr auto kDials = [] {
+  std::array<NeedleDialCase, std::size(kMembers)> dials{};
+  for (std::size_t m = 0; m < dials.size(); ++m) dials[m] = {kFamily[m], kCases, kFamily};
+  return dials;
+}();
 
-TEST_P(ManifoldPressureTest, NeedleClampsItsOwnEnginesPressure) {
-  expect_clamps_own_variable(host, *gauge, member(), kFamily, kCases);
-}
-
-TEST_P(ManifoldPressureTest, EveryBitPatternFollowsTheClampRule) {
-  expect_every_bit_pattern_clamps(needle(), kMinimum, kMaximum);
-}
-
-// Nothing is drawn over the needle.
-TEST_P(ManifoldPressureTest, NeedleIsDrawnLast) {
-  ASSERT_EQ(gauge->elements().size(), kNeedleIndex + 1);
-  EXPECT_EQ(needle()->header.child_list, nullptr);
-}
-
-TEST_P(ManifoldPressureTest, TooltipOnly) { expect_tooltip_only(host, *gauge, member().help_id); }
-
-INSTANTIATE_TEST_SUITE_P(Members, ManifoldPressureTest, testing::Range<std::size_t>(0, std::size(kMembers)),
-                         [](const auto& member) { return test_name(kFamily[member.param].position); });
+INSTANTIATE_TEST_SUITE_P(ManifoldPressures, NeedleDialTest, testing::ValuesIn(kDials), needle_dial_name);
 
 class ManifoldPressureFamilyTest : public ModuleTest {};
 
 TEST_F(ManifoldPressureFamilyTest, EachGaugeHasItsOwnRecords) {
   expect_members_own_their_records(host, load("Velmar_Tavrin"), kFamily);
+}
+
+// Nothing is drawn over the needle.
+TEST_F(ManifoldPressureFamilyTest, NeedleIsDrawnLast) {
+  panelhost::ModuleLibrary& module = load(velmar_tavrin::kModuleName);
+  for (const NeedleMember& member : kFamily) {
+    panelhost::GaugeInstance& gauge = host.install(module, velmar_tavrin::gauge_name(member.position));
+    ASSERT_EQ(gauge.elements().size(), kNeedleIndex + 1);
+    EXPECT_EQ(element_at<ELEMENT_NEEDLE>(gauge, kNeedleIndex)->header.child_list, nullptr);
+  }
 }
 
 }  // namespace

@@ -38,39 +38,31 @@ constexpr ClampCase kOilCases[] = {
     {kInf, 20480.0},             {kNaN, 0.0},                 {-kNaN, 0.0},
 };
 
-class PressureTest : public ModuleTest, public testing::WithParamInterface<std::size_t> {
- protected:
-  void SetUp() override { gauge = &install("Velmar_Tavrin", velmar_tavrin::gauge_name(member().position)); }
-  const NeedleMember& member() const { return kFamily[GetParam()]; }
-  bool fuel() const { return &kMembers[GetParam()].pair == &kFuel; }
-  ELEMENT_NEEDLE* needle() const { return element_at<ELEMENT_NEEDLE>(*gauge, kNeedleIndex); }
-  panelhost::GaugeInstance* gauge = nullptr;
-};
+constexpr auto kDials = [] {
+  std::array<NeedleDialCase, std::size(kMembers)> dials{};
+  for (std::size_t m = 0; m < dials.size(); ++m) {
+    const bool fuel = kMembers[m].pair.help_id == kFuel.help_id;
+    dials[m] = {kFamily[m], fuel ? std::span<const ClampCase>(kFuelCases) : kOilCases, kFamily};
+  }
+  return dials;
+}();
 
-TEST_P(PressureTest, NeedleClampsItsOwnPressureToItsPairsFullScale) {
-  const std::span<const ClampCase> cases = fuel() ? std::span<const ClampCase>(kFuelCases) : kOilCases;
-  expect_clamps_own_variable(host, *gauge, member(), kFamily, cases);
-}
-
-TEST_P(PressureTest, EveryBitPatternFollowsTheClampRule) {
-  expect_every_bit_pattern_clamps(needle(), member().minimum, member().maximum);
-}
-
-// Nothing is drawn over the needle.
-TEST_P(PressureTest, NeedleIsDrawnLast) {
-  ASSERT_EQ(gauge->elements().size(), kNeedleIndex + 1);
-  EXPECT_EQ(needle()->header.child_list, nullptr);
-}
-
-TEST_P(PressureTest, TooltipOnly) { expect_tooltip_only(host, *gauge, member().help_id); }
-
-INSTANTIATE_TEST_SUITE_P(Members, PressureTest, testing::Range<std::size_t>(0, std::size(kMembers)),
-                         [](const auto& member) { return test_name(kFamily[member.param].position); });
+INSTANTIATE_TEST_SUITE_P(Pressures, NeedleDialTest, testing::ValuesIn(kDials), needle_dial_name);
 
 class PressureFamilyTest : public ModuleTest {};
 
 TEST_F(PressureFamilyTest, EachGaugeHasItsOwnRecords) {
   expect_members_own_their_records(host, load("Velmar_Tavrin"), kFamily);
+}
+
+// Nothing is drawn over the needle.
+TEST_F(PressureFamilyTest, NeedleIsDrawnLast) {
+  panelhost::ModuleLibrary& module = load(velmar_tavrin::kModuleName);
+  for (const NeedleMember& member : kFamily) {
+    panelhost::GaugeInstance& gauge = host.install(module, velmar_tavrin::gauge_name(member.position));
+    ASSERT_EQ(gauge.elements().size(), kNeedleIndex + 1);
+    EXPECT_EQ(element_at<ELEMENT_NEEDLE>(gauge, kNeedleIndex)->header.child_list, nullptr);
+  }
 }
 
 }  // namespace

@@ -34,26 +34,13 @@ constexpr ClampCase kCases[] = {
     {kNaN, 492.0},               {-kNaN, 492.0},
 };
 
-class TemperatureTest : public ModuleTest, public testing::WithParamInterface<std::size_t> {
- protected:
-  void SetUp() override { gauge = &install("Velmar_Tavrin", velmar_tavrin::gauge_name(member().position)); }
-  const NeedleMember& member() const { return kFamily[GetParam()]; }
-  ELEMENT_NEEDLE* needle() const { return element_at<ELEMENT_NEEDLE>(*gauge, kNeedleIndex); }
-  panelhost::GaugeInstance* gauge = nullptr;
-};
+constexpr auto kDials = [] {
+  std::array<NeedleDialCase, std::size(kMembers)> dials{};
+  for (std::size_t m = 0; m < dials.size(); ++m) dials[m] = {kFamily[m], kCases, kFamily};
+  return dials;
+}();
 
-TEST_P(TemperatureTest, NeedleClampsItsOwnTemperature) {
-  expect_clamps_own_variable(host, *gauge, member(), kFamily, kCases);
-}
-
-TEST_P(TemperatureTest, EveryBitPatternFollowsTheClampRule) {
-  expect_every_bit_pattern_clamps(needle(), kMinimum, kMaximum);
-}
-
-TEST_P(TemperatureTest, TooltipOnly) { expect_tooltip_only(host, *gauge, member().help_id); }
-
-INSTANTIATE_TEST_SUITE_P(Members, TemperatureTest, testing::Range<std::size_t>(0, std::size(kMembers)),
-                         [](const auto& member) { return test_name(kFamily[member.param].position); });
+INSTANTIATE_TEST_SUITE_P(Temperatures, NeedleDialTest, testing::ValuesIn(kDials), needle_dial_name);
 
 class TemperatureFamilyTest : public ModuleTest {};
 

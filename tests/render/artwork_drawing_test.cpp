@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "flight/altimeters.h"
+#include "flight/horizon.h"
+#include "flight/whiskey_compass.h"
 #include "gauge_renderer.h"
 #include "output.h"
 
@@ -29,14 +32,14 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// Ids of the artwork used here (their roles: resources/bitmaps.csv).
-constexpr std::uint32_t kKmDial = 0x3400;
-constexpr std::uint32_t kCounterStrip = 0x3500;
-constexpr std::uint32_t kWhiskeyCase = 0x5200;
-constexpr std::uint32_t kWhiskeyCard = 0x5300;
-constexpr std::uint32_t kHorizonBezel = 0x1C00;
-constexpr std::uint32_t kHorizonTexture = 0x1D00;
-constexpr std::uint32_t kHorizonAircraft = 0x1E00;
+// The artwork used here, by the gauges' own facts.
+constexpr std::uint32_t kKmDial = velmar_tavrin::altimeter_km::kDialBitmap;
+constexpr std::uint32_t kCounterStrip = velmar_tavrin::altimeter_km::kCounterStripBitmap;
+constexpr std::uint32_t kWhiskeyCase = velmar_tavrin::whiskey_compass::kCaseBitmap;
+constexpr std::uint32_t kWhiskeyCard = velmar_tavrin::whiskey_compass::kCardBitmap;
+constexpr std::uint32_t kHorizonBezel = velmar_tavrin::horizon::kBezelBitmap;
+constexpr std::uint32_t kHorizonTexture = velmar_tavrin::horizon::kTextureBitmap;
+constexpr std::uint32_t kHorizonAircraft = velmar_tavrin::horizon::kAircraftBitmap;
 
 // Every bitmap of resources/bitmaps.csv, as the module carries it.
 const BitmapMap& artwork() {
