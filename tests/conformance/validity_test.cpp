@@ -1,6 +1,7 @@
-// One walk over every gauge of both modules: every record the host reads is
-// well formed, and every bitmap an element names is in the module and
-// decodes.
+// One walk over every gauge of both modules, here and under the Windows
+// loader: every record the host reads is well formed, every bitmap an element
+// names is in the module and decodes, every needle row's degrees field is the
+// host's (0), and no mouse row carries a key event or handler data.
 #include "bitmap.h"
 #include "element_kinds.h"
 #include "module_fixture.h"
@@ -18,6 +19,12 @@ TEST_P(ValidityTest, EveryGaugeIsWellFormed) {
     SCOPED_TRACE(header->gauge_name);
     panelhost::GaugeInstance& gauge = host.install(module, header->gauge_name);
     EXPECT_FALSE(gauge.mouse_rows().empty());
+    // Rows carry no key event and no handler data of their own: a handler
+    // sends what it sends.
+    for (const MOUSERECT& row : gauge.mouse_rows()) {
+      EXPECT_EQ(row.key_event_id, 0u);
+      EXPECT_EQ(row.handler_data, nullptr);
+    }
     for (const panelhost::ElementNode& node : gauge.elements()) {
       const ELEMENT_HEADER* element = node.element;
       EXPECT_EQ(element->gauge_header, header);
