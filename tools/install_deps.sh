@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config binutils python3
+  cmake ninja-build g++ pkg-config binutils python3 ccache
   libgtest-dev libbenchmark-dev
   libcairo2-dev libpng-dev libgif-dev libfreetype-dev fonts-dejavu-core
   libelf-dev nlohmann-json3-dev libcli11-dev libfmt-dev
