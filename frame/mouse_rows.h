@@ -1,6 +1,8 @@
 // Row builders for mouse rectangle tables, so a table reads as its rows.
 #pragma once
 
+#include <array>
+
 #include "gauge_records.h"
 #include "panel_services.h"
 
@@ -24,6 +26,13 @@ constexpr MOUSERECT mouse_end_parent() {
 
 constexpr MOUSERECT mouse_end_table() {
   return {MOUSE_RECT_EOL, 0, 0, 0, 0, CURSOR_NONE, 0, 0, 0, nullptr, nullptr};
+}
+
+// The mouse table of a gauge that only shows its tooltip: one parent
+// rectangle over the whole gauge (a zero size covers the gauge) and nothing
+// in it.
+constexpr std::array<MOUSERECT, 3> tooltip_only_mouse(std::uint32_t help_id) {
+  return {mouse_parent({0, 0, 0, 0}, help_id), mouse_end_parent(), mouse_end_table()};
 }
 
 // Cursor numbers the host shows over child rectangles.

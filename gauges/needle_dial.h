@@ -68,17 +68,13 @@ constinit ELEMENT_STATIC_IMAGE needle_dial_dial = frame::static_image(
 // --- Mouse rows -------------------------------------------------------------------
 
 template <NeedleDialRow Row>
-constinit MOUSERECT needle_dial_mouse_rects[] = {
-    frame::mouse_parent({0, 0, 0, 0}, Row.help_id),
-    frame::mouse_end_parent(),
-    frame::mouse_end_table(),
-};
+constinit auto needle_dial_mouse_rects = frame::tooltip_only_mouse(Row.help_id);
 
 // --- Gauge header -----------------------------------------------------------------
 
 template <NeedleDialRow Row, NEEDLE_CALLBACK Value>
 constexpr GAUGEHDR needle_dial_header() {
-  return gauge_header(Row.position, frame::root<needle_dial_dial<Row, Value>>, needle_dial_mouse_rects<Row>);
+  return gauge_header(Row.position, frame::root<needle_dial_dial<Row, Value>>, needle_dial_mouse_rects<Row>.data());
 }
 
 }  // namespace velmar_tavrin

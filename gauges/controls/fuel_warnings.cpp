@@ -47,16 +47,12 @@ constinit ELEMENT_STATIC_IMAGE fuel_warning_background = frame::static_image(
 // --- Mouse rows -------------------------------------------------------------
 
 template <std::size_t L>
-MOUSERECT fuel_warning_mouse_rects[] = {
-    frame::mouse_parent({0, 0, 0, 0}, kHelpId),
-    frame::mouse_end_parent(),
-    frame::mouse_end_table(),
-};
+constinit auto fuel_warning_mouse_rects = frame::tooltip_only_mouse(kHelpId);
 
 template <std::size_t L>
 constexpr GAUGEHDR fuel_warning_header() {
   return velmar_tavrin::gauge_header(kLamps[L].position, frame::root<fuel_warning_background<L>>,
-                                     fuel_warning_mouse_rects<L>);
+                                     fuel_warning_mouse_rects<L>.data());
 }
 
 }  // namespace

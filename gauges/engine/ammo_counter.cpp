@@ -95,15 +95,11 @@ constinit ELEMENT_STATIC_IMAGE ammo_background = frame::static_image(
 
 // --- Mouse rows -------------------------------------------------------------
 
-MOUSERECT ammo_mouse_rects[] = {
-    frame::mouse_parent({0, 0, 0, 0}, kHelpId),
-    frame::mouse_end_parent(),
-    frame::mouse_end_table(),
-};
+constinit auto ammo_mouse_rects = frame::tooltip_only_mouse(kHelpId);
 
 }  // namespace
 
 // --- Gauge header -----------------------------------------------------------
 
 constinit GAUGEHDR ammo_counter_gauge =
-    velmar_tavrin::gauge_header(velmar_tavrin::ammo_counter::kPosition, frame::root<ammo_background>, ammo_mouse_rects);
+    velmar_tavrin::gauge_header(velmar_tavrin::ammo_counter::kPosition, frame::root<ammo_background>, ammo_mouse_rects.data());

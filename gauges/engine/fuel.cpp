@@ -61,14 +61,10 @@ constinit ELEMENT_STATIC_IMAGE fuel_dial = frame::static_image(
 
 // --- Mouse rows -------------------------------------------------------------
 
-MOUSERECT fuel_mouse_rects[] = {
-    frame::mouse_parent({0, 0, 0, 0}, kHelpId),
-    frame::mouse_end_parent(),
-    frame::mouse_end_table(),
-};
+constinit auto fuel_mouse_rects = frame::tooltip_only_mouse(kHelpId);
 
 }  // namespace
 
 // --- Gauge header -----------------------------------------------------------
 
-constinit GAUGEHDR fuel_gauge = velmar_tavrin::gauge_header(velmar_tavrin::fuel::kPosition, frame::root<fuel_dial>, fuel_mouse_rects);
+constinit GAUGEHDR fuel_gauge = velmar_tavrin::gauge_header(velmar_tavrin::fuel::kPosition, frame::root<fuel_dial>, fuel_mouse_rects.data());

@@ -63,15 +63,11 @@ constinit ELEMENT_STATIC_IMAGE altimeter_km_dial = frame::static_image(
 
 // --- Mouse rows -------------------------------------------------------------
 
-MOUSERECT altimeter_km_mouse_rects[] = {
-    frame::mouse_parent({0, 0, 0, 0}, kHelpId),
-    frame::mouse_end_parent(),
-    frame::mouse_end_table(),
-};
+constinit auto altimeter_km_mouse_rects = frame::tooltip_only_mouse(kHelpId);
 
 }  // namespace
 
 // --- Gauge header -----------------------------------------------------------
 
 constinit GAUGEHDR altimeter_km_gauge = velmar_tavrin::gauge_header(
-    velmar_tavrin::altimeter_km::kPosition, frame::root<altimeter_km_dial>, altimeter_km_mouse_rects);
+    velmar_tavrin::altimeter_km::kPosition, frame::root<altimeter_km_dial>, altimeter_km_mouse_rects.data());

@@ -56,15 +56,11 @@ constinit ELEMENT_STATIC_IMAGE altimeter_m_backing = frame::static_image(
 
 // --- Mouse rows -------------------------------------------------------------
 
-MOUSERECT altimeter_m_mouse_rects[] = {
-    frame::mouse_parent({0, 0, 0, 0}, kHelpId),
-    frame::mouse_end_parent(),
-    frame::mouse_end_table(),
-};
+constinit auto altimeter_m_mouse_rects = frame::tooltip_only_mouse(kHelpId);
 
 }  // namespace
 
 // --- Gauge header -----------------------------------------------------------
 
 constinit GAUGEHDR altimeter_m_gauge = velmar_tavrin::gauge_header(
-    velmar_tavrin::altimeter_m::kPosition, frame::root<altimeter_m_backing>, altimeter_m_mouse_rects);
+    velmar_tavrin::altimeter_m::kPosition, frame::root<altimeter_m_backing>, altimeter_m_mouse_rects.data());

@@ -50,15 +50,11 @@ constinit ELEMENT_STATIC_IMAGE clock_face = frame::static_image(
 
 // --- Mouse rows -------------------------------------------------------------
 
-MOUSERECT clock_mouse_rects[] = {
-    frame::mouse_parent({0, 0, 0, 0}, kHelpId),
-    frame::mouse_end_parent(),
-    frame::mouse_end_table(),
-};
+constinit auto clock_mouse_rects = frame::tooltip_only_mouse(kHelpId);
 
 }  // namespace
 
 // --- Gauge header -----------------------------------------------------------
 
 constinit GAUGEHDR clock_gauge = velmar_tavrin::gauge_header(
-    velmar_tavrin::clock::kPosition, frame::root<clock_face>, clock_mouse_rects);
+    velmar_tavrin::clock::kPosition, frame::root<clock_face>, clock_mouse_rects.data());

@@ -53,15 +53,11 @@ constinit ELEMENT_STATIC_IMAGE horizon_bezel = frame::static_image(
 
 // --- Mouse rows -------------------------------------------------------------
 
-MOUSERECT horizon_mouse_rects[] = {
-    frame::mouse_parent({0, 0, 0, 0}, kHelpId),
-    frame::mouse_end_parent(),
-    frame::mouse_end_table(),
-};
+constinit auto horizon_mouse_rects = frame::tooltip_only_mouse(kHelpId);
 
 }  // namespace
 
 // --- Gauge header -----------------------------------------------------------
 
 constinit GAUGEHDR horizon_gauge = velmar_tavrin::gauge_header(
-    velmar_tavrin::horizon::kPosition, frame::root<horizon_bezel>, horizon_mouse_rects);
+    velmar_tavrin::horizon::kPosition, frame::root<horizon_bezel>, horizon_mouse_rects.data());

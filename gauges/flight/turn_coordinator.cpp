@@ -56,15 +56,11 @@ constinit ELEMENT_STATIC_IMAGE turn_dial = frame::static_image(
 
 // --- Mouse rows -------------------------------------------------------------
 
-MOUSERECT turn_coordinator_mouse_rects[] = {
-    frame::mouse_parent({0, 0, 0, 0}, kHelpId),
-    frame::mouse_end_parent(),
-    frame::mouse_end_table(),
-};
+constinit auto turn_coordinator_mouse_rects = frame::tooltip_only_mouse(kHelpId);
 
 }  // namespace
 
 // --- Gauge header -----------------------------------------------------------
 
 constinit GAUGEHDR turn_coordinator_gauge = velmar_tavrin::gauge_header(
-    velmar_tavrin::turn_coordinator::kPosition, frame::root<turn_dial>, turn_coordinator_mouse_rects);
+    velmar_tavrin::turn_coordinator::kPosition, frame::root<turn_dial>, turn_coordinator_mouse_rects.data());

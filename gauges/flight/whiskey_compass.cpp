@@ -45,15 +45,11 @@ constinit ELEMENT_STATIC_IMAGE whiskey_compass_case = frame::static_image(
 
 // --- Mouse rows -------------------------------------------------------------
 
-MOUSERECT whiskey_compass_mouse_rects[] = {
-    frame::mouse_parent({0, 0, 0, 0}, kHelpId),
-    frame::mouse_end_parent(),
-    frame::mouse_end_table(),
-};
+constinit auto whiskey_compass_mouse_rects = frame::tooltip_only_mouse(kHelpId);
 
 }  // namespace
 
 // --- Gauge header -----------------------------------------------------------
 
 constinit GAUGEHDR whiskey_compass_gauge = velmar_tavrin::gauge_header(
-    velmar_tavrin::whiskey_compass::kPosition, frame::root<whiskey_compass_case>, whiskey_compass_mouse_rects);
+    velmar_tavrin::whiskey_compass::kPosition, frame::root<whiskey_compass_case>, whiskey_compass_mouse_rects.data());

@@ -6,8 +6,7 @@
 #include <map>
 
 #include "bitmap.h"
-#include "engine_controls.h"
-#include "velmar_tavrin.h"
+#include "cockpit.h"
 #include "record_check.h"
 
 namespace panelhost::panel {
@@ -17,59 +16,10 @@ constexpr std::int32_t kMargin = 12;
 constexpr std::int32_t kGap = 8;
 constexpr std::uint32_t kPanelColour = 0x2B2F33;
 
-// One entry of a block: a gauge, or an engine pair drawn side by side.
-struct Entry {
-  std::vector<std::string> gauges;  // module!gauge references
-};
+constexpr std::int32_t kDialWidth = 128;
 
-struct Block {
-  std::int32_t max_width;  // 0: as wide as the panel
-  std::vector<Entry> entries;
-};
-
-// Gauges are named through the modules' own gauge tables.
-using namespace velmar_tavrin;
-std::string vt(Position position) { return velmar_tavrin::panel_reference(position); }
-std::string engine_controls() { return std::string(quadrant::kModuleName) + "!" + quadrant::kGaugeName; }
-
-const std::vector<Block>& blocks() {
-  static const std::vector<Block> kBlocks = {
-      // Flight instruments, three 128-pixel dials to a row.
-      {3 * 128 + 2 * kGap,
-       {{{vt(kAirspeedIndicator)}},
-        {{vt(kArtificialHorizon)}},
-        {{vt(kAltimeterM)}},
-        {{vt(kVerticalSpeedIndicator)}},
-        {{vt(kTurnCoordinator)}},
-        {{vt(kAltimeterKm)}},
-        {{vt(kRadioCompass)}},
-        {{vt(kWhiskeyCompass)}},
-        {{vt(kClock)}}}},
-      // Engine instruments: pairs, three to a row.
-      {6 * 128 + 5 * kGap,
-       {{{vt(kTachometer0), vt(kTachometer1)}},
-        {{vt(kManifoldPressure0), vt(kManifoldPressure1)}},
-        {{vt(kFuelPressure0), vt(kFuelPressure1)}},
-        {{vt(kRadiatorTemp0), vt(kRadiatorTemp1)}},
-        {{vt(kOilTemp0), vt(kOilTemp1)}},
-        {{vt(kOilPressure0), vt(kOilPressure1)}},
-        {{vt(kFuel)}},
-        {{vt(kAmmoCounter)}},
-        {{vt(kFuelWarningLeft), vt(kFuelWarningRight)}}}},
-      // Controls across the bottom.
-      {0,
-       {{{vt(kMasterBatterySwitch)}},
-        {{vt(kFuelTankSwitch)}},
-        {{vt(kEngine0Ignition)}},
-        {{vt(kEngine1Ignition)}},
-        {{vt(kAutopilot)}},
-        {{vt(kBombingControls)}},
-        {{engine_controls()}},
-        {{vt(kIconLeftConsole), vt(kIconRightConsole),
-          vt(kIconEngineConsole)}},
-        {{vt(kEjectionSeatHandle)}}}},
-  };
-  return kBlocks;
+std::int32_t group_width(const velmar_tavrin::cockpit::Group& group) {
+  return group.dials_across * kDialWidth + (group.dials_across - 1) * kGap;
 }
 
 }  // namespace
@@ -120,20 +70,22 @@ Layout arrange_default_layout(const std::map<std::string, PIXSIZE>& sizes) {
   std::int32_t panel_right = kMargin;
   std::int32_t panel_bottom = kMargin;
   std::size_t next_key = 0;
-  const std::size_t last_block = blocks().size() - 1;
+  const auto& groups = velmar_tavrin::cockpit::kGroups;
+  const std::size_t last_block = std::size(groups) - 1;
 
-  for (std::size_t b = 0; b < blocks().size(); ++b) {
-    const Block& block = blocks()[b];
+  for (std::size_t b = 0; b < std::size(groups); ++b) {
+    const velmar_tavrin::cockpit::Group& block = groups[b];
     const bool bottom_block = b == last_block;
     const std::int32_t left = bottom_block ? kMargin : top_blocks_right;
     const std::int32_t top = bottom_block ? top_blocks_bottom : kMargin;
-    const std::int32_t limit = block.max_width > 0 ? block.max_width : std::max(panel_right - kMargin, 1024);
+    const std::int32_t limit = block.dials_across > 0 ? group_width(block) : std::max(panel_right - kMargin, 1024);
     std::int32_t x = left, y = top, row_height = 0, block_right = left, block_bottom = top;
-    for (const Entry& entry : block.entries) {
+    for (const velmar_tavrin::cockpit::Place& place : block.places) {
       std::vector<std::pair<std::string, PIXSIZE>> present;
       std::int32_t width = 0, height = 0;
-      for (const std::string& reference : entry.gauges) {
-        const auto found = sizes.find(reference);
+      for (const velmar_tavrin::cockpit::Gauge& gauge : place) {
+        if (gauge.module.empty()) continue;
+        const auto found = sizes.find(fmt::format("{}!{}", gauge.module, gauge.name));
         if (found == sizes.end()) continue;
         width += (present.empty() ? 0 : kGap) + found->second.x;
         height = std::max(height, found->second.y);

@@ -1,17 +1,11 @@
 // The built-in cockpit: every gauge of Velmar_Tavrin and quadrant that the
 // modules in a folder hold, in a tidy arrangement.
 //
-// Three blocks, each filled row by row in a fixed order with the gauges that
-// exist, at their own size:
-//
-//  - flight instruments, top left, three to a row: airspeed, horizon,
-//    altimeters, then vertical speed, turn coordinator, compasses, clock;
-//  - engine instruments, top right: the engine pairs side by side (engine 0
-//    left, engine 1 right), three pairs to a row, then fuel, ammunition and
-//    the warning lamps;
-//  - controls, across the bottom: battery, fuel tank selector, ignition,
-//    autopilot, bombing, the engine-controls quadrant, the console buttons
-//    and the ejection handle.
+// The aircraft's cockpit groups (gauges/cockpit.h: flight instruments,
+// engine instruments, controls) become three blocks, each filled row by row
+// in the group's order with the gauges that exist, at their own size: the
+// first two side by side at the top, as many 128-pixel dials wide as the
+// group says, the last across the bottom.
 //
 // A block with no gauge takes no room, so the panel stays compact while the
 // modules grow. The result is an ordinary layout: `layout_text` prints it

@@ -70,6 +70,7 @@ class Panel {
   // "MODULE!GAUGE NAME"; nothing if the layout does not place it.
   PlacedGauge* find(std::string_view reference);
   std::vector<PlacedGauge>& gauges() { return gauges_; }
+  const std::vector<PlacedGauge>& gauges() const { return gauges_; }
   const Layout& layout() const { return layout_; }
   PIXSIZE size() const { return layout_.windows.front().size; }
   bool window_shown(std::size_t window) const;

@@ -70,6 +70,7 @@ class Run {
       }
       panel_.update();
       const render::Image& frame = panel_.frame();
+      if (options_.after_update) options_.after_update(k, panel_);
       if (still_updates.contains(k)) {
         const auto path = options_.out_dir / fmt::format("{}_{:05}.png", scenario_.name, k);
         render::write_png(path, frame);
@@ -149,18 +150,21 @@ class Run {
     }
   }
 
+  // What the model moves by itself is logged where its motion starts and
+  // where it comes to rest, not at every step.
   void model_changes(const Snapshot& before) {
-    // The bomb bay's motion: logged where it starts moving and where it stops.
-    const auto bay = [](const Snapshot& s) {
-      const auto found = s.find(326);
+    const Snapshot after = snapshot();
+    const auto number = [](const Snapshot& s, std::uint32_t id) {
+      const auto found = s.find(id);
       return found == s.end() ? 0.0 : found->second.number();
     };
-    const double was = bay(before);
-    const double is = bay(snapshot());
-    if (was == is) return;
-    const bool stopped = is == 0.0 || is == sim::kBombBayOpen;
-    if (stopped || !bay_moving_) line(fmt::format("model: {} = {}", variable_text(326), double_text(is)));
-    bay_moving_ = !stopped;
+    for (const sim::Motion& motion : model_.motions()) {
+      const double is = number(after, motion.variable);
+      if (number(before, motion.variable) == is) continue;
+      bool& logged_moving = moving_[motion.variable];
+      if (!motion.moving || !logged_moving) line(fmt::format("model: {} = {}", variable_text(motion.variable), double_text(is)));
+      logged_moving = motion.moving;
+    }
   }
 
   // Key events (with the model's answers) since `events_before`.
@@ -278,7 +282,7 @@ class Run {
   std::size_t next_event_ = 0;
   std::vector<std::pair<double, RampAction>> ramps_;
   std::vector<std::pair<double, DragAction>> drags_;
-  bool bay_moving_ = false;
+  std::map<std::uint32_t, bool> moving_;  // by variable: its motion has been logged as started
 };
 
 }  // namespace

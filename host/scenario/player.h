@@ -13,11 +13,16 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "scenario.h"
+
+namespace panelhost::panel {
+class Panel;
+}
 
 namespace panelhost::scenario {
 
@@ -26,6 +31,9 @@ struct PlayOptions {
   std::filesystem::path out_dir = "out";
   std::ostream* progress = nullptr;  // progress lines on long runs, or none
   bool animation = true;
+  // Called after every update with the panel as drawn, for a look at its
+  // gauges from outside (tests, tools); none by default.
+  std::function<void(std::size_t update, const panel::Panel& panel)> after_update;
 };
 
 struct PlayReport {

@@ -74,7 +74,14 @@ class Reader {
     return {signed32(value[0], path + "[0]"), signed32(value[1], path + "[1]")};
   }
 
+  // A host variable by its number or by its name in the catalogue.
   std::uint32_t variable(const json& value, const std::string& path) const {
+    if (value.is_string()) {
+      const std::string name = value.get<std::string>();
+      const auto known = sim::find_variable(name);
+      if (!known) fail(path, fmt::format("unknown host variable \"{}\"", name));
+      return known->id;
+    }
     const std::uint32_t id = unsigned32(value, path);
     if (!sim::find_variable(id)) fail(path, fmt::format("unknown host variable {} ({:#x})", id, id));
     return id;

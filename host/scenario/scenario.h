@@ -10,6 +10,7 @@
 //     "missing_gauges": "error",     // or "skip": events on gauges the panel lacks are skipped
 //     "events": [
 //       {"at": 0, "set": 304, "value": 250},                   // a float variable
+//       {"at": 0, "set": "fuel left tank", "value": 250},      // the same, by its catalogue name
 //       {"at": 0, "set": 307, "value": 2},                     // integer-coded by the simulator
 //       {"at": 0, "set": 304, "int": 1},                       // forced integer coding
 //       {"at": 0, "set": 61, "value": "nan"},                  // also "inf", "-inf"
@@ -30,7 +31,7 @@
 // click, then moves in a straight line to its last point, one left-drag
 // event per update, arriving after "seconds". Points are in the gauge's own
 // pixels and must lie on the gauge. Variables must be ones the simulator
-// knows (sim/variable_catalogue.h). A "value" is coded as the simulator codes
+// knows (sim/variable_catalogue.h), by number or by name. A "value" is coded as the simulator codes
 // that variable: a float, or for an integer-coded one a whole number; "int"
 // codes any variable as an integer, as a test of a gauge's reading may want.
 // "fail" starts and "repair" ends the failure with that key: the elements

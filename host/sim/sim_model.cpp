@@ -143,6 +143,8 @@ void SimModel::advance(double seconds) {
   state.watch_fuel();
 }
 
+std::vector<Motion> SimModel::motions() const { return {{bombing::kBayVariable, state_->bay_moving}}; }
+
 void SimModel::State::move_bay(double seconds) {
   if (!bay_moving || !(seconds > 0.0)) return;
   const double position = variables->get(bombing::kBayVariable).number();

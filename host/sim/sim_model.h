@@ -69,6 +69,13 @@ struct Note {
   std::string text;
 };
 
+// A variable the model moves by itself over many steps (not at once in
+// answer to an event), and whether it is still on its way.
+struct Motion {
+  std::uint32_t variable;
+  bool moving;
+};
+
 class SimModel {
  public:
   // Listens to every key event that `host` receives. The model may be
@@ -82,6 +89,8 @@ class SimModel {
   void advance(double seconds);
 
   const std::vector<Note>& notes() const { return state_->notes; }
+  // Everything the model moves by itself: today the bomb bay doors.
+  std::vector<Motion> motions() const;
   int bombs_left() const { return state_->bombs; }
   bool ejected() const { return state_->ejected; }
 

@@ -67,4 +67,11 @@ std::optional<VariableInfo> find_variable(std::uint32_t id) {
   return *found;
 }
 
+std::optional<VariableInfo> find_variable(std::string_view name) {
+  const auto found = std::find_if(std::begin(kCatalogue), std::end(kCatalogue),
+                                  [&](const VariableInfo& info) { return info.name == name; });
+  if (found == std::end(kCatalogue)) return std::nullopt;
+  return *found;
+}
+
 }  // namespace panelhost::sim

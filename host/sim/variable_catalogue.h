@@ -19,5 +19,7 @@ struct VariableInfo {
 
 std::span<const VariableInfo> variable_catalogue();
 std::optional<VariableInfo> find_variable(std::uint32_t id);
+// By its name, exactly as the catalogue writes it.
+std::optional<VariableInfo> find_variable(std::string_view name);
 
 }  // namespace panelhost::sim

@@ -5,7 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "flight/clock.h"
 #include "module_files.h"
+#include "panel.h"
 #include "player.h"
 #include "scenario.h"
 
@@ -228,6 +234,60 @@ TEST_F(PlayTest, SkippedGaugesAreLoggedWhenTheScenarioAllowsIt) {
   EXPECT_NE(read("scenario.log").find("$.events[0]: skipped, Velmar_Tavrin!Nothing is not on the panel"),
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(out / "scenario.gif"));
+}
+
+// A whole day on the clock, an hour a second: both hands pass their tables'
+// last rows (the long hand 45 to 60, the short hand 21 to 24) and wrap back
+// to 0 at every hour and at midnight. Seen update by update, a hand only
+// ever turns forward (clockwise, less than a half turn), never back round
+// the dial.
+TEST_F(PlayTest, TheClockRunsThroughAWholeDayWithoutTurningBack) {
+  namespace clock = velmar_tavrin::clock;
+  constexpr int kRate = 18;
+  constexpr double kLast = (kRate - 1.0) / kRate;  // the last update of each second
+  std::filesystem::create_directories(out);
+  std::ofstream(out / "clock.cfg") << "[Window00]\nsize_mm=80,80\ngauge00=Velmar_Tavrin!Clock, 0, 0\n";
+  std::string events = fmt::format(
+      R"({{"from": 0, "to": {}, "ramp": "clock hours", "start": 0, "end": {}}})", 23 + kLast, 23 + kLast);
+  for (int hour = 0; hour < 24; ++hour)
+    events += fmt::format(R"(, {{"from": {}, "to": {}, "ramp": "clock minutes", "start": 0, "end": {}}})", hour,
+                          hour + kLast, 60 * kLast);
+  events += R"(, {"at": 24, "set": "clock hours", "value": 0}, {"at": 24, "set": "clock minutes", "value": 0})";
+  std::ofstream(out / "day.json") << fmt::format(
+      R"({{"name": "day", "rate": {}, "duration": 25, "layout": "clock.cfg", "events": [{}]}})", kRate, events);
+
+  struct Hand {
+    std::uint32_t bitmap;
+    const char* name;
+    std::optional<double> last;
+    double furthest = 0.0;  // the largest angle within one turn it has shown
+  };
+  Hand hands[] = {{clock::kLongHandBitmap, "long hand", {}, 0.0}, {clock::kShortHandBitmap, "short hand", {}, 0.0}};
+  std::vector<double> at_midnight;
+  options.modules_dir = test_support::program_dir();
+  options.out_dir = out;
+  options.animation = false;
+  options.after_update = [&](std::size_t update, const panel::Panel& panel) {
+    const render::GaugeRenderer& renderer = *panel.gauges().front().renderer;
+    for (Hand& hand : hands) {
+      for (std::size_t e = 0; e < renderer.elements().size(); ++e) {
+        if (renderer.elements()[e].element->bitmap_id != hand.bitmap) continue;
+        const double angle = render::wrap_degrees(renderer.states()[e].value[0]);
+        if (hand.last) {
+          const double turn = render::wrap_degrees(angle - *hand.last);
+          EXPECT_LT(turn, 180.0) << hand.name << " turned back at update " << update << ": from " << *hand.last
+                                 << " to " << angle << " degrees";
+        }
+        hand.last = angle;
+        hand.furthest = std::max(hand.furthest, angle);
+        if (update == 24u * kRate) at_midnight.push_back(angle);
+      }
+    }
+  };
+  const PlayReport report = play(read_scenario(out / "day.json"), options);
+  EXPECT_GT(report.updates, 24u * kRate);
+  for (const Hand& hand : hands) EXPECT_GT(hand.furthest, 330.0) << hand.name << " never reached the last quarter";
+  EXPECT_EQ(at_midnight, (std::vector<double>{0.0, 0.0}));
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+// The cockpit as panelhost's built-in panel shows it: which gauges of both
+// modules sit together, in what order. Three groups: the flight
+// instruments, the engine instruments (each engine's pair side by side) and
+// the controls across the bottom. How the groups are laid out in pixels is
+// the host's (host/panel/default_layout.h); what is in them is the
+// aircraft's, and only here.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "engine_controls.h"
+#include "velmar_tavrin.h"
+
+namespace velmar_tavrin::cockpit {
+
+struct Gauge {
+  std::string_view module;  // file name without ".gau"
+  std::string_view name;    // the gauge's name literal
+};
+
+// One place of a group: a gauge, or up to three drawn side by side; unused
+// slots have no module.
+using Place = std::array<Gauge, 3>;
+
+struct Group {
+  int dials_across;  // how many 128-pixel dials make a row; 0: the panel's width
+  std::span<const Place> places;
+};
+
+constexpr Gauge vt(Position position) { return {kModuleName, kGaugeTable[position].name}; }
+inline constexpr Gauge kEngineControls{quadrant::kModuleName, quadrant::kGaugeName};
+
+inline constexpr Place kFlightInstruments[] = {
+    {vt(kAirspeedIndicator)},
+    {vt(kArtificialHorizon)},
+    {vt(kAltimeterM)},
+    {vt(kVerticalSpeedIndicator)},
+    {vt(kTurnCoordinator)},
+    {vt(kAltimeterKm)},
+    {vt(kRadioCompass)},
+    {vt(kWhiskeyCompass)},
+    {vt(kClock)},
+};
+
+inline constexpr Place kEngineInstruments[] = {
+    {vt(kTachometer0), vt(kTachometer1)},
+    {vt(kManifoldPressure0), vt(kManifoldPressure1)},
+    {vt(kFuelPressure0), vt(kFuelPressure1)},
+    {vt(kRadiatorTemp0), vt(kRadiatorTemp1)},
+    {vt(kOilTemp0), vt(kOilTemp1)},
+    {vt(kOilPressure0), vt(kOilPressure1)},
+    {vt(kFuel)},
+    {vt(kAmmoCounter)},
+    {vt(kFuelWarningLeft), vt(kFuelWarningRight)},
+};
+
+inline constexpr Place kControls[] = {
+    {vt(kMasterBatterySwitch)},
+    {vt(kFuelTankSwitch)},
+    {vt(kEngine0Ignition)},
+    {vt(kEngine1Ignition)},
+    {vt(kAutopilot)},
+    {vt(kBombingControls)},
+    {kEngineControls},
+    {vt(kIconLeftConsole), vt(kIconRightConsole), vt(kIconEngineConsole)},
+    {vt(kEjectionSeatHandle)},
+};
+
+// In this order; the last group runs across the bottom under the others.
+inline constexpr Group kGroups[] = {
+    {3, kFlightInstruments},
+    {6, kEngineInstruments},
+    {0, kControls},
+};
+
+}  // namespace velmar_tavrin::cockpit

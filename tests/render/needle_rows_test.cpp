@@ -1,0 +1,148 @@
+// Every needle of both modules, drawn by the host at each of its table's
+// row values, points at that row's point: the direction is measured from the
+// drawn pixels, so the test covers the whole way from a value to the
+// picture (tables stored from the largest value down, tables of several
+// turns, rows past the top of the dial).
+//
+// The needle's tip is found as the alpha-weighted mean direction of its
+// pixels in the outer part of its reach. A needle bitmap need not lie
+// exactly on its pivot's row, so each needle's own offset is measured once,
+// drawn unturned (pointing right, 90 degrees), and taken off the rows'.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <iostream>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gauge_renderer.h"
+#include "module_files.h"
+#include "panel_host.h"
+#include "record_check.h"
+
+namespace panelhost::render {
+namespace {
+
+constexpr double kToleranceDegrees = 1.0;
+
+// The direction, clockwise from straight up, in which the drawn needle's
+// outer pixels lie from `pivot` (pixel corners, as the renderer turns about
+// them); nothing if the picture is empty.
+std::optional<double> drawn_direction(const Image& picture, PIXPOINT pivot) {
+  struct Lit {
+    double dx, dy, weight;
+  };
+  std::vector<Lit> lit;
+  double reach = 0.0;
+  for (std::int32_t y = 0; y < picture.height(); ++y) {
+    for (std::int32_t x = 0; x < picture.width(); ++x) {
+      const std::uint32_t alpha = picture.pixel(x, y) >> 24;
+      if (alpha == 0) continue;
+      const double dx = x + 0.5 - pivot.x;
+      const double dy = y + 0.5 - pivot.y;
+      lit.push_back({dx, dy, alpha / 255.0});
+      reach = std::max(reach, std::hypot(dx, dy));
+    }
+  }
+  double sx = 0.0;
+  double sy = 0.0;
+  for (const Lit& pixel : lit) {
+    const double distance = std::hypot(pixel.dx, pixel.dy);
+    if (distance < 0.6 * reach) continue;
+    sx += pixel.weight * pixel.dx / distance;
+    sy += pixel.weight * pixel.dy / distance;
+  }
+  if (sx == 0.0 && sy == 0.0) return std::nullopt;
+  return wrap_degrees(std::atan2(sx, -sy) * 180.0 / std::numbers::pi);
+}
+
+double difference(double a, double b) { return std::remainder(a - b, 360.0); }
+
+struct NeedleUnderTest {
+  std::string name;  // gauge and element, for messages
+  ElementNode node;
+  PIXSIZE size;
+  const ModuleLibrary* module;
+};
+
+// The needle alone, on a clear picture the gauge's size, at `value`.
+Image draw_needle(const NeedleUnderTest& needle, double value) {
+  const ModuleBitmaps bitmaps(*needle.module);
+  GaugeRenderer renderer({{needle.node.element, ElementNode::npos, 0}}, needle.size, bitmaps, needle.name);
+  const ElementValues values{1, {value, 0.0, 0.0}};
+  renderer.advance(std::span(&values, 1));
+  Image picture(needle.size.x, needle.size.y);
+  const ContextPtr context = picture.context();
+  cairo_set_source_surface(context.get(), renderer.picture().surface(), 0, 0);
+  cairo_paint(context.get());
+  picture.flush();
+  return picture;
+}
+
+class NeedleRows : public ::testing::Test {
+ protected:
+  std::vector<NeedleUnderTest> needles(const std::string& module_name) {
+    ModuleLibrary& module = host_.load(test_support::module_path(module_name));
+    std::vector<NeedleUnderTest> found;
+    const std::vector<GAUGEHDR*> table = check_gauge_table(module);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      const std::string gauge_name = check_gauge_name(module, table[i], i);
+      GaugeInstance& gauge = host_.install(module, gauge_name);
+      const PIXSIZE size = GaugeRenderer::for_gauge(gauge).size();
+      for (std::size_t e = 0; e < gauge.elements().size(); ++e) {
+        const ElementNode& node = gauge.elements()[e];
+        if (node.element->kind != ELEMENT_KIND_NEEDLE) continue;
+        found.push_back({fmt::format("\"{}\" element {}", gauge_name, e), node, size, &module});
+      }
+    }
+    return found;
+  }
+
+  PanelHost host_;
+};
+
+// (The other module, quadrant, has no needles: its levers are sliders.)
+TEST_F(NeedleRows, EveryRowsValueDrawsTheNeedleOnItsPoint) {
+  const std::vector<NeedleUnderTest> all = needles("Velmar_Tavrin");
+  ASSERT_FALSE(all.empty());
+  std::size_t rows_checked = 0;
+  for (const NeedleUnderTest& needle : all) {
+    const auto& record = *reinterpret_cast<const ELEMENT_NEEDLE*>(needle.node.element);
+    const PIXPOINT pivot = record.header.position;
+    // The same needle on a table whose value 0 points straight right.
+    ELEMENT_NEEDLE unturned_record = record;
+    NONLINEARITY right[] = {{{pivot.x + 10, pivot.y}, 0.0}, {{pivot.x, pivot.y + 10}, 1.0}};
+    unturned_record.nonlinearity = right;
+    unturned_record.nonlinearity_rows = 2;
+    NeedleUnderTest unturned_needle = needle;
+    unturned_needle.node.element = &unturned_record.header;
+    const std::optional<double> unturned = drawn_direction(draw_needle(unturned_needle, 0.0), pivot);
+    ASSERT_TRUE(unturned) << needle.name << ": nothing drawn";
+    const double offset = difference(*unturned, 90.0);
+    for (std::uint32_t r = 0; r < record.nonlinearity_rows; ++r) {
+      const NONLINEARITY& row = record.nonlinearity[r];
+      if (row.point.x == pivot.x && row.point.y == pivot.y) continue;  // no direction
+      // Of rows with the same value, the later one is shown (a jump).
+      bool shadowed = false;
+      for (std::uint32_t later = r + 1; later < record.nonlinearity_rows; ++later)
+        shadowed = shadowed || record.nonlinearity[later].value == row.value;
+      if (shadowed) continue;
+      const std::optional<double> drawn = drawn_direction(draw_needle(needle, row.value), pivot);
+      ASSERT_TRUE(drawn) << needle.name << " row " << r;
+      const double expected = direction_degrees(pivot, row.point) + offset;
+      EXPECT_LE(std::abs(difference(*drawn, expected)), kToleranceDegrees)
+          << needle.name << " row " << r << " (value " << row.value << ", point " << row.point.x << ","
+          << row.point.y << "): drawn at " << *drawn << " degrees, the point lies at " << expected;
+      ++rows_checked;
+    }
+  }
+  EXPECT_GT(rows_checked, 0u);
+  std::cout << all.size() << " needles, " << rows_checked << " rows drawn\n";
+}
+
+}  // namespace
+}  // namespace panelhost::render
