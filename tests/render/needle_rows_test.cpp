@@ -6,8 +6,11 @@
 //
 // The needle's tip is found as the alpha-weighted mean direction of its
 // pixels in the outer part of its reach. A needle bitmap need not lie
-// exactly on its pivot's row, so each needle's own offset is measured once,
-// drawn unturned (pointing right, 90 degrees), and taken off the rows'.
+// exactly on its pivot's row, and a needle may be a whole card (the radio
+// compass's rose, whose picture has no single tip), so each needle's own
+// offset is measured once, drawn at its first row's direction through a
+// one-row table, and taken off every row's: what is checked is that each
+// row's value turns the picture to its point.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -113,16 +116,18 @@ TEST_F(NeedleRows, EveryRowsValueDrawsTheNeedleOnItsPoint) {
   for (const NeedleUnderTest& needle : all) {
     const auto& record = *reinterpret_cast<const ELEMENT_NEEDLE*>(needle.node.element);
     const PIXPOINT pivot = record.header.position;
-    // The same needle on a table whose value 0 points straight right.
-    ELEMENT_NEEDLE unturned_record = record;
-    NONLINEARITY right[] = {{{pivot.x + 10, pivot.y}, 0.0}, {{pivot.x, pivot.y + 10}, 1.0}};
-    unturned_record.nonlinearity = right;
-    unturned_record.nonlinearity_rows = 2;
-    NeedleUnderTest unturned_needle = needle;
-    unturned_needle.node.element = &unturned_record.header;
-    const std::optional<double> unturned = drawn_direction(draw_needle(unturned_needle, 0.0), pivot);
-    ASSERT_TRUE(unturned) << needle.name << ": nothing drawn";
-    const double offset = difference(*unturned, 90.0);
+    // The same needle on a one-row table that points it at its first row's
+    // point whatever the value (some needles turn about a pivot far off
+    // their gauge, so only directions within the scale keep them in sight).
+    ELEMENT_NEEDLE reference_record = record;
+    NONLINEARITY first_row[] = {record.nonlinearity[0]};
+    reference_record.nonlinearity = first_row;
+    reference_record.nonlinearity_rows = 1;
+    NeedleUnderTest reference = needle;
+    reference.node.element = &reference_record.header;
+    const std::optional<double> reference_drawn = drawn_direction(draw_needle(reference, 0.0), pivot);
+    ASSERT_TRUE(reference_drawn) << needle.name << ": nothing drawn";
+    const double offset = difference(*reference_drawn, direction_degrees(pivot, first_row[0].point));
     for (std::uint32_t r = 0; r < record.nonlinearity_rows; ++r) {
       const NONLINEARITY& row = record.nonlinearity[r];
       if (row.point.x == pivot.x && row.point.y == pivot.y) continue;  // no direction
