@@ -70,7 +70,6 @@ Image dial(int w, int h) {
   // The hub: a turned boss the needle's counterweight sits on.
   disc(cr, c, kHubRadius + 1.0, ink::shadow);
   shaded_disc(cr, c, kHubRadius, Colour{0.72, 0.72, 0.72}, Colour{0.30, 0.30, 0.31});
-  glass_glint(cr, c, kFaceRadius - 0.5);
   return canvas.finish(ink_rgb(ink::face));
 }
 

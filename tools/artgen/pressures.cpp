@@ -85,7 +85,6 @@ Image dial(const Printed& s) {
   // The unit, kilograms per square centimetre.
   text(cr, "kg/cm\u00b2", Font::sans_bold, 11.0, Point{c.x, c.y + 27.0}, ink::white);
   disc(cr, c, 6.0, Colour{0.22, 0.22, 0.23});
-  glass_glint(cr, c, kFaceRadius - 0.5);
   return canvas.finish(ink_rgb(ink::face));
 }
 

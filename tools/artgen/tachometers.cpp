@@ -1,7 +1,8 @@
 // "Tachometer 0" and "Tachometer 1": one dark dial (shared by both gauges)
 // graduated every hundred revolutions per minute from 600 to 3500, with the
 // hundreds 6, 10, 15 ... 35 running clockwise from the bottom; a white needle;
-// an overlay of bezel, glass and a centre cap lettered with the unit.
+// a zero stop pin and a red line at the maximum; an overlay of bezel and a
+// centre cap lettered with the unit.
 #include <cstddef>
 #include <iterator>
 
@@ -80,7 +81,6 @@ Image overlay(int w, int h) {
   cairo_t* cr = canvas.cr();
   const Point c = at(kPivot);
   bezel(cr, c, kBezelOuter, kBezelInner);
-  glass_glint(cr, c, kBezelInner + 2.0);  // on the bezel's lip, clear of the graduations
   // The centre cap over the needle's hub, lettered with the unit.
   disc(cr, c, 14.5, Colour{0.30, 0.30, 0.32});
   face(cr, c, 13.5, Colour{0.15, 0.15, 0.16});

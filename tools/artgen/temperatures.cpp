@@ -81,7 +81,6 @@ Image overlay(int w, int h) {
   cairo_restore(cr);
   for (const Point s : {Point{10.5, 10.5}, Point{117.5, 10.5}, Point{10.5, 117.5}, Point{117.5, 117.5}})
     screw(cr, s, 4.0, 60.0);
-  glass_glint(cr, kCentre, kOpening - 0.5);
   // Hub cap over the needle's root.
   const Point pivot = at(kPivot);
   disc(cr, pivot, 5.0, Colour{0.28, 0.28, 0.29});

@@ -78,12 +78,12 @@ Image needle(int w, int h) {
   return canvas.finish(ink_rgb(ink::face));
 }
 
-// Bezel, glass glint, and the hub with its bar out to 3 o'clock.
+// The bezel, and the hub with its bar out to 3 o'clock.
 Image cover(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
   const Point c = at(kPivot);
-  glazed_bezel(cr, c, kBezelOuter, kFaceRadius);
+  bezel(cr, c, kBezelOuter, kFaceRadius);
   cairo_new_path(cr);
   cairo_rectangle(cr, c.x, c.y - 3.0, kFaceRadius - 0.5, 6.0);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, c.y - 3.0, 0, c.y + 3.0);
