@@ -60,6 +60,15 @@ Image dial(int w, int h) {
     const bool major = numbered(rpm);
     tick(cr, c, a, major ? kMajorInner : kMinorInner, kTickOuter, major ? 2.4 : 1.3, ink::white);
   }
+  // The red line at the maximum, out across the ring to the rim.
+  tick(cr, c, needle_angle(kRows, kPivot, kLastMark), kMajorInner - 2.0, kFaceRadius - 0.5, 2.6, ink::red);
+  // The zero: a short mark where the needle rests, and the stop pin it rests
+  // against, just anticlockwise of it.
+  const double zero = needle_angle(kRows, kPivot, 0.0);
+  tick(cr, c, zero, kMinorInner, kTickOuter, 1.3, ink::white);
+  const Point pin = polar(c, kMinorInner - 2.0, zero - 5.0);
+  disc(cr, pin, 2.4, Colour{0.12, 0.12, 0.13});
+  shaded_disc(cr, pin, 1.9, Colour{0.85, 0.85, 0.83}, Colour{0.35, 0.35, 0.36});
   for (const int n : kNumerals) {
     const double a = needle_angle(kRows, kPivot, n * 100.0);
     text(cr, std::to_string(n), Font::sans_bold, 11.0, polar(c, kNumeralRadius, a), ink::white);
