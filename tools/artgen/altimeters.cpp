@@ -110,11 +110,11 @@ Image km_dial(int w, int h) {
   cairo_set_source(cr, rim);
   cairo_fill(cr);
   cairo_pattern_destroy(rim);
+  // Dark within the rim: the inner edge, and the window's cut corners.
   cairo_new_path(cr);
-  cairo_rectangle(cr, wx - 0.5, wy - 0.5, kCounterWindowWidth + 1.0, kCounterWindowHeight + 1.0);
+  cairo_rectangle(cr, wx - 1.0, wy - 1.0, kCounterWindowWidth + 2.0, kCounterWindowHeight + 2.0);
   set_colour(cr, Colour{0.10, 0.10, 0.11});
-  cairo_set_line_width(cr, 1.0);
-  cairo_stroke(cr);
+  cairo_fill(cr);
   disc(cr, c, 4.0, Colour{0.30, 0.30, 0.31});
   Image image = canvas.finish(ink_rgb(ink::face));
   for (int y = kNotchY0; y <= kNotchY1; ++y)
