@@ -63,6 +63,9 @@ constexpr double kOuterGapOut = 52.5;
 constexpr double kInnerGapIn = 14.0;
 constexpr double kInnerGapOut = 29.5;
 constexpr double kRim = 61.0;
+// Where the stubs under the ring labels end.
+constexpr double kOuterStubOut = kOuterGapOut + 1.2;
+constexpr double kInnerStubOut = kInnerGapOut + 1.0;
 
 constexpr Rgb kPointerWhite{246, 246, 240};
 
@@ -185,7 +188,7 @@ Image outer_pointer(int w, int h) { return triangle(w, h, 102); }
 Image inner_pointer(int w, int h) { return triangle(w, h, 79); }
 
 void ring_scale(cairo_t* cr, std::span<const CalRow> rows, int step, int last, double r_tick_in, double r_tick_out,
-                double r_label, double label_size) {
+                double r_stub_out, double r_label, double label_size) {
   const Point c = at(kMetrePivot);
   // The table covers the first half turn; the rest of the ring continues at
   // the same rate.
@@ -193,9 +196,14 @@ void ring_scale(cairo_t* cr, std::span<const CalRow> rows, int step, int last, d
   for (int v = 0; v < 2 * static_cast<int>(half_turn); v += step) {
     const double a = v <= half_turn ? needle_angle(rows, kMetrePivot, v)
                                     : needle_angle(rows, kMetrePivot, half_turn) + (v - half_turn) / half_turn * 180.0;
-    tick(cr, c, a, r_tick_in, r_tick_out, 1.5, ink::white);
-    if (v % (last / 2) == 0)
+    // A labelled mark is a stub at the gap's edge and its label beyond it,
+    // taking the ring's whole width.
+    if (v % (last / 2) == 0) {
+      tick(cr, c, a, r_tick_in, r_stub_out, 1.8, ink::white);
       text_turned(cr, std::to_string(v), Font::condensed_bold, label_size, polar(c, r_label, a), a + 90.0, ink::white);
+    } else {
+      tick(cr, c, a, r_tick_in, r_tick_out, 1.5, ink::white);
+    }
   }
 }
 
@@ -205,8 +213,8 @@ Image metre_face(int w, int h) {
   const Point c = at(kMetrePivot);
   bezelled_face(cr, c, 64.0, kRim, Colour{0.20, 0.20, 0.215});
   face(cr, c, kInnerGapIn - 0.6, Colour{0.26, 0.26, 0.27});
-  ring_scale(cr, kOuterRows, 5, 50, kOuterGapOut - 0.5, kOuterGapOut + 3.5, 58.0, 7.5);
-  ring_scale(cr, kInnerRows, 50, 500, kInnerGapOut - 0.5, kInnerGapOut + 2.5, 34.2, 6.5);
+  ring_scale(cr, kOuterRows, 5, 50, kOuterGapOut - 0.5, kOuterGapOut + 4.0, kOuterStubOut, 57.4, 10.0);
+  ring_scale(cr, kInnerRows, 50, 500, kInnerGapOut - 0.5, kInnerGapOut + 3.5, kInnerStubOut, 33.7, 8.5);
   text(cr, "m", Font::sans_bold, 11.0, Point{c.x, c.y + 1.0}, ink::white);
   Image image = canvas.finish(Rgb{30, 30, 32});
   // The gaps the triangles run in, cut exactly.
@@ -240,8 +248,8 @@ void add_altimeters(Catalogue& out) {
   std::vector<double> inner_marks;
   for (int v = 0; v <= 50; v += 5) outer_marks.push_back(v);
   for (int v = 0; v <= 500; v += 50) inner_marks.push_back(v);
-  out.scales.push_back({metre::kFaceBitmap, kMetrePivot, kOuterRows, outer_marks, kOuterGapOut + 0.5, kOuterGapOut + 2.5});
-  out.scales.push_back({metre::kFaceBitmap, kMetrePivot, kInnerRows, inner_marks, kInnerGapOut + 0.3, kInnerGapOut + 1.5});
+  out.scales.push_back({metre::kFaceBitmap, kMetrePivot, kOuterRows, outer_marks, kOuterGapOut + 0.2, kOuterStubOut - 0.5});
+  out.scales.push_back({metre::kFaceBitmap, kMetrePivot, kInnerRows, inner_marks, kInnerGapOut + 0.2, kInnerStubOut - 0.3});
 }
 
 }  // namespace artgen

@@ -54,15 +54,21 @@ Image dial(int w, int h) {
       double nudge = 0.0;
       if (m == 5) nudge = v > 0 ? -6.0 : 6.0;
       if (m == 10) nudge = v > 0 ? 4.0 : -4.0;
+      // So do 30 and 40, where the scale closes up again.
+      if (m == 30 && v > 0) nudge = -3.0;
+      if (m == 40) nudge = 4.0;
       const Colour colour = v < 0 ? Colour{0.95, 0.70, 0.35} : ink::white;
       text(cr, std::to_string(m), Font::sans_bold, 10.0, polar(c, 39.0, a + nudge), colour);
     }
   }
-  text(cr, "0", Font::sans_bold, 11.0, polar(c, 37.5, 180.0), ink::white);
+  // The 0 stands just above the level-flight line, so the needle at rest
+  // lies under it rather than across it.
+  text(cr, "0", Font::sans_bold, 11.0, polar(c, 40.0, 191.0), ink::white);
   // Legends: climb above the centre, sink below, and the unit.
   text(cr, "CLIMB \u2191", Font::condensed_bold, 8.0, Point{60.0, 44.0}, ink::white);
   text(cr, "SINK \u2193", Font::condensed_bold, 8.0, Point{62.0, 86.0}, Colour{0.95, 0.70, 0.35});
-  text(cr, "M/S", Font::sans_bold, 8.0, Point{47.0, 64.5}, ink::white);
+  // The unit in the lower right, which the needle never sweeps.
+  text(cr, "M/S", Font::sans_bold, 10.0, Point{95.0, 93.0}, ink::white);
   return canvas.finish(ink_rgb(ink::face));
 }
 
