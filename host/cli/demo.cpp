@@ -75,7 +75,8 @@ int run_demo_pictures(const std::filesystem::path& modules_dir, const std::files
   panel::RenderOptions render;
   render.modules_dir = modules_dir;
   render.sets = cruise_state();
-  render.set_ints = {"307=1"};  // both tanks
+  render.sets.push_back("364=1");    // battery on
+  render.set_ints = {"307=1"};       // both tanks
   render.out = out_dir / "panel.png";
   panel::run_render(render, out, progress);
   render.hotspots = true;

@@ -130,13 +130,15 @@ Image rose(int w, int h) {
   // Ticks every 5 degrees; the card mark for heading H lies H degrees
   // clockwise from north at +x.
   for (int hdg = 0; hdg < 360; hdg += 5) {
-    const double len = hdg % 30 == 0 ? 7.0 : hdg % 10 == 0 ? 5.0 : 3.0;
-    tick(cr, c, hdg, kRoseRadius - 1.5 - len, kRoseRadius - 1.5, hdg % 10 == 0 ? 1.5 : 1.1, ink::white);
+    // Short ticks, so the labels between them and the cover can be large.
+    const double len = hdg % 30 == 0 ? 4.5 : hdg % 10 == 0 ? 3.5 : 2.0;
+    tick(cr, c, hdg, kRoseRadius - 1.5 - len, kRoseRadius - 1.5, hdg % 30 == 0 ? 2.0 : hdg % 10 == 0 ? 1.5 : 1.1,
+         ink::white);
   }
   for (int i = 0; i < 12; ++i) {
     const double a = 30.0 * i;
     const bool cardinal = i % 3 == 0;
-    text_turned(cr, kRoseLabels[i], Font::sans_bold, cardinal ? 9.5 : 8.0, polar(c, 49.0, a), a + 90.0,
+    text_turned(cr, kRoseLabels[i], Font::sans_bold, cardinal ? 10.5 : 9.5, polar(c, 47.8, a), a + 90.0,
                 cardinal ? Colour{0.98, 0.80, 0.30} : ink::white);
   }
   return canvas.finish(Rgb{30, 34, 42});

@@ -38,7 +38,7 @@ constexpr double kOpening = 57.0;
 constexpr double kTickOuter = 54.0;   // from the pivot
 constexpr double kMajorInner = 43.0;
 constexpr double kMinorInner = 48.0;
-constexpr double kNumeralRadius = 35.0;
+constexpr double kNumeralRadius = 36.0;
 
 Image dial(int w, int h) {
   Canvas canvas(w, h);
@@ -54,7 +54,7 @@ Image dial(int w, int h) {
          major ? 2.4 : 1.4, ink::white);
   }
   for (int t = kLowCelsius; t <= kHighCelsius; t += kNumeralStep)
-    text(cr, std::to_string(t), Font::sans_bold, 11.0,
+    text(cr, std::to_string(t), Font::condensed_bold, 11.0,
          polar(pivot, kNumeralRadius, needle_angle(kRows, kPivot, value_of(t))), ink::white);
   return canvas.finish(ink_rgb(ink::face));
 }
