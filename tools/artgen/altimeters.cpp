@@ -91,7 +91,7 @@ Image km_dial(int w, int h) {
     if (i % 5 == 0)
       tick(cr, c, a, 37.0, 47.0, 1.8, ink::white);
     else
-      tick(cr, c, a, 42.5, 47.0, 1.1, ink::white);
+      tick(cr, c, a, 39.5, 47.0, 1.1, ink::white);
     if (i % 5 == 0 && i > 0) {
       // 0.1 and 0.9 stand beside the counter's frame: eased away from it.
       const double ease = i == 5 ? 5.0 : i == 45 ? -5.0 : 0.0;
@@ -243,7 +243,7 @@ void add_altimeters(Catalogue& out) {
 
   std::vector<double> km_marks;
   for (int i = 0; i <= 45; ++i) km_marks.push_back(i * 20.0);
-  out.scales.push_back({km::kDialBitmap, kKmPivot, kKmRows, km_marks, 43.0, 46.5});
+  out.scales.push_back({km::kDialBitmap, kKmPivot, kKmRows, km_marks, 43.0, 46.5, km::kNeedleBitmap, km::kNeedlePivot});
   std::vector<double> outer_marks;
   std::vector<double> inner_marks;
   for (int v = 0; v <= 50; v += 5) outer_marks.push_back(v);

@@ -129,8 +129,10 @@ void add_fuel_quantity(Catalogue& out) {
 
   std::vector<double> marks;
   for (int d = 0; d <= 10; ++d) marks.push_back(d * kUnitsPerDivision);
-  out.scales.push_back({kDialBitmap, kPivot, kLeftRows, marks, kTickInner + 2.5, kMinorOuter - 0.5});
-  out.scales.push_back({kDialBitmap, kPivot, kRightRows, marks, kTickInner + 2.5, kMinorOuter - 0.5});
+  out.scales.push_back({kDialBitmap, kPivot, kLeftRows, marks, kTickInner + 2.5, kMinorOuter - 0.5,
+                        kLeftNeedleBitmap, kNeedlePivot});
+  out.scales.push_back({kDialBitmap, kPivot, kRightRows, marks, kTickInner + 2.5, kMinorOuter - 0.5,
+                        kRightNeedleBitmap, kNeedlePivot});
 }
 
 }  // namespace artgen

@@ -41,7 +41,7 @@ constexpr double kFaceRadius = 55.5;
 constexpr double kTickOuter = 39.0;
 constexpr double kMajorInner = 27.0;
 constexpr double kTenthInner = 31.0;
-constexpr double kMinorInner = 34.5;
+constexpr double kMinorInner = 33.0;
 constexpr double kNumeralRadius = 48.5;
 constexpr double kHubRadius = 11.0;
 
@@ -107,7 +107,7 @@ void add_manifold_pressure(Catalogue& out) {
     out.bitmaps.push_back({vt, static_cast<int>(member.dial_bitmap),   kRoles[m][0], 128, 128, 8, dial});
     out.bitmaps.push_back({vt, static_cast<int>(member.needle_bitmap), kRoles[m][1], 51,  17,  8, needle});
     out.scales.push_back({static_cast<int>(member.dial_bitmap), kPivot, kRows, marks, kMinorInner + 0.5,
-                          kTickOuter - 0.5});
+                          kTickOuter - 0.5, static_cast<int>(member.needle_bitmap), kNeedlePivot});
   }
 }
 

@@ -129,7 +129,7 @@ void add_pressures(Catalogue& out) {
     out.bitmaps.push_back({vt, static_cast<int>(member.dial_bitmap),   kRoles[m][0], 128, 128, 8, dial_painter});
     out.bitmaps.push_back({vt, static_cast<int>(member.needle_bitmap), kRoles[m][1], 37,  8,   8, needle});
     out.scales.push_back({static_cast<int>(member.dial_bitmap), kPivot, scale.rows, marks(scale), kTickInner + 0.5,
-                          kMinorOuter - 0.5});
+                          kMinorOuter - 0.5, static_cast<int>(member.needle_bitmap), kNeedlePivot});
   }
 }
 

@@ -33,8 +33,8 @@ constexpr double kFaceRadius = 58.0;
 constexpr double kBezelInner = 55.5;
 constexpr double kBezelOuter = 63.5;
 constexpr double kTickOuter = 54.0;
-constexpr double kMajorInner = 45.0;
-constexpr double kMinorInner = 48.0;
+constexpr double kMajorInner = 43.0;
+constexpr double kMinorInner = 45.5;
 constexpr double kNumeralRadius = 34.0;
 
 bool numbered(int rpm) {
@@ -60,8 +60,9 @@ Image dial(int w, int h) {
     const bool major = numbered(rpm);
     tick(cr, c, a, major ? kMajorInner : kMinorInner, kTickOuter, major ? 2.4 : 1.3, ink::white);
   }
-  // The red line at the maximum, out across the ring to the rim.
-  tick(cr, c, needle_angle(kRows, kPivot, kLastMark), kMajorInner - 2.0, kFaceRadius - 0.5, 2.6, ink::red);
+  // The red line at the maximum: the outer half of its mark, out across the
+  // ring to the rim; the inner half, under the needle's tip, stays white.
+  tick(cr, c, needle_angle(kRows, kPivot, kLastMark), kMinorInner + 4.0, kFaceRadius - 0.5, 2.8, ink::red);
   // The zero: a short mark where the needle rests, and the stop pin it rests
   // against, just anticlockwise of it.
   const double zero = needle_angle(kRows, kPivot, 0.0);
@@ -119,7 +120,9 @@ void add_tachometers(Catalogue& out) {
 
   std::vector<double> marks;
   for (int rpm = kFirstMark; rpm <= kLastMark; rpm += kMarkStep) marks.push_back(rpm);
-  out.scales.push_back({kDialBitmap, kPivot, kRows, marks, kMinorInner + 0.5, kTickOuter - 0.5});
+  for (const Member& member : kMembers)
+    out.scales.push_back({kDialBitmap, kPivot, kRows, marks, kMinorInner + 0.5, kTickOuter - 0.5,
+                          static_cast<int>(member.needle_bitmap), kNeedlePivot});
 }
 
 }  // namespace artgen

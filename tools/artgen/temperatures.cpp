@@ -110,7 +110,7 @@ void add_temperatures(Catalogue& out) {
     out.bitmaps.push_back({vt, static_cast<int>(member.needle_bitmap),  kRoles[m][1], 52,  4,   8,  needle});
     out.bitmaps.push_back({vt, static_cast<int>(member.overlay_bitmap), kRoles[m][2], 128, 128, 24, overlay});
     out.scales.push_back({static_cast<int>(member.dial_bitmap), kPivot, kRows, marks, kMinorInner + 0.5,
-                          kTickOuter - 0.5});
+                          kTickOuter - 0.5, static_cast<int>(member.needle_bitmap), kNeedlePivot});
   }
 }
 

@@ -125,8 +125,10 @@ void add_turn_coordinator(Catalogue& out) {
   out.bitmaps.push_back({vt, kBallBitmap,    "turn_ball",    90,  14,  8, ball});
   out.bitmaps.push_back({vt, kPointerBitmap, "turn_pointer", 86,  11,  8, pointer});
 
-  out.scales.push_back({kDialBitmap, kPointerPivot, kPointerRows, {-kPointerLimit, kPointerLimit}, 80.0, 87.0});
-  out.scales.push_back({kDialBitmap, kPointerPivot, kPointerRows, {0.0}, kPointerReach, 97.0});
+  out.scales.push_back({kDialBitmap, kPointerPivot, kPointerRows, {-kPointerLimit, kPointerLimit}, 80.0, 87.0,
+                        kPointerBitmap, kPointerBitmapPivot});
+  out.scales.push_back({kDialBitmap, kPointerPivot, kPointerRows, {0.0}, kPointerReach, 97.0, kPointerBitmap,
+                        kPointerBitmapPivot});
 }
 
 }  // namespace artgen

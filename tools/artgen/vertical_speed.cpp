@@ -41,14 +41,15 @@ Image dial(int w, int h) {
     const double a = needle_angle(kRows, kPivot, units(v));
     const int m = static_cast<int>(v < 0 ? -v : v);
     const bool labelled = m == 5 || m == 10 || m == 20 || m == 30 || m == 40;
+    // Every mark reaches in under the needle's tip, 47.5 pixels out.
     if (m == 0)
-      tick(cr, c, a, 44.0, 57.0, 2.6, ink::white);
+      tick(cr, c, a, 43.0, 57.0, 2.6, ink::white);
     else if (labelled)
-      tick(cr, c, a, 47.0, 57.0, 2.0, ink::white);
+      tick(cr, c, a, 44.0, 57.0, 2.0, ink::white);
     else if (m % 5 == 0)
-      tick(cr, c, a, 50.0, 57.0, 1.6, ink::white);
+      tick(cr, c, a, 45.0, 57.0, 1.6, ink::white);
     else
-      tick(cr, c, a, 52.5, 57.0, 1.1, ink::white);
+      tick(cr, c, a, 45.5, 57.0, 1.1, ink::white);
     if (labelled) {
       // 5 and 10 stand close together: their numerals are eased apart.
       double nudge = 0.0;
@@ -115,7 +116,7 @@ void add_vertical_speed(Catalogue& out) {
 
   std::vector<double> marks;
   for (const double v : marks_mps()) marks.push_back(units(v));
-  out.scales.push_back({kDialBitmap, kPivot, kRows, marks, 53.0, 56.5});
+  out.scales.push_back({kDialBitmap, kPivot, kRows, marks, 53.0, 56.5, kNeedleBitmap, kNeedlePivot});
 }
 
 }  // namespace artgen
