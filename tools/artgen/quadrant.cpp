@@ -151,9 +151,11 @@ Image knob(const quadrant::Lever& lever, int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
   const Colour colour = kPairs[lever.pair - 1].knob;
-  const double cx = w / 2.0;
+  // Centred in the bitmap, on the same pixel phase in every width, so that
+  // every grip comes out the same pixels wide.
+  const double x0 = std::floor(w / 2.0 - kGripWidth / 2.0) + 0.5;
+  const double cx = x0 + kGripWidth / 2.0;
   const double top = grip_top(lever);
-  const double x0 = cx - kGripWidth / 2.0;
   // The shaft's stub.
   cairo_new_path(cr);
   cairo_rectangle(cr, cx - 2.0, top + kGripHeight - 2.0, 4.0, kStub + 2.0);
