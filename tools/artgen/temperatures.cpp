@@ -39,6 +39,7 @@ constexpr double kTickOuter = 54.0;   // from the pivot
 constexpr double kMajorInner = 43.0;
 constexpr double kMinorInner = 48.0;
 constexpr double kNumeralRadius = 36.0;
+constexpr double kNumeralBeyond = 12.0;  // degrees past each end of the arc
 
 Image dial(int w, int h) {
   Canvas canvas(w, h);
@@ -53,9 +54,13 @@ Image dial(int w, int h) {
     tick(cr, pivot, needle_angle(kRows, kPivot, value_of(t)), major ? kMajorInner : kMinorInner, kTickOuter,
          major ? 2.4 : 1.4, ink::white);
   }
-  for (int t = kLowCelsius; t <= kHighCelsius; t += kNumeralStep)
+  // The end numerals stand beyond the ends of the arc, where the needle
+  // never lies, so it covers neither at the table's two rows.
+  for (int t = kLowCelsius; t <= kHighCelsius; t += kNumeralStep) {
+    const double beyond = t == kLowCelsius ? -kNumeralBeyond : t == kHighCelsius ? kNumeralBeyond : 0.0;
     text(cr, std::to_string(t), Font::condensed_bold, 11.0,
-         polar(pivot, kNumeralRadius, needle_angle(kRows, kPivot, value_of(t))), ink::white);
+         polar(pivot, kNumeralRadius, needle_angle(kRows, kPivot, value_of(t)) + beyond), ink::white);
+  }
   return canvas.finish(ink_rgb(ink::face));
 }
 
