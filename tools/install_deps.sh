@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config binutils python3 ccache
   libgtest-dev libbenchmark-dev
   libcairo2-dev libpng-dev libgif-dev libfreetype-dev fonts-dejavu-core
+  libimagequant-dev
   libelf-dev nlohmann-json3-dev libcli11-dev libfmt-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 python3-pefile icoutils
 )

@@ -29,6 +29,29 @@ const std::vector<DemoGauge>& demo_gauges() {
   return gauges;
 }
 
+// The panel in a steady cruise: both engines at cruise power, tanks three
+// quarters full, climbing gently through 2500 m in a shallow right turn.
+std::vector<std::string> cruise_state() {
+  return {
+      "61=189",                                  // airspeed: 350 km/h
+      "65=256",                                  // climbing 1 m/s
+      "69=-8", "70=500",                         // a shallow right turn, nearly balanced
+      "73=2500", "78=2", "80=6",                 // altitude, pitch, bank
+      "83=95", "84=40",                          // compass heading, radio bearing
+      "3=10", "4=25",                            // the clock: 10:25
+      "303=190", "304=200",                      // fuel, right and left
+      "390=2350", "429=2350",                    // engine speeds
+      "391=3000", "430=3000",                    // manifold pressures
+      "416=615", "455=615",                      // oil temperatures (Rankine)
+      "417=640", "456=640",                      // radiator temperatures (Rankine)
+      "418=12288", "457=12288",                  // oil pressures
+      "425=4096", "464=4096",                    // fuel pressures
+      "129=11500", "164=11500",                  // throttles
+      "128=12300", "163=12300",                  // propeller pitch
+      "130=14750", "165=14750",                  // mixture
+  };
+}
+
 }  // namespace
 
 int run_demo(const std::filesystem::path& modules_dir, std::ostream& out) {
@@ -51,6 +74,9 @@ int run_demo_pictures(const std::filesystem::path& modules_dir, const std::files
   // The built-in panel, plain and with its click areas outlined.
   panel::RenderOptions render;
   render.modules_dir = modules_dir;
+  render.sets = cruise_state();
+  render.sets.push_back("364=1");    // battery on
+  render.set_ints = {"307=1"};       // both tanks
   render.out = out_dir / "panel.png";
   panel::run_render(render, out, progress);
   render.hotspots = true;

@@ -12,6 +12,8 @@
 #include <random>
 #include <unordered_map>
 
+#include "quantise.h"
+
 namespace panelhost::render {
 namespace {
 
@@ -179,34 +181,10 @@ void GifWriter::add(const Image& frame, std::uint32_t delay_cs) {
 
 void GifWriter::flush_pending() {
   GifFileType* gif = as_gif(gif_);
-  const std::size_t count = pending_.pixels.size();
-  std::vector<GifByteType> indices(count);
+  Quantised reduced = quantise(pending_.pixels, pending_.width, pending_.height);
+  std::vector<GifByteType>& indices = reduced.indices;
   std::vector<GifColorType> palette;
-  // Exact colours where they fit in one palette.
-  std::unordered_map<std::uint32_t, GifByteType> exact;
-  for (std::size_t i = 0; i < count && exact.size() <= 256; ++i) {
-    const auto [found, added] = exact.try_emplace(pending_.pixels[i], static_cast<GifByteType>(exact.size() & 0xFF));
-    if (added && exact.size() <= 256) {
-      const std::uint32_t rgb = pending_.pixels[i];
-      palette.push_back({static_cast<GifByteType>(rgb >> 16), static_cast<GifByteType>(rgb >> 8),
-                         static_cast<GifByteType>(rgb)});
-    }
-    indices[i] = found->second;
-  }
-  if (exact.size() > 256) {
-    std::vector<GifByteType> red(count), green(count), blue(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      red[i] = static_cast<GifByteType>(pending_.pixels[i] >> 16);
-      green[i] = static_cast<GifByteType>(pending_.pixels[i] >> 8);
-      blue[i] = static_cast<GifByteType>(pending_.pixels[i]);
-    }
-    int size = 256;
-    palette.assign(256, GifColorType{});
-    if (GifQuantizeBuffer(static_cast<unsigned>(pending_.width), static_cast<unsigned>(pending_.height), &size,
-                          red.data(), green.data(), blue.data(), indices.data(), palette.data()) == GIF_ERROR)
-      fail("colour reduction");
-    palette.resize(static_cast<std::size_t>(size));
-  }
+  for (const PaletteColour& c : reduced.palette) palette.push_back({c.r, c.g, c.b});
   const int bits = palette_bits(palette.size());
   palette.resize(std::size_t{1} << bits, GifColorType{0, 0, 0});
   ColorMapObject* map = GifMakeMapObject(1 << bits, palette.data());

@@ -1,12 +1,16 @@
 // Exact facts of the engine instruments' and controls' pictures: the ammo
 // counter's background, strips, windows and overlay; the icon series that
-// show lamps lit or dark and switches up or down; and where the ignition
-// panels' switches and buttons lie.
+// show lamps lit or dark and switches up or down; where the ignition
+// panels' switches and buttons lie; and how the engine levers' grips meet
+// their ladders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "art_support.h"
+#include "engine_controls.h"
 
 namespace art_checks {
 namespace {
@@ -236,6 +240,86 @@ TEST(ControlFacts, ConsoleButtonsAreSolidGrey) {
     const Image& button = vt(id).image;
     for (int y = 2; y <= 16; ++y)
       for (int x = 2; x <= 16; ++x) EXPECT_FALSE(is_black(button.at(x, y))) << std::hex << id << " " << x << "," << y;
+  }
+}
+
+// --- Engine Controls ----------------------------------------------------------------
+
+namespace engine_controls {
+
+// The row of a knob picture's index line: its brightest row.
+int index_row(const Image& knob) {
+  int best_row = -1;
+  int best = -1;
+  for (int y = 0; y < knob.height(); ++y) {
+    int sum = 0;
+    for (int x = 0; x < knob.width(); ++x) sum += luma(knob.at(x, y));
+    if (sum > best) {
+      best = sum;
+      best_row = y;
+    }
+  }
+  return best_row;
+}
+
+// The rows of the background's ladder ticks in columns x0..x1 (white runs
+// across the gap between two pairs).
+std::vector<int> tick_rows(const Image& background, int x0, int x1) {
+  std::vector<int> rows;
+  for (int y = 0; y < background.height(); ++y) {
+    int white = 0;
+    for (int x = x0; x <= x1; ++x) white += luma(background.at(x, y)) > 180 ? 1 : 0;
+    if (white >= 2 && (rows.empty() || rows.back() != y - 1)) rows.push_back(y);
+  }
+  return rows;
+}
+
+}  // namespace engine_controls
+
+// At every tenth of a lever's value, where the host draws the knob (its rest
+// position moved by the value times its scale, rounded), the grip's index
+// line stands on a tick of its pair's ladder; the grips of all six knobs
+// stand within 5 pixels of each other; paired grips are the same width.
+TEST(EngineControls, GripsMeetTheirLaddersAtEveryTenthAndMatchEachOther) {
+  const Image& background = quadrant(1000).image;
+  struct Ladder {
+    std::size_t lever;  // index in quadrant::kLevers
+    int x0, x1;         // the ladder's columns
+  } ladders[] = {{0, 44, 49}, {3, 44, 49}, {1, 50, 54}, {4, 100, 105}, {2, 106, 111}, {5, 106, 111}};
+  for (const Ladder& l : ladders) {
+    const quadrant::Lever& lever = quadrant::kLevers[l.lever];
+    SCOPED_TRACE(testing::Message() << "knob " << lever.knob_bitmap);
+    const Image& knob = quadrant(static_cast<int>(lever.knob_bitmap)).image;
+    const std::vector<int> ticks = engine_controls::tick_rows(background, l.x0, l.x1);
+    ASSERT_EQ(ticks.size(), 11u);
+    const int line = engine_controls::index_row(knob);
+    for (int i = 0; i <= 10; ++i) {
+      const double value = quadrant::kLeverMaximum * i / 10.0;
+      const int row = lever.knob.y + static_cast<int>(std::round(value * lever.scale)) + line;
+      EXPECT_NEAR(row, ticks[static_cast<std::size_t>(10 - i)], 1) << "tenth " << i;
+    }
+  }
+  for (const int tenth : {0, 5, 10}) {
+    int lowest = 1 << 20, highest = -(1 << 20);
+    for (const quadrant::Lever& lever : quadrant::kLevers) {
+      const Image& knob = quadrant(static_cast<int>(lever.knob_bitmap)).image;
+      const int row = lever.knob.y + static_cast<int>(std::round(quadrant::kLeverMaximum * tenth / 10.0 * lever.scale)) +
+                      engine_controls::index_row(knob);
+      lowest = std::min(lowest, row);
+      highest = std::max(highest, row);
+    }
+    EXPECT_LE(highest - lowest, 5) << "tenth " << tenth;
+  }
+  for (std::size_t pair = 0; pair < 3; ++pair) {
+    const Image& left = quadrant(static_cast<int>(quadrant::kLevers[pair].knob_bitmap)).image;
+    const Image& right = quadrant(static_cast<int>(quadrant::kLevers[pair + 3].knob_bitmap)).image;
+    auto grip_width = [](const Image& knob) {
+      const int y = engine_controls::index_row(knob);
+      int width = 0;
+      for (int x = 0; x < knob.width(); ++x) width += is_black(knob.at(x, y)) ? 0 : 1;
+      return width;
+    };
+    EXPECT_EQ(grip_width(left), grip_width(right)) << "pair " << pair + 1;
   }
 }
 

@@ -168,11 +168,22 @@ TEST(AltimeterFacts, CounterWindowIsCutCornersOfWindowColour) {
   for (const Rgb& p : w.pixels()) EXPECT_TRUE(p == artgen::kWindow || p == artgen::kTransparent);
 }
 
-TEST(AltimeterFacts, KmDialHasItsBlackNotchAndNoOtherBlackOnTheFace) {
+// The notch lies within columns 49 to 65 and rows 80 to 93, and only under
+// the window's (1,1,1) area: every transparent pixel of the dial's face has
+// the strip drawn over it, so no sliver of the panel behind shows.
+TEST(AltimeterFacts, KmDialHasItsBlackNotchUnderTheWindowAndNoOtherBlackOnTheFace) {
   const Image& dial = vt(0x3400).image;
+  const Image& window = vt(0x3501).image;
+  constexpr int kWindowX = 48;
+  constexpr int kWindowY = 78;
+  auto shows_strip = [&](int x, int y) {
+    const int wx = x - kWindowX;
+    const int wy = y - kWindowY;
+    return wx >= 0 && wy >= 0 && wx < window.width() && wy < window.height() && window.at(wx, wy) == artgen::kWindow;
+  };
   for (int y = 0; y < dial.height(); ++y)
     for (int x = 0; x < dial.width(); ++x) {
-      const bool in_notch = x >= 49 && x <= 65 && y >= 80 && y <= 93;
+      const bool in_notch = x >= 49 && x <= 65 && y >= 80 && y <= 93 && shows_strip(x, y);
       const double d = std::hypot(x - 56.0, y - 58.0);
       if (in_notch) {
         EXPECT_TRUE(is_black(dial.at(x, y))) << x << "," << y;
@@ -180,6 +191,13 @@ TEST(AltimeterFacts, KmDialHasItsBlackNotchAndNoOtherBlackOnTheFace) {
         EXPECT_FALSE(is_black(dial.at(x, y))) << x << "," << y;
       }
     }
+  // The notch's corner next to the centre of the window, and its far corner
+  // inside the window's cut corner, which stays dial.
+  EXPECT_TRUE(is_black(dial.at(49, 80)));
+  EXPECT_TRUE(is_black(dial.at(62, 91)));
+  EXPECT_FALSE(is_black(dial.at(64, 91)));
+  EXPECT_FALSE(is_black(dial.at(65, 85)));
+  EXPECT_FALSE(is_black(dial.at(55, 92)));
 }
 
 TEST(AltimeterFacts, MetrePointersAreWhiteTrianglesInTheirColumnsAndRows) {

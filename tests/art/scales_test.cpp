@@ -106,6 +106,35 @@ TEST(Scales, EveryMarkLiesWhereTheNeedlePointsForItsValue) {
   }
 }
 
+// A needle's tip lies on its graduations: for every mark, the last two
+// pixels of the needle's reach, at the angle the host draws it at for the
+// mark's value, fall on the mark, so the needle neither stops short of its
+// scale nor runs on into what lies beyond.
+TEST(Scales, EveryNeedleTipLiesOnTheMarkItReads) {
+  const artgen::Catalogue all = artgen::catalogue();
+  int needles = 0;
+  for (const artgen::Scale& scale : all.scales) {
+    if (scale.needle_bitmap == 0) continue;
+    ++needles;
+    const artgen::Image& needle = vt(scale.needle_bitmap).image;
+    const double reach = needle.width() - (scale.needle_pivot.x + 0.5);
+    artgen::Scale tip = scale;
+    tip.r_in = reach - 2.0;
+    tip.r_out = reach - 0.5;
+    const artgen::Image& image = vt(scale.bitmap_id).image;
+    for (const double value : scale.marks) {
+      SCOPED_TRACE(testing::Message() << "bitmap 0x" << std::hex << scale.bitmap_id << ", needle 0x"
+                                      << scale.needle_bitmap << std::dec << ", reach " << reach << ", mark "
+                                      << value);
+      const double expected = host_angle(scale.rows, scale.pivot, value);
+      const Found found = find_tick(image, tip, expected);
+      EXPECT_GT(found.contrast, 40.0) << "the tip at " << expected << " degrees lies on no mark";
+      EXPECT_NEAR(found.angle, expected, 1.0);
+    }
+  }
+  EXPECT_GT(needles, 0);
+}
+
 TEST(Scales, TheRuleHereMatchesTheWorkedDirections) {
   // Fuel, left needle: 0 towards (30,103), 264 towards (30,24), through the
   // left (180 degrees) half way.

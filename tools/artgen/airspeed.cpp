@@ -29,11 +29,11 @@ Image dial(int w, int h) {
   for (int kmh = 50; kmh <= 700; kmh += 10) {
     const double a = needle_angle(kRows, kPivot, units(kmh));
     if (kmh % 100 == 0 || kmh == 50)
-      tick(cr, c, a, 47.0, kTickOuter, 2.0, ink::white);
+      tick(cr, c, a, 46.0, kTickOuter, 2.0, ink::white);
     else if (kmh % 50 == 0)
-      tick(cr, c, a, 50.0, kTickOuter, 1.5, ink::white);
+      tick(cr, c, a, 48.0, kTickOuter, 1.5, ink::white);
     else
-      tick(cr, c, a, 53.0, kTickOuter, 1.1, ink::white);
+      tick(cr, c, a, 49.0, kTickOuter, 1.1, ink::white);
   }
   for (int kmh : {50, 100, 200, 300, 400, 500, 600, 700}) {
     const double a = needle_angle(kRows, kPivot, units(kmh));
@@ -78,7 +78,7 @@ void add_airspeed(Catalogue& out) {
 
   std::vector<double> marks;
   for (int kmh = 50; kmh <= 700; kmh += 10) marks.push_back(units(kmh));
-  out.scales.push_back({kDialBitmap, kPivot, kRows, marks, 53.5, 57.5});
+  out.scales.push_back({kDialBitmap, kPivot, kRows, marks, 53.5, 57.5, kNeedleBitmap, kNeedlePivot});
 }
 
 }  // namespace artgen

@@ -2,6 +2,7 @@
 // and a rolling counter of whole kilometres behind a small window over a
 // transparent notch. "Altimeter (m)": two white triangles running in the
 // black gaps of a two-ring dial face over a plain dark backing.
+#include <algorithm>
 #include <cmath>
 
 #include "canvas.h"
@@ -33,11 +34,26 @@ constexpr int kCounterPitch = 19;
 constexpr int kCounterWindowWidth = 17;
 constexpr Rgb kCounterGround{46, 52, 64};
 
-// The notch under the counter window, columns 49 to 65, rows 80 to 93.
+// The notch under the counter window, within columns 49 to 65 and rows 80
+// to 93. The window (17x14 at the counter's position) covers columns 48 to
+// 64 and rows 78 to 91, so only the part of that rectangle under the
+// window's (1,1,1) area is cut: the rest would be a see-through sliver at the
+// right and the bottom that nothing draws over.
 constexpr int kNotchX0 = 49;
 constexpr int kNotchY0 = 80;
 constexpr int kNotchX1 = 65;
 constexpr int kNotchY1 = 93;
+constexpr int kCounterWindowHeight = 14;
+
+// Whether pixel (x, y) of the counter window shows the strip: everything but
+// the corners, cut off diagonally.
+bool counter_shows(int x, int y) {
+  constexpr int kCut = 2;
+  if (x < 0 || y < 0 || x >= kCounterWindowWidth || y >= kCounterWindowHeight) return false;
+  const int dx = std::min(x, kCounterWindowWidth - 1 - x);
+  const int dy = std::min(y, kCounterWindowHeight - 1 - y);
+  return dx + dy >= kCut;
+}
 
 // --- Metre dial rings (radii from the centre of pixel (64,64)) ----------------------
 
@@ -47,6 +63,9 @@ constexpr double kOuterGapOut = 52.5;
 constexpr double kInnerGapIn = 14.0;
 constexpr double kInnerGapOut = 29.5;
 constexpr double kRim = 61.0;
+// Where the stubs under the ring labels end.
+constexpr double kOuterStubOut = kOuterGapOut + 1.2;
+constexpr double kInnerStubOut = kInnerGapOut + 1.0;
 
 constexpr Rgb kPointerWhite{246, 246, 240};
 
@@ -72,21 +91,38 @@ Image km_dial(int w, int h) {
     if (i % 5 == 0)
       tick(cr, c, a, 37.0, 47.0, 1.8, ink::white);
     else
-      tick(cr, c, a, 42.5, 47.0, 1.1, ink::white);
+      tick(cr, c, a, 39.5, 47.0, 1.1, ink::white);
     if (i % 5 == 0 && i > 0) {
+      // 0.1 and 0.9 stand beside the counter's frame: eased away from it.
+      const double ease = i == 5 ? 5.0 : i == 45 ? -5.0 : 0.0;
       const std::string label = "0." + std::to_string(i / 5);
-      text(cr, label, Font::condensed_bold, 8.0, polar(c, 29.0, a), ink::white);
+      text(cr, label, Font::condensed_bold, 9.0, polar(c, 28.5, a + ease), ink::white);
     }
   }
   text(cr, "km", Font::sans_bold, 8.0, Point{c.x, 70.0}, ink::white);
-  // The counter window's surround.
+  // The counter window's frame: a bright turned rim two pixels round the
+  // window, dark on its inner edge, so the window reads as a hole in the dial
+  // whatever the needle does over it.
+  const double wx = km::kCounterPosition.x;
+  const double wy = km::kCounterPosition.y;
   cairo_new_path(cr);
-  rounded_rect_path(cr, kNotchX0 - 3.0, kNotchY0 - 4.0, kNotchX1 - kNotchX0 + 7.0, kNotchY1 - kNotchY0 + 7.0, 2.0);
-  set_colour(cr, Colour{0.40, 0.40, 0.42});
+  rounded_rect_path(cr, wx - 2.5, wy - 2.5, kCounterWindowWidth + 5.0, kCounterWindowHeight + 5.0, 3.0);
+  cairo_pattern_t* rim = cairo_pattern_create_linear(wx, wy - 2.5, wx, wy + kCounterWindowHeight + 2.5);
+  cairo_pattern_add_color_stop_rgb(rim, 0.0, 0.78, 0.78, 0.76);
+  cairo_pattern_add_color_stop_rgb(rim, 1.0, 0.36, 0.36, 0.37);
+  cairo_set_source(cr, rim);
+  cairo_fill(cr);
+  cairo_pattern_destroy(rim);
+  // Dark within the rim: the inner edge, and the window's cut corners.
+  cairo_new_path(cr);
+  cairo_rectangle(cr, wx - 1.0, wy - 1.0, kCounterWindowWidth + 2.0, kCounterWindowHeight + 2.0);
+  set_colour(cr, Colour{0.10, 0.10, 0.11});
   cairo_fill(cr);
   disc(cr, c, 4.0, Colour{0.30, 0.30, 0.31});
   Image image = canvas.finish(ink_rgb(ink::face));
-  image.fill_rect(kNotchX0, kNotchY0, kNotchX1, kNotchY1, kTransparent);
+  for (int y = kNotchY0; y <= kNotchY1; ++y)
+    for (int x = kNotchX0; x <= kNotchX1; ++x)
+      if (counter_shows(x - km::kCounterPosition.x, y - km::kCounterPosition.y)) image.at(x, y) = kTransparent;
   return image;
 }
 
@@ -105,13 +141,9 @@ Image counter_strip(int w, int h) {
 // (1,1,1) in a rectangle whose corners are cut off diagonally.
 Image counter_window(int w, int h) {
   Image image(w, h, kWindow);
-  constexpr int kCut = 2;
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const int dx = std::min(x, w - 1 - x);
-      const int dy = std::min(y, h - 1 - y);
-      if (dx + dy < kCut) image.at(x, y) = kTransparent;
-    }
+    for (int x = 0; x < w; ++x)
+      if (!counter_shows(x, y)) image.at(x, y) = kTransparent;
   return image;
 }
 
@@ -121,7 +153,7 @@ Image km_needle(int w, int h) {
   cairo_t* cr = canvas.cr();
   const Point p = at(km::kNeedlePivot);
   cairo_new_path(cr);
-  blade_path(cr, p.x, w - 8.0, w, p.y, 2.2, 1.5);
+  blade_path(cr, p.x, w - 8.0, w, p.y, 1.5, 1.1);
   set_colour(cr, ink::white);
   cairo_fill(cr);
   cairo_new_path(cr);
@@ -156,7 +188,7 @@ Image outer_pointer(int w, int h) { return triangle(w, h, 102); }
 Image inner_pointer(int w, int h) { return triangle(w, h, 79); }
 
 void ring_scale(cairo_t* cr, std::span<const CalRow> rows, int step, int last, double r_tick_in, double r_tick_out,
-                double r_label, double label_size) {
+                double r_stub_out, double r_label, double label_size) {
   const Point c = at(kMetrePivot);
   // The table covers the first half turn; the rest of the ring continues at
   // the same rate.
@@ -164,9 +196,14 @@ void ring_scale(cairo_t* cr, std::span<const CalRow> rows, int step, int last, d
   for (int v = 0; v < 2 * static_cast<int>(half_turn); v += step) {
     const double a = v <= half_turn ? needle_angle(rows, kMetrePivot, v)
                                     : needle_angle(rows, kMetrePivot, half_turn) + (v - half_turn) / half_turn * 180.0;
-    tick(cr, c, a, r_tick_in, r_tick_out, 1.5, ink::white);
-    if (v % (last / 2) == 0)
+    // A labelled mark is a stub at the gap's edge and its label beyond it,
+    // taking the ring's whole width.
+    if (v % (last / 2) == 0) {
+      tick(cr, c, a, r_tick_in, r_stub_out, 1.8, ink::white);
       text_turned(cr, std::to_string(v), Font::condensed_bold, label_size, polar(c, r_label, a), a + 90.0, ink::white);
+    } else {
+      tick(cr, c, a, r_tick_in, r_tick_out, 1.5, ink::white);
+    }
   }
 }
 
@@ -176,8 +213,8 @@ Image metre_face(int w, int h) {
   const Point c = at(kMetrePivot);
   bezelled_face(cr, c, 64.0, kRim, Colour{0.20, 0.20, 0.215});
   face(cr, c, kInnerGapIn - 0.6, Colour{0.26, 0.26, 0.27});
-  ring_scale(cr, kOuterRows, 5, 50, kOuterGapOut - 0.5, kOuterGapOut + 3.5, 58.0, 7.5);
-  ring_scale(cr, kInnerRows, 50, 500, kInnerGapOut - 0.5, kInnerGapOut + 2.5, 34.2, 6.5);
+  ring_scale(cr, kOuterRows, 5, 50, kOuterGapOut - 0.5, kOuterGapOut + 4.0, kOuterStubOut, 57.4, 10.0);
+  ring_scale(cr, kInnerRows, 50, 500, kInnerGapOut - 0.5, kInnerGapOut + 3.5, kInnerStubOut, 33.7, 8.5);
   text(cr, "m", Font::sans_bold, 11.0, Point{c.x, c.y + 1.0}, ink::white);
   Image image = canvas.finish(Rgb{30, 30, 32});
   // The gaps the triangles run in, cut exactly.
@@ -206,13 +243,13 @@ void add_altimeters(Catalogue& out) {
 
   std::vector<double> km_marks;
   for (int i = 0; i <= 45; ++i) km_marks.push_back(i * 20.0);
-  out.scales.push_back({km::kDialBitmap, kKmPivot, kKmRows, km_marks, 43.0, 46.5});
+  out.scales.push_back({km::kDialBitmap, kKmPivot, kKmRows, km_marks, 43.0, 46.5, km::kNeedleBitmap, km::kNeedlePivot});
   std::vector<double> outer_marks;
   std::vector<double> inner_marks;
   for (int v = 0; v <= 50; v += 5) outer_marks.push_back(v);
   for (int v = 0; v <= 500; v += 50) inner_marks.push_back(v);
-  out.scales.push_back({metre::kFaceBitmap, kMetrePivot, kOuterRows, outer_marks, kOuterGapOut + 0.5, kOuterGapOut + 2.5});
-  out.scales.push_back({metre::kFaceBitmap, kMetrePivot, kInnerRows, inner_marks, kInnerGapOut + 0.3, kInnerGapOut + 1.5});
+  out.scales.push_back({metre::kFaceBitmap, kMetrePivot, kOuterRows, outer_marks, kOuterGapOut + 0.2, kOuterStubOut - 0.5});
+  out.scales.push_back({metre::kFaceBitmap, kMetrePivot, kInnerRows, inner_marks, kInnerGapOut + 0.2, kInnerStubOut - 0.3});
 }
 
 }  // namespace artgen

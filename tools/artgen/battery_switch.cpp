@@ -25,7 +25,7 @@ constexpr double kOffDegrees = 45.0;   // lower right
 constexpr double kMarkRadius = 33.0;
 
 // The bar handle.
-constexpr KnobGrip kHandle{.heel = -16.0, .heel_half = 6.0, .shoulder = 12.0, .shoulder_half = 5.5,
+constexpr KnobGrip kHandle{.heel = -4.0, .heel_half = 6.0, .shoulder = 10.0, .shoulder_half = 5.5,
                            .tip = 24.0, .tip_half = 2.5, .shade_reach = 20.0,
                            .light = {0.64, 0.64, 0.66}, .dark = {0.28, 0.28, 0.30},
                            .outline = {0.07, 0.07, 0.08}, .line_from = 4.0, .line_to = 22.0};

@@ -44,6 +44,11 @@ Image panel(int w, int h) {
   }
   switch_plate(cr, kSwitch, kLegends, false);
   for (const Square& l : {kRedLamp, kGreenLamp}) lamp(cr, centre(l), l.size / 2.0 - 0.5, lens::smoke, false);
+  // What each lamp tells of the bay doors: red as soon as they leave shut,
+  // green once they are open.
+  const double legend_x = (kRedLamp.x + kRedLamp.size + kButtons[0].x) / 2.0;
+  text(cr, "AJAR", Font::condensed_bold, 10.0, Point{legend_x, centre(kRedLamp).y}, Colour{0.95, 0.55, 0.50});
+  text(cr, "OPEN", Font::condensed_bold, 10.0, Point{legend_x, centre(kGreenLamp).y}, Colour{0.60, 0.90, 0.60});
   return canvas.finish(ink_rgb(ink::panel));
 }
 

@@ -37,6 +37,11 @@ struct Scale {
   std::vector<double> marks;  // values, in the rows' units
   double r_in;
   double r_out;
+  // The needle that reads the scale, where it is a needle bitmap: its tip is
+  // the bitmap's right edge, so it reaches width - (pivot.x + 0.5) from the
+  // pivot, and the marks must lie under that tip. 0 for none.
+  int needle_bitmap = 0;
+  Pivot needle_pivot{};
 };
 
 struct Catalogue {

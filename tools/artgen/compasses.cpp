@@ -44,9 +44,14 @@ Image whiskey_case(int w, int h) {
   cairo_t* cr = canvas.cr();
   const Point c{58.0, 59.5};
   // Knob below the bowl.
-  setting_knob(cr, c.x, SettingKnob{.top = 112.0, .width = 22.0, .height = 29.0, .corner = 4.0,
-                                    .light = {0.60, 0.60, 0.60}, .dark = {0.16, 0.16, 0.17},
-                                    .knurl_half = 8.0, .knurl_top = 124.0, .knurl_bottom = 139.0});
+  // A small knurled knob below the bowl (the deviation adjuster), on a short
+  // collar.
+  setting_knob(cr, c.x, SettingKnob{.top = 110.0, .width = 14.0, .height = 8.0, .corner = 2.0,
+                                    .light = {0.50, 0.50, 0.50}, .dark = {0.14, 0.14, 0.15},
+                                    .knurl_half = 0.0, .knurl_top = 0.0, .knurl_bottom = 0.0});
+  setting_knob(cr, c.x, SettingKnob{.top = 117.0, .width = 24.0, .height = 13.0, .corner = 5.0,
+                                    .light = {0.30, 0.24, 0.20}, .dark = {0.08, 0.06, 0.05},
+                                    .knurl_half = 10.0, .knurl_top = 119.0, .knurl_bottom = 128.0});
   bezelled_face(cr, c, 57.0, 49.0, Colour{0.08, 0.08, 0.09});
   // Screws on the bezel.
   for (const double a : {45.0, 135.0, 225.0, 315.0}) screw(cr, polar(c, 53.0, a), 2.6, a);
@@ -58,7 +63,11 @@ Image whiskey_case(int w, int h) {
   set_colour(cr, Colour{0.45, 0.45, 0.47});
   cairo_set_line_width(cr, 1.0);
   cairo_stroke(cr);
+  // The card's ground, also below the card, which is shorter than the
+  // window: the window shows one card, not a card over an empty band.
   cairo_new_path(cr);
+  cairo_rectangle(cr, whiskey::kCardPosition.x, whiskey::kCardPosition.y, 70.0, 34.0);
+  set_colour(cr, Colour{kCardGround.r / 255.0, kCardGround.g / 255.0, kCardGround.b / 255.0});
   cairo_fill(cr);
   text(cr, "COMPASS", Font::condensed_bold, 7.0, Point{c.x, 92.0}, Colour{0.70, 0.70, 0.68});
   return canvas.finish(Rgb{40, 40, 42});
@@ -72,14 +81,14 @@ Image whiskey_card(int w, int h) {
   for (int k = 1, n = 0; k < kCardTicks; k += 3, ++n) {
     const double centre = tick_column(k) + 1.0;  // between the tick's two columns
     const bool cardinal = kCardLabels[n][1] == '\0' && kCardLabels[n][0] > '9';
-    text(cr, kCardLabels[n], Font::sans_bold, cardinal ? 11.0 : 9.0, Point{centre, 17.0},
+    text(cr, kCardLabels[n], Font::sans_bold, cardinal ? 12.0 : 10.0, Point{centre, 18.5},
          cardinal ? ink::white : Colour{0.86, 0.86, 0.82});
   }
   Image image = canvas.finish(kCardGround);
   // Ticks, crisp: every third one (the labelled tens) longer.
   for (int k = 0; k < kCardTicks; ++k) {
     const int x = tick_column(k);
-    const int bottom = k % 3 == 1 ? 8 : 5;
+    const int bottom = k % 3 == 1 ? 9 : 6;
     image.fill_rect(x, 1, x + 1, bottom, ink_rgb(ink::white));
   }
   return image;
@@ -121,13 +130,15 @@ Image rose(int w, int h) {
   // Ticks every 5 degrees; the card mark for heading H lies H degrees
   // clockwise from north at +x.
   for (int hdg = 0; hdg < 360; hdg += 5) {
-    const double len = hdg % 30 == 0 ? 7.0 : hdg % 10 == 0 ? 5.0 : 3.0;
-    tick(cr, c, hdg, kRoseRadius - 1.5 - len, kRoseRadius - 1.5, hdg % 10 == 0 ? 1.5 : 1.1, ink::white);
+    // Short ticks, so the labels between them and the cover can be large.
+    const double len = hdg % 30 == 0 ? 4.5 : hdg % 10 == 0 ? 3.5 : 2.0;
+    tick(cr, c, hdg, kRoseRadius - 1.5 - len, kRoseRadius - 1.5, hdg % 30 == 0 ? 2.0 : hdg % 10 == 0 ? 1.5 : 1.1,
+         ink::white);
   }
   for (int i = 0; i < 12; ++i) {
     const double a = 30.0 * i;
     const bool cardinal = i % 3 == 0;
-    text_turned(cr, kRoseLabels[i], Font::sans_bold, cardinal ? 9.5 : 8.0, polar(c, 49.0, a), a + 90.0,
+    text_turned(cr, kRoseLabels[i], Font::sans_bold, cardinal ? 10.5 : 9.5, polar(c, 47.8, a), a + 90.0,
                 cardinal ? Colour{0.98, 0.80, 0.30} : ink::white);
   }
   return canvas.finish(Rgb{30, 34, 42});

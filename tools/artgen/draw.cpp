@@ -87,6 +87,14 @@ void face(cairo_t* cr, Point c, double r, Colour colour) {
   add_stop(p, 0.0, mix(colour, Colour{1, 1, 1}, 0.06));
   add_stop(p, 1.0, colour);
   fill_disc(cr, c, r, p);
+  // The glass's sheen: a faint pale crescent near the rim at the upper left,
+  // part of the face, so every mark drawn afterwards lies over it.
+  cairo_new_path(cr);
+  cairo_arc(cr, c.x, c.y, r - 1.0, radians(195), radians(255));
+  cairo_arc_negative(cr, c.x + r * 0.05, c.y + r * 0.05, r - 1.0, radians(253), radians(197));
+  cairo_close_path(cr);
+  set_colour(cr, Colour{0.85, 0.88, 0.92}, 0.10);
+  cairo_fill(cr);
 }
 
 void bezel(cairo_t* cr, Point c, double r_outer, double r_inner) {
@@ -148,11 +156,6 @@ void bezelled_face(cairo_t* cr, Point c, double r_outer, double r_face, Colour c
   face(cr, c, r_face, colour);
 }
 
-void glazed_bezel(cairo_t* cr, Point c, double r_outer, double r_face) {
-  bezel(cr, c, r_outer, r_face);
-  glass_glint(cr, c, r_face - 0.5);
-}
-
 void screw(cairo_t* cr, Point c, double r, double slot_degrees) {
   cairo_pattern_t* p = diagonal(c, r);
   add_stop(p, 0.0, Colour{0.78, 0.78, 0.76});
@@ -168,15 +171,6 @@ void screw(cairo_t* cr, Point c, double r, double slot_degrees) {
   set_colour(cr, Colour{0.14, 0.14, 0.14});
   cairo_set_line_width(cr, std::max(1.0, r * 0.35));
   cairo_stroke(cr);
-}
-
-void glass_glint(cairo_t* cr, Point c, double r) {
-  cairo_new_path(cr);
-  cairo_arc(cr, c.x, c.y, r, radians(200), radians(250));
-  cairo_arc_negative(cr, c.x + 1.2, c.y + 1.2, r - 1.0, radians(248), radians(202));
-  cairo_close_path(cr);
-  set_colour(cr, Colour{0.80, 0.84, 0.88});
-  cairo_fill(cr);
 }
 
 void tick(cairo_t* cr, Point c, double degrees, double r_in, double r_out, double width, Colour colour) {

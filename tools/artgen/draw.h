@@ -65,7 +65,8 @@ void shaded_disc(cairo_t* cr, Point c, double r, Colour light, Colour mid, Colou
 
 void rounded_rect_path(cairo_t* cr, double x, double y, double w, double h, double radius);
 
-// An instrument face: a disc with a faint sheen towards the upper left.
+// An instrument face: a disc lit faintly towards the upper left, with the
+// glass's sheen as a faint crescent near the rim, beneath every mark.
 void face(cairo_t* cr, Point c, double r, Colour colour = ink::face);
 
 // A round bezel between r_inner and r_outer: turned metal lit from the upper
@@ -82,16 +83,8 @@ void screwed_plate(cairo_t* cr, int w, int h, double corner, double inset, doubl
 // A round dial: the bezel between r_outer and the face's radius, and the face.
 void bezelled_face(cairo_t* cr, Point c, double r_outer, double r_face, Colour colour = ink::face);
 
-// The bezel of a dial whose face lies below, and the glint of the glass just
-// inside it.
-void glazed_bezel(cairo_t* cr, Point c, double r_outer, double r_face);
-
 // A slotted screw head.
 void screw(cairo_t* cr, Point c, double r, double slot_degrees = 35.0);
-
-// The glint of glass over a face: a thin pale crescent near the rim at the
-// upper left. Opaque, so keep it outside the needles' sweep where possible.
-void glass_glint(cairo_t* cr, Point c, double r);
 
 // --- Scales ------------------------------------------------------------------
 

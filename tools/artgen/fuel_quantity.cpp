@@ -1,6 +1,6 @@
 // "Fuel": two half-scales on one dial, L on the left and R on the right, each
 // 0 (red, at the bottom) to 10 hundred litres (at the top); two identical
-// needles; an overlay of glass, bezel, divider bar and unit legend.
+// needles; an overlay of bezel, divider bar and hub cap.
 #include "canvas.h"
 #include "draw.h"
 #include "engine/fuel.h"
@@ -22,17 +22,45 @@ constexpr double kUnitsPerDivision = 26.4;
 constexpr double kFaceRadius = 55.0;
 constexpr double kBezelOuter = 63.5;
 
+// The needles reach 38.5 pixels from the pivot (pivot column 5 of a 44-pixel
+// bar), so every graduation spans that radius and the numerals stand beyond
+// it, where no needle passes. The 0 and 10 marks run on out through the table
+// points, about 52 pixels out.
+constexpr double kNeedleReach = 38.5;
+constexpr double kTickInner = 32.0;
+constexpr double kMinorOuter = 41.0;
+constexpr double kMiddleOuter = 43.0;
+constexpr double kEndOuter = 53.5;
+constexpr double kNumeralRadius = 47.0;
+// The end numerals stand beyond the ends of their half-scale, in degrees.
+constexpr double kNumeralBeyond = 10.0;
+constexpr double kNumeralSize = 12.0;
+
+// The direction of a half-scale's 10 seen from its 0: +1 clockwise (left), -1.
+double sweep(std::span<const CalRow> rows) {
+  return needle_angle(rows, kPivot, 264.0) > needle_angle(rows, kPivot, 0.0) ? 1.0 : -1.0;
+}
+
 void scale(cairo_t* cr, std::span<const CalRow> rows) {
   const Point c = at(kPivot);
+  const double turn = sweep(rows);
   for (int d = 0; d <= 10; ++d) {
     const double a = needle_angle(rows, kPivot, d * kUnitsPerDivision);
-    const bool major = d % 5 == 0;
-    tick(cr, c, a, major ? 41.0 : 45.0, 53.0, major ? 2.2 : 1.4, d == 0 ? ink::red : ink::white);
-    if (major) {
-      const std::string label = std::to_string(d);
-      text(cr, label, Font::sans_bold, 11.0, polar(c, 34.0, a), d == 0 ? ink::red : ink::white);
-    }
+    const Colour colour = d == 0 ? ink::red : ink::white;
+    if (d == 0 || d == 10)
+      tick(cr, c, a, kTickInner, kEndOuter, 2.0, colour);
+    else if (d == 5)
+      tick(cr, c, a, kTickInner, kMiddleOuter, 2.0, colour);
+    else
+      tick(cr, c, a, kTickInner + 1.5, kMinorOuter, 1.4, colour);
   }
+  const double a0 = needle_angle(rows, kPivot, 0.0);
+  const double a5 = needle_angle(rows, kPivot, 5 * kUnitsPerDivision);
+  const double a10 = needle_angle(rows, kPivot, 10 * kUnitsPerDivision);
+  text(cr, "0", Font::sans_bold, kNumeralSize, polar(c, kNumeralRadius, a0 - turn * kNumeralBeyond), ink::red);
+  text(cr, "5", Font::sans_bold, kNumeralSize, polar(c, kNumeralRadius + 1.0, a5), ink::white);
+  text(cr, "10", Font::sans_bold, kNumeralSize, polar(c, kNumeralRadius, a10 + turn * kNumeralBeyond),
+       ink::white);
 }
 
 Image dial(int w, int h) {
@@ -42,8 +70,12 @@ Image dial(int w, int h) {
   bezelled_face(cr, c, kBezelOuter, kFaceRadius);
   scale(cr, kLeftRows);
   scale(cr, kRightRows);
-  text(cr, "L", Font::sans_bold, 13.0, Point{43.5, 64.5}, ink::white);
-  text(cr, "R", Font::sans_bold, 13.0, Point{85.5, 64.5}, ink::white);
+  // The half-scales' letters at the top and the unit at the bottom, where
+  // neither needle ever passes.
+  text(cr, "L", Font::sans_bold, 13.0, Point{55.0, 33.0}, ink::white);
+  text(cr, "R", Font::sans_bold, 13.0, Point{74.5, 33.0}, ink::white);
+  text(cr, "LITRES", Font::condensed_bold, 10.0, Point{64.5, 98.5}, ink::white);
+  text(cr, "\u00d7100", Font::condensed_bold, 10.0, Point{64.5, 109.5}, ink::white);
   return canvas.finish(ink_rgb(ink::face));
 }
 
@@ -52,6 +84,7 @@ Image needle(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
   const double axis = 4.5;  // pixel row 4, the pivot's
+  static_assert(kNeedleReach == 44 - 5.5);
   cairo_new_path(cr);
   blade_path(cr, 0.0, w - 7.0, w, axis, 1.6, 1.6);
   set_colour(cr, ink::white);
@@ -64,30 +97,23 @@ Image needle(int w, int h) {
   return canvas.finish(ink_rgb(ink::face));
 }
 
+// The bezel, the divider between the half-scales down to the unit legend,
+// and a cap over the needles' hubs.
 Image overlay(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
   const Point c = at(kPivot);
-  glazed_bezel(cr, c, kBezelOuter, kFaceRadius);
-  // The divider between the half-scales, above and below the legend plate.
+  bezel(cr, c, kBezelOuter, kFaceRadius);
   cairo_new_path(cr);
-  cairo_rectangle(cr, 62.5, 8.0, 4.0, 112.0);
+  cairo_rectangle(cr, 62.5, 8.0, 4.0, 76.0);
   set_colour(cr, Colour{0.30, 0.30, 0.32});
   cairo_fill(cr);
   cairo_new_path(cr);
-  cairo_rectangle(cr, 63.5, 8.0, 1.0, 112.0);
+  cairo_rectangle(cr, 63.5, 8.0, 1.0, 76.0);
   set_colour(cr, Colour{0.50, 0.50, 0.52});
   cairo_fill(cr);
-  // Legend plate over the needles' hubs.
-  cairo_new_path(cr);
-  rounded_rect_path(cr, 50.0, 55.0, 29.0, 20.0, 4.0);
-  set_colour(cr, Colour{0.20, 0.20, 0.22});
-  cairo_fill_preserve(cr);
-  set_colour(cr, Colour{0.42, 0.42, 0.44});
-  cairo_set_line_width(cr, 1.0);
-  cairo_stroke(cr);
-  text(cr, "\u00d7100", Font::condensed_bold, 8.0, Point{64.5, 60.5}, ink::white);
-  text(cr, "LITRES", Font::condensed_bold, 6.0, Point{64.5, 69.5}, ink::white);
+  disc(cr, c, 7.5, Colour{0.20, 0.20, 0.22});
+  shaded_disc(cr, c, 6.5, Colour{0.62, 0.62, 0.62}, Colour{0.24, 0.24, 0.25});
   return canvas.finish(ink_rgb(ink::face));
 }
 
@@ -103,8 +129,10 @@ void add_fuel_quantity(Catalogue& out) {
 
   std::vector<double> marks;
   for (int d = 0; d <= 10; ++d) marks.push_back(d * kUnitsPerDivision);
-  out.scales.push_back({kDialBitmap, kPivot, kLeftRows, marks, 45.0, 52.0});
-  out.scales.push_back({kDialBitmap, kPivot, kRightRows, marks, 45.0, 52.0});
+  out.scales.push_back({kDialBitmap, kPivot, kLeftRows, marks, kTickInner + 2.5, kMinorOuter - 0.5,
+                        kLeftNeedleBitmap, kNeedlePivot});
+  out.scales.push_back({kDialBitmap, kPivot, kRightRows, marks, kTickInner + 2.5, kMinorOuter - 0.5,
+                        kRightNeedleBitmap, kNeedlePivot});
 }
 
 }  // namespace artgen

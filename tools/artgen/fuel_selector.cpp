@@ -21,8 +21,9 @@ constexpr double kLeft = 180.0;
 constexpr double kRight = 0.0;
 constexpr double kDown = 90.0;
 
-// The knob's grip.
-constexpr KnobGrip kGrip{.heel = -20.0, .heel_half = 9.5, .shoulder = 18.0, .shoulder_half = 8.5,
+// The knob's grip: a short round heel behind the shaft, so the long end is
+// plainly the one that points.
+constexpr KnobGrip kGrip{.heel = -6.0, .heel_half = 9.0, .shoulder = 14.0, .shoulder_half = 8.0,
                          .tip = 35.0, .tip_half = 3.0, .shade_reach = 30.0,
                          .light = {0.46, 0.46, 0.48}, .dark = {0.16, 0.16, 0.17},
                          .outline = {0.08, 0.08, 0.09}, .line_from = 6.0, .line_to = 33.0};

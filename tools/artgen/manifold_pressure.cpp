@@ -41,7 +41,7 @@ constexpr double kFaceRadius = 55.5;
 constexpr double kTickOuter = 39.0;
 constexpr double kMajorInner = 27.0;
 constexpr double kTenthInner = 31.0;
-constexpr double kMinorInner = 34.5;
+constexpr double kMinorInner = 33.0;
 constexpr double kNumeralRadius = 48.5;
 constexpr double kHubRadius = 11.0;
 
@@ -70,7 +70,6 @@ Image dial(int w, int h) {
   // The hub: a turned boss the needle's counterweight sits on.
   disc(cr, c, kHubRadius + 1.0, ink::shadow);
   shaded_disc(cr, c, kHubRadius, Colour{0.72, 0.72, 0.72}, Colour{0.30, 0.30, 0.31});
-  glass_glint(cr, c, kFaceRadius - 0.5);
   return canvas.finish(ink_rgb(ink::face));
 }
 
@@ -108,7 +107,7 @@ void add_manifold_pressure(Catalogue& out) {
     out.bitmaps.push_back({vt, static_cast<int>(member.dial_bitmap),   kRoles[m][0], 128, 128, 8, dial});
     out.bitmaps.push_back({vt, static_cast<int>(member.needle_bitmap), kRoles[m][1], 51,  17,  8, needle});
     out.scales.push_back({static_cast<int>(member.dial_bitmap), kPivot, kRows, marks, kMinorInner + 0.5,
-                          kTickOuter - 0.5});
+                          kTickOuter - 0.5, static_cast<int>(member.needle_bitmap), kNeedlePivot});
   }
 }
 

@@ -32,11 +32,12 @@ struct Printed {
   double step;     // kg/cm2 between marks
   int major;       // marks per long mark
   int medium;      // marks per medium mark
+  const char* title;  // what the dial measures, in the lower half
 };
 
-//                                          rows                                full  step  major medium
-constexpr Printed kFuelPrinted{velmar_tavrin::pressures::kFuel.rows,   3,    0.25, 4,    2};
-constexpr Printed kOilPrinted{velmar_tavrin::pressures::kOil.rows,     10,   1.0,  5,    5};
+//                                          rows                                full  step  major medium title
+constexpr Printed kFuelPrinted{velmar_tavrin::pressures::kFuel.rows,   3,    0.25, 4,    2,     "FUEL"};
+constexpr Printed kOilPrinted{velmar_tavrin::pressures::kOil.rows,     10,   1.0,  5,    5,     "OIL"};
 
 // A pair's printed scale: 3 kg/cm2 full on the fuel dial, 10 on the oil dial.
 const Printed& printed(const Pair& pair) {
@@ -84,8 +85,8 @@ Image dial(const Printed& s) {
        ink::white);
   // The unit, kilograms per square centimetre.
   text(cr, "kg/cm\u00b2", Font::sans_bold, 11.0, Point{c.x, c.y + 27.0}, ink::white);
+  text(cr, s.title, Font::condensed_bold, 11.0, Point{c.x, c.y + 14.0}, Colour{0.95, 0.80, 0.45});
   disc(cr, c, 6.0, Colour{0.22, 0.22, 0.23});
-  glass_glint(cr, c, kFaceRadius - 0.5);
   return canvas.finish(ink_rgb(ink::face));
 }
 
@@ -128,7 +129,7 @@ void add_pressures(Catalogue& out) {
     out.bitmaps.push_back({vt, static_cast<int>(member.dial_bitmap),   kRoles[m][0], 128, 128, 8, dial_painter});
     out.bitmaps.push_back({vt, static_cast<int>(member.needle_bitmap), kRoles[m][1], 37,  8,   8, needle});
     out.scales.push_back({static_cast<int>(member.dial_bitmap), kPivot, scale.rows, marks(scale), kTickInner + 0.5,
-                          kMinorOuter - 0.5});
+                          kMinorOuter - 0.5, static_cast<int>(member.needle_bitmap), kNeedlePivot});
   }
 }
 

@@ -1,7 +1,8 @@
 // "Tachometer 0" and "Tachometer 1": one dark dial (shared by both gauges)
 // graduated every hundred revolutions per minute from 600 to 3500, with the
 // hundreds 6, 10, 15 ... 35 running clockwise from the bottom; a white needle;
-// an overlay of bezel, glass and a centre cap lettered with the unit.
+// a zero stop pin and a red line at the maximum; an overlay of bezel and a
+// centre cap lettered with the unit.
 #include <cstddef>
 #include <iterator>
 
@@ -32,8 +33,8 @@ constexpr double kFaceRadius = 58.0;
 constexpr double kBezelInner = 55.5;
 constexpr double kBezelOuter = 63.5;
 constexpr double kTickOuter = 54.0;
-constexpr double kMajorInner = 45.0;
-constexpr double kMinorInner = 48.0;
+constexpr double kMajorInner = 43.0;
+constexpr double kMinorInner = 45.5;
 constexpr double kNumeralRadius = 34.0;
 
 bool numbered(int rpm) {
@@ -59,6 +60,16 @@ Image dial(int w, int h) {
     const bool major = numbered(rpm);
     tick(cr, c, a, major ? kMajorInner : kMinorInner, kTickOuter, major ? 2.4 : 1.3, ink::white);
   }
+  // The red line at the maximum: the outer half of its mark, out across the
+  // ring to the rim; the inner half, under the needle's tip, stays white.
+  tick(cr, c, needle_angle(kRows, kPivot, kLastMark), kMinorInner + 4.0, kFaceRadius - 0.5, 2.8, ink::red);
+  // The zero: a short mark where the needle rests, and the stop pin it rests
+  // against, just anticlockwise of it.
+  const double zero = needle_angle(kRows, kPivot, 0.0);
+  tick(cr, c, zero, kMinorInner, kTickOuter, 1.3, ink::white);
+  const Point pin = polar(c, kMinorInner - 2.0, zero - 5.0);
+  disc(cr, pin, 2.4, Colour{0.12, 0.12, 0.13});
+  shaded_disc(cr, pin, 1.9, Colour{0.85, 0.85, 0.83}, Colour{0.35, 0.35, 0.36});
   for (const int n : kNumerals) {
     const double a = needle_angle(kRows, kPivot, n * 100.0);
     text(cr, std::to_string(n), Font::sans_bold, 11.0, polar(c, kNumeralRadius, a), ink::white);
@@ -80,7 +91,6 @@ Image overlay(int w, int h) {
   cairo_t* cr = canvas.cr();
   const Point c = at(kPivot);
   bezel(cr, c, kBezelOuter, kBezelInner);
-  glass_glint(cr, c, kBezelInner + 2.0);  // on the bezel's lip, clear of the graduations
   // The centre cap over the needle's hub, lettered with the unit.
   disc(cr, c, 14.5, Colour{0.30, 0.30, 0.32});
   face(cr, c, 13.5, Colour{0.15, 0.15, 0.16});
@@ -110,7 +120,9 @@ void add_tachometers(Catalogue& out) {
 
   std::vector<double> marks;
   for (int rpm = kFirstMark; rpm <= kLastMark; rpm += kMarkStep) marks.push_back(rpm);
-  out.scales.push_back({kDialBitmap, kPivot, kRows, marks, kMinorInner + 0.5, kTickOuter - 0.5});
+  for (const Member& member : kMembers)
+    out.scales.push_back({kDialBitmap, kPivot, kRows, marks, kMinorInner + 0.5, kTickOuter - 0.5,
+                          static_cast<int>(member.needle_bitmap), kNeedlePivot});
 }
 
 }  // namespace artgen

@@ -38,7 +38,8 @@ constexpr double kOpening = 57.0;
 constexpr double kTickOuter = 54.0;   // from the pivot
 constexpr double kMajorInner = 43.0;
 constexpr double kMinorInner = 48.0;
-constexpr double kNumeralRadius = 35.0;
+constexpr double kNumeralRadius = 36.0;
+constexpr double kNumeralBeyond = 12.0;  // degrees past each end of the arc
 
 Image dial(int w, int h) {
   Canvas canvas(w, h);
@@ -53,9 +54,13 @@ Image dial(int w, int h) {
     tick(cr, pivot, needle_angle(kRows, kPivot, value_of(t)), major ? kMajorInner : kMinorInner, kTickOuter,
          major ? 2.4 : 1.4, ink::white);
   }
-  for (int t = kLowCelsius; t <= kHighCelsius; t += kNumeralStep)
-    text(cr, std::to_string(t), Font::sans_bold, 11.0,
-         polar(pivot, kNumeralRadius, needle_angle(kRows, kPivot, value_of(t))), ink::white);
+  // The end numerals stand beyond the ends of the arc, where the needle
+  // never lies, so it covers neither at the table's two rows.
+  for (int t = kLowCelsius; t <= kHighCelsius; t += kNumeralStep) {
+    const double beyond = t == kLowCelsius ? -kNumeralBeyond : t == kHighCelsius ? kNumeralBeyond : 0.0;
+    text(cr, std::to_string(t), Font::condensed_bold, 11.0,
+         polar(pivot, kNumeralRadius, needle_angle(kRows, kPivot, value_of(t)) + beyond), ink::white);
+  }
   return canvas.finish(ink_rgb(ink::face));
 }
 
@@ -81,7 +86,6 @@ Image overlay(int w, int h) {
   cairo_restore(cr);
   for (const Point s : {Point{10.5, 10.5}, Point{117.5, 10.5}, Point{10.5, 117.5}, Point{117.5, 117.5}})
     screw(cr, s, 4.0, 60.0);
-  glass_glint(cr, kCentre, kOpening - 0.5);
   // Hub cap over the needle's root.
   const Point pivot = at(kPivot);
   disc(cr, pivot, 5.0, Colour{0.28, 0.28, 0.29});
@@ -111,7 +115,7 @@ void add_temperatures(Catalogue& out) {
     out.bitmaps.push_back({vt, static_cast<int>(member.needle_bitmap),  kRoles[m][1], 52,  4,   8,  needle});
     out.bitmaps.push_back({vt, static_cast<int>(member.overlay_bitmap), kRoles[m][2], 128, 128, 24, overlay});
     out.scales.push_back({static_cast<int>(member.dial_bitmap), kPivot, kRows, marks, kMinorInner + 0.5,
-                          kTickOuter - 0.5});
+                          kTickOuter - 0.5, static_cast<int>(member.needle_bitmap), kNeedlePivot});
   }
 }
 

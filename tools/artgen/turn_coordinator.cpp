@@ -26,6 +26,11 @@ constexpr double kBallArm = kBallCentreColumn - kBallBitmapPivot.x;
 constexpr double kBallRadius = 6.5;
 constexpr double kTubeHalfWidth = 8.0;
 
+// The pointer reaches from its pivot column 7 to the end of its 86 columns.
+constexpr double kPointerReach = 86 - (kPointerBitmapPivot.x + 0.5);
+// The top index mark runs out to the table's point for 0, 98 pixels out.
+constexpr double kIndexOuter = 100.0;
+
 double ball_angle(double value) { return needle_angle(kBallRows, kBallPivot, value); }
 
 // --- Pictures --------------------------------------------------------------------
@@ -62,16 +67,19 @@ Image dial(int w, int h) {
   for (const double a : {ball_angle(0.0) - half, ball_angle(0.0) + half})
     tick(cr, bp, a, kBallArm - kTubeHalfWidth, kBallArm + kTubeHalfWidth, 1.4, Colour{0.15, 0.15, 0.16});
 
-  // The index mark at the top and the L and R legends, with a short index
-  // where the pointer stands at full deflection.
+  // The index mark at the top runs from the table's point down to where the
+  // pointer's tip reaches; short indices where the pointer stands at full
+  // deflection, under the L and R legends. The legend stands in the band
+  // beyond the pointer's reach, either side of the index, so the pointer
+  // never covers it.
   const Point pp = at(kPointerPivot);
-  tick(cr, pp, needle_angle(kPointerRows, kPointerPivot, 0.0), 94.0, 103.0, 3.0, ink::white);
+  tick(cr, pp, needle_angle(kPointerRows, kPointerPivot, 0.0), kPointerReach - 1.0, kIndexOuter, 3.0, ink::white);
   for (const double v : {-kPointerLimit, kPointerLimit})
-    tick(cr, pp, needle_angle(kPointerRows, kPointerPivot, v), 81.0, 88.0, 2.4, ink::white);
+    tick(cr, pp, needle_angle(kPointerRows, kPointerPivot, v), kPointerReach - 1.0, 88.0, 2.6, ink::white);
   text(cr, "L", Font::sans_bold, 14.0, Point{18.5, 47.0 + 5.5}, ink::white);
   text(cr, "R", Font::sans_bold, 14.0, Point{107.5, 47.0 + 5.5}, ink::white);
-  text(cr, "TURN", Font::condensed_bold, 7.0, Point{64.5, 40.0}, ink::white);
-  text(cr, "2 MIN", Font::condensed_bold, 6.0, Point{64.5, 49.0}, Colour{0.75, 0.75, 0.72});
+  text(cr, "2 MIN", Font::condensed_bold, 10.0, Point{44.0, 26.0}, ink::white);
+  text(cr, "TURN", Font::condensed_bold, 10.0, Point{84.5, 26.0}, ink::white);
   // The pointer's pivot boss.
   disc(cr, pp, 6.0, Colour{0.25, 0.25, 0.26});
   return canvas.finish(ink_rgb(ink::face));
@@ -117,8 +125,10 @@ void add_turn_coordinator(Catalogue& out) {
   out.bitmaps.push_back({vt, kBallBitmap,    "turn_ball",    90,  14,  8, ball});
   out.bitmaps.push_back({vt, kPointerBitmap, "turn_pointer", 86,  11,  8, pointer});
 
-  out.scales.push_back({kDialBitmap, kPointerPivot, kPointerRows, {-kPointerLimit, kPointerLimit}, 82.0, 87.0});
-  out.scales.push_back({kDialBitmap, kPointerPivot, kPointerRows, {0.0}, 95.0, 102.0});
+  out.scales.push_back({kDialBitmap, kPointerPivot, kPointerRows, {-kPointerLimit, kPointerLimit}, 80.0, 87.0,
+                        kPointerBitmap, kPointerBitmapPivot});
+  out.scales.push_back({kDialBitmap, kPointerPivot, kPointerRows, {0.0}, kPointerReach, 97.0, kPointerBitmap,
+                        kPointerBitmapPivot});
 }
 
 }  // namespace artgen

@@ -41,28 +41,35 @@ Image dial(int w, int h) {
     const double a = needle_angle(kRows, kPivot, units(v));
     const int m = static_cast<int>(v < 0 ? -v : v);
     const bool labelled = m == 5 || m == 10 || m == 20 || m == 30 || m == 40;
+    // Every mark reaches in under the needle's tip, 47.5 pixels out.
     if (m == 0)
-      tick(cr, c, a, 44.0, 57.0, 2.6, ink::white);
+      tick(cr, c, a, 43.0, 57.0, 2.6, ink::white);
     else if (labelled)
-      tick(cr, c, a, 47.0, 57.0, 2.0, ink::white);
+      tick(cr, c, a, 44.0, 57.0, 2.0, ink::white);
     else if (m % 5 == 0)
-      tick(cr, c, a, 50.0, 57.0, 1.6, ink::white);
+      tick(cr, c, a, 45.0, 57.0, 1.6, ink::white);
     else
-      tick(cr, c, a, 52.5, 57.0, 1.1, ink::white);
+      tick(cr, c, a, 45.5, 57.0, 1.1, ink::white);
     if (labelled) {
       // 5 and 10 stand close together: their numerals are eased apart.
       double nudge = 0.0;
       if (m == 5) nudge = v > 0 ? -6.0 : 6.0;
       if (m == 10) nudge = v > 0 ? 4.0 : -4.0;
+      // So do 30 and 40, where the scale closes up again.
+      if (m == 30 && v > 0) nudge = -3.0;
+      if (m == 40) nudge = 4.0;
       const Colour colour = v < 0 ? Colour{0.95, 0.70, 0.35} : ink::white;
       text(cr, std::to_string(m), Font::sans_bold, 10.0, polar(c, 39.0, a + nudge), colour);
     }
   }
-  text(cr, "0", Font::sans_bold, 11.0, polar(c, 37.5, 180.0), ink::white);
+  // The 0 stands just above the level-flight line, so the needle at rest
+  // lies under it rather than across it.
+  text(cr, "0", Font::sans_bold, 11.0, polar(c, 40.0, 191.0), ink::white);
   // Legends: climb above the centre, sink below, and the unit.
   text(cr, "CLIMB \u2191", Font::condensed_bold, 8.0, Point{60.0, 44.0}, ink::white);
   text(cr, "SINK \u2193", Font::condensed_bold, 8.0, Point{62.0, 86.0}, Colour{0.95, 0.70, 0.35});
-  text(cr, "M/S", Font::sans_bold, 8.0, Point{47.0, 64.5}, ink::white);
+  // The unit in the lower right, which the needle never sweeps.
+  text(cr, "M/S", Font::sans_bold, 10.0, Point{95.0, 93.0}, ink::white);
   return canvas.finish(ink_rgb(ink::face));
 }
 
@@ -78,12 +85,12 @@ Image needle(int w, int h) {
   return canvas.finish(ink_rgb(ink::face));
 }
 
-// Bezel, glass glint, and the hub with its bar out to 3 o'clock.
+// The bezel, and the hub with its bar out to 3 o'clock.
 Image cover(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
   const Point c = at(kPivot);
-  glazed_bezel(cr, c, kBezelOuter, kFaceRadius);
+  bezel(cr, c, kBezelOuter, kFaceRadius);
   cairo_new_path(cr);
   cairo_rectangle(cr, c.x, c.y - 3.0, kFaceRadius - 0.5, 6.0);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, c.y - 3.0, 0, c.y + 3.0);
@@ -109,7 +116,7 @@ void add_vertical_speed(Catalogue& out) {
 
   std::vector<double> marks;
   for (const double v : marks_mps()) marks.push_back(units(v));
-  out.scales.push_back({kDialBitmap, kPivot, kRows, marks, 53.0, 56.5});
+  out.scales.push_back({kDialBitmap, kPivot, kRows, marks, 53.0, 56.5, kNeedleBitmap, kNeedlePivot});
 }
 
 }  // namespace artgen
