@@ -1,6 +1,7 @@
 # Writes OUT: a C++ file that holds each file of FILES as bytes, served by
 # page_file() under "/" + its name ("/" for index.html). Run by the build
 # whenever a page file changes, so the page needs no step of its own.
+string(REPLACE "|" ";" FILES "${FILES}")
 set(entries "")
 set(arrays "")
 set(index 0)

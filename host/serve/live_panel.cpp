@@ -33,6 +33,7 @@ struct LivePanel::Session {
   sim::SimModel model{host};
   std::unique_ptr<panel::Panel> panel;
   std::vector<bool> shown;  // windows as last sent
+  std::map<std::uint32_t, bool> windows;  // the host's open/closed record as last sent
 
   explicit Session(fs::path copies) : folder(std::move(copies)) {}
 
@@ -143,7 +144,11 @@ std::optional<std::uint32_t> whole_u32(const nlohmann::json& value) {
     if (number <= std::numeric_limits<std::uint32_t>::max()) return static_cast<std::uint32_t>(number);
     return std::nullopt;
   }
-  if (value.is_number_integer()) return std::nullopt;  // negative
+  if (value.is_number_integer()) {
+    const auto number = value.get<std::int64_t>();
+    if (number >= 0 && number <= std::numeric_limits<std::uint32_t>::max()) return static_cast<std::uint32_t>(number);
+    return std::nullopt;
+  }
   if (value.is_number_float()) {
     const double number = value.get<double>();
     if (number >= 0 && number <= std::numeric_limits<std::uint32_t>::max() && number == std::floor(number))
@@ -170,6 +175,9 @@ LivePanel::LivePanel(LiveOptions options) : options_(std::move(options)), copies
     } else {
       for (const char* name : {velmar_tavrin::kModuleName, quadrant::kModuleName})
         if (fs::exists(options_.modules_dir / (std::string(name) + ".gau"))) names.emplace_back(name);
+      if (names.empty())
+        throw std::runtime_error(fmt::format("no gauge module ({}.gau, {}.gau) in {}", velmar_tavrin::kModuleName,
+                                             quadrant::kModuleName, options_.modules_dir.string()));
     }
     for (const std::string& name : names) module_files_.push_back({name, options_.modules_dir / (name + ".gau")});
     const fs::path folder = copy_modules();
@@ -263,6 +271,8 @@ void LivePanel::publish_locked(bool whole) {
   panel::Panel& panel = *session_->panel;
   const render::Image& frame = panel.frame();
   frame.flush();
+  const std::uint64_t generation = generation_ + 1;
+  bool any = whole;
   std::vector<bool> shown(panel.layout().windows.size());
   for (std::size_t w = 0; w < shown.size(); ++w) shown[w] = panel.window_shown(w);
   if (shown != session_->shown) {
@@ -270,8 +280,11 @@ void LivePanel::publish_locked(bool whole) {
     ++state_generation_;
     session_->shown = shown;
   }
-  const std::uint64_t generation = generation_ + 1;
-  bool any = whole;
+  if (session_->host.windows() != session_->windows) {
+    ++state_generation_;
+    session_->windows = session_->host.windows();
+    any = true;
+  }
   for (std::size_t i = 0; i < patches_.size(); ++i) {
     const panel::PlacedGauge& placed = panel.gauges()[i];
     const std::int32_t x0 = std::clamp(placed.origin.x, 0, frame.width());
@@ -395,7 +408,7 @@ nlohmann::json LivePanel::hover(std::int32_t x, std::int32_t y) const {
   if (std::abs(x) > kMaxCoordinate || std::abs(y) > kMaxCoordinate)
     throw RequestError(400, fmt::format("point ({}, {}) is far outside the panel", x, y));
   std::lock_guard lock(mutex_);
-  const Session& session = *session_;
+  Session& session = *session_;
   nlohmann::json answer = {{"x", x}, {"y", y}, {"gauge", nullptr}, {"cursor", "default"}};
   const auto index = session.gauge_at(x, y);
   if (!index) return answer;
@@ -455,7 +468,8 @@ nlohmann::json LivePanel::toggle_window(std::uint32_t id) {
   std::lock_guard lock(mutex_);
   const auto& windows = session_->panel->layout().windows;
   const bool known = std::any_of(windows.begin(), windows.end(), [&](const auto& w) { return w.ident == id; });
-  if (!known) throw RequestError(404, fmt::format("no panel window with id {} in the layout", id));
+  if (!known && !session_->host.windows().contains(id))
+    throw RequestError(404, fmt::format("no panel window with id {}: the layout places none and no gauge toggled one", id));
   session_->host.services().panel_window_toggle(id);
   publish_locked(false);
   return {{"id", id}, {"open", session_->host.window_open(id)}};
@@ -463,7 +477,7 @@ nlohmann::json LivePanel::toggle_window(std::uint32_t id) {
 
 nlohmann::json LivePanel::state() const {
   std::lock_guard lock(mutex_);
-  const Session& session = *session_;
+  Session& session = *session_;
   panel::Panel& panel = *session.panel;
   nlohmann::json gauges = nlohmann::json::array();
   nlohmann::json hotspots = nlohmann::json::array();
@@ -524,8 +538,20 @@ nlohmann::json LivePanel::state() const {
     const panel::PanelWindow& window = panel.layout().windows[w];
     nlohmann::json entry = {{"index", w}, {"title", window.title.empty() ? window.section : window.title},
                             {"shown", panel.window_shown(w)}};
-    if (window.ident) entry["id"] = *window.ident;
+    if (window.ident) {
+      entry["id"] = *window.ident;
+      entry["open"] = session.host.window_open(*window.ident);
+    }
+    entry["placed"] = true;
     windows.push_back(std::move(entry));
+  }
+  // Windows the gauges toggled that this layout does not place: their
+  // record is kept and shown, though there is nothing to draw.
+  for (const auto& [id, open] : session.host.windows()) {
+    const auto& placed = panel.layout().windows;
+    if (std::any_of(placed.begin(), placed.end(), [&](const auto& w) { return w.ident == id; })) continue;
+    windows.push_back({{"id", id}, {"title", fmt::format("window {}", id)}, {"shown", false}, {"open", open},
+                       {"placed", false}});
   }
   nlohmann::json modules = nlohmann::json::array();
   for (const ModuleFile& file : module_files_) modules.push_back({{"name", file.name}, {"path", file.path.string()}});

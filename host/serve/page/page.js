@@ -63,7 +63,10 @@ function showWindows(state) {
     const button = document.createElement('button');
     button.type = 'button';
     button.dataset.windowId = window_.id;
-    button.textContent = `${window_.title} (${window_.id}): ${window_.shown ? 'open' : 'closed'}`;
+    button.dataset.shown = window_.shown;
+    button.textContent = window_.placed
+      ? `${window_.title} (${window_.id}): ${window_.shown ? 'shown' : 'hidden'}`
+      : `${window_.title}: ${window_.open ? 'open' : 'closed'} (not placed by this layout)`;
     button.addEventListener('click', () => call('POST', '/api/window', { id: window_.id }).catch(() => {}));
     holder.append(button);
   }
