@@ -157,6 +157,24 @@ std::optional<std::uint32_t> whole_u32(const nlohmann::json& value) {
   return std::nullopt;
 }
 
+// PNG bytes as base64, for a JSON string the page decodes.
+std::string base64(std::string_view bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  text.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t left = bytes.size() - i;
+    std::uint32_t group = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+    if (left > 1) group |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+    if (left > 2) group |= static_cast<unsigned char>(bytes[i + 2]);
+    text += kDigits[(group >> 18) & 63];
+    text += kDigits[(group >> 12) & 63];
+    text += left > 1 ? kDigits[(group >> 6) & 63] : '=';
+    text += left > 2 ? kDigits[group & 63] : '=';
+  }
+  return text;
+}
+
 fs::path make_copies_folder() {
   std::string pattern = (fs::temp_directory_path() / "panelhost-serve-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder for module copies: " + std::string(std::strerror(errno)));
@@ -305,7 +323,7 @@ void LivePanel::publish_locked(bool whole) {
     if (!changed && !patch.png.empty()) continue;
     render::Image crop(x1 - x0, y1 - y0, CAIRO_FORMAT_RGB24);
     render::blit(frame, {x0, y0, x1 - x0, y1 - y0}, crop, 0, 0, {0, 0, x1 - x0, y1 - y0}, PIXMAN_OP_SRC);
-    patch.png = render::encode_png(crop);
+    patch.png = base64(render::encode_png(crop));
     patch.generation = generation;
     any = true;
   }
@@ -584,31 +602,25 @@ std::optional<nlohmann::json> LivePanel::changes_since(StreamCursor& cursor, std
 
   nlohmann::json update = {{"generation", generation_}, {"paused", paused_}, {"state_generation", state_generation_},
                            {"reloads", reloads_}};
+  // The whole picture when the page has none or windows changed since;
+  // then every gauge patch newer than what the page holds.
+  std::uint64_t since = cursor.generation;
   if (cursor.generation == 0 || cursor.generation < whole_generation_) {
     if (whole_png_generation_ != whole_generation_ || whole_png_.empty()) {
-      whole_png_ = render::encode_png(session_->panel->frame());
+      whole_png_ = base64(render::encode_png(session_->panel->frame()));
       whole_png_generation_ = whole_generation_;
     }
     update["whole"] = whole_png_;
-    // Gauges changed after the whole picture was taken.
-    nlohmann::json patches = nlohmann::json::array();
-    for (std::size_t i = 0; i < patches_.size(); ++i) {
-      const GaugePatch& patch = patches_[i];
-      if (patch.generation <= whole_generation_) continue;
-      const panel::PlacedGauge& placed = session_->panel->gauges()[i];
-      patches.push_back({{"x", std::max(0, placed.origin.x)}, {"y", std::max(0, placed.origin.y)}, {"png", patch.png}});
-    }
-    update["patches"] = std::move(patches);
-  } else {
-    nlohmann::json patches = nlohmann::json::array();
-    for (std::size_t i = 0; i < patches_.size(); ++i) {
-      const GaugePatch& patch = patches_[i];
-      if (patch.generation <= cursor.generation) continue;
-      const panel::PlacedGauge& placed = session_->panel->gauges()[i];
-      patches.push_back({{"x", std::max(0, placed.origin.x)}, {"y", std::max(0, placed.origin.y)}, {"png", patch.png}});
-    }
-    update["patches"] = std::move(patches);
+    since = whole_generation_;
   }
+  nlohmann::json patches = nlohmann::json::array();
+  for (std::size_t i = 0; i < patches_.size(); ++i) {
+    const GaugePatch& patch = patches_[i];
+    if (patch.generation <= since) continue;
+    const panel::PlacedGauge& placed = session_->panel->gauges()[i];
+    patches.push_back({{"x", std::max(0, placed.origin.x)}, {"y", std::max(0, placed.origin.y)}, {"png", patch.png}});
+  }
+  update["patches"] = std::move(patches);
   if (cursor.generation == 0 || variables_generation_ > cursor.generation) update["variables"] = last_variables_;
 
   nlohmann::json keys = nlohmann::json::array();

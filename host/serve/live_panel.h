@@ -121,7 +121,7 @@ class LivePanel {
   struct GaugePatch {
     std::uint64_t generation = 0;
     std::vector<unsigned char> pixels;  // the rectangle's RGB24 rows, for comparing
-    std::string png;
+    std::string png;  // base64
   };
   struct ModuleFile {
     std::string name;  // as the layout names it
@@ -155,7 +155,7 @@ class LivePanel {
   std::uint64_t variables_generation_ = 0;
   std::uint64_t state_generation_ = 0;  // the last time gauges or rectangles changed
   std::vector<GaugePatch> patches_;     // one per placed gauge
-  std::string whole_png_;
+  std::string whole_png_;  // base64
   std::uint64_t whole_png_generation_ = 0;
   nlohmann::json last_variables_;
 
