@@ -418,7 +418,9 @@ nlohmann::json LivePanel::mouse(std::int32_t x, std::int32_t y, MouseAction acti
   nlohmann::json events = nlohmann::json::array();
   for (const KeyEvent& event : outcome.key_events) events.push_back({{"id", event.id}, {"value", event.value}});
   answer["key_events"] = std::move(events);
-  if (paused_) publish_locked(false);  // clicks show their key events at once; pictures wait for a step
+  // A window opened or closed shows at once; while paused, key events do
+  // too (pictures of gauges wait for a step).
+  if (paused_ || !outcome.window_toggles.empty()) publish_locked(false);
   return answer;
 }
 

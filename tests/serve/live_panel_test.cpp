@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "controls/console_icons.h"
 #include "controls/fuel_tank_switch.h"
 #include "engine_controls.h"
 #include "host_ids.h"
@@ -261,6 +262,40 @@ TEST_F(LivePanelTest, ModuleFailingTheRecordChecksIsReportedAndThePreviousStaysL
   rebuild("quadrant", test_support::module_path("quadrant"));
   look_twice();
   EXPECT_EQ(panel_->reloads(), 1u);
+}
+
+TEST(LivePanelWindows, ConsoleIconOpensAndClosesItsWindowOnThePicture) {
+  namespace icons = velmar_tavrin::console_icons;
+  std::string pattern = (fs::temp_directory_path() / "live-panel-windows-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
+  const fs::path layout = folder / "console.cfg";
+  std::ofstream(layout) << "[Window00]\nsize_mm=300,300\n"
+                        << "gauge00=" << velmar_tavrin::panel_reference(icons::kIcons[2].position) << ", 0, 0\n"
+                        << "[Window01]\nident=" << icons::kIcons[2].window
+                        << "\nvisible=0\nwindow_pos=60,40\nsize_mm=170,220\ngauge00=quadrant!Engine Controls, 6, 5\n";
+  {
+    LivePanel panel(LiveOptions{test_support::program_dir(), layout.string(), 18.0});
+    StreamCursor cursor;
+    ASSERT_TRUE(panel.changes_since(cursor, std::chrono::milliseconds(0)));
+    for (const bool shown : {true, false}) {
+      SCOPED_TRACE(shown ? "opening" : "closing");
+      EXPECT_EQ(panel.mouse(5, 5, MouseAction::press)["handled"], true);
+      panel.mouse(5, 5, MouseAction::release);
+      const auto state = panel.state();
+      EXPECT_EQ(state["windows"][1]["shown"], shown);
+      EXPECT_EQ(state["windows"][1]["id"], icons::kIcons[2].window);
+      // The engine controls answer the mouse only while their window shows.
+      EXPECT_EQ(panel.hover(100, 100)["gauge"].is_null(), !shown);
+      const auto update = panel.changes_since(cursor, std::chrono::milliseconds(0));
+      ASSERT_TRUE(update);
+      EXPECT_TRUE(update->contains("whole")) << "the whole picture goes out when a window opens or closes";
+    }
+    // The page's own toggle does the same as the icon.
+    EXPECT_EQ(panel.toggle_window(icons::kIcons[2].window)["open"], true);
+    EXPECT_EQ(panel.state()["windows"][1]["shown"], true);
+  }
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -84,6 +84,7 @@ function showVariables(state) {
     const name = document.createElement('td');
     name.textContent = variable.name + (variable.integer_coded ? ' (integer-coded)' : '');
     const controls = document.createElement('td');
+    controls.className = 'set';
     const value = document.createElement('td');
     value.className = 'value';
     value.textContent = variable.text;
@@ -142,7 +143,7 @@ function drawHotspots() {
   for (const spot of live.state.hotspots) {
     pen.strokeStyle = spot.parent ? 'rgba(255,190,40,0.9)' : 'rgba(60,230,255,0.9)';
     pen.strokeRect(spot.x + 0.5, spot.y + 0.5, Math.max(0, spot.width - 1), Math.max(0, spot.height - 1));
-    if (!spot.parent) continue;
+    if (!spot.parent || spot.width < 56) continue;  // a label only where it fits
     pen.fillStyle = 'rgba(255,190,40,0.9)';
     pen.fillText(spot.label, spot.x + 2, spot.y + 10);
   }
