@@ -177,11 +177,11 @@ test('a variable set from the side panel moves a needle', async () => {
 });
 
 test('a rebuilt module is reloaded with the page alive; a broken one is refused and the previous kept', async () => {
+  const reloadsBefore = (await live()).reloads;
   copyModule('Velmar_Tavrin');
   await until('the reload message', async () =>
     (await page.locator('#messages').textContent()).includes('reloaded Velmar_Tavrin.gau'));
-  const generation = (await live()).generation;
-  await until('updates after the reload', async () => (await live()).generation > generation);
+  await until('the reload to reach the page', async () => (await live()).reloads === reloadsBefore + 1);
   assert.equal(await page.locator('tr[data-variable-id="304"] td.value').textContent(), '200', 'variables kept');
 
   const broken = path.join(modules, 'broken_unknown_kind.gau');

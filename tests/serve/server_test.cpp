@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <thread>
 
@@ -78,6 +83,44 @@ TEST_F(ServerTest, ServesThePageAndNothingElse) {
   }
   const auto picture = client_->Get("/api/picture.png");
   EXPECT_EQ(picture->body.substr(1, 3), "PNG");
+}
+
+// Bytes that are not HTTP at all, straight down a socket: the answer's
+// status line.
+std::string raw_exchange(int port, const std::string& bytes) {
+  const int socket_fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    close(socket_fd);
+    return "no connection";
+  }
+  (void)!write(socket_fd, bytes.data(), bytes.size());
+  shutdown(socket_fd, SHUT_WR);
+  std::string answer;
+  char buffer[4096];
+  for (ssize_t got; (got = read(socket_fd, buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<std::size_t>(got));
+  close(socket_fd);
+  return answer.substr(0, answer.find("\r\n"));
+}
+
+TEST_F(ServerTest, BytesThatAreNotHttpAreRefusedAndTheServerCarriesOn) {
+  start();
+  const std::string cases[] = {
+      "HELLO\r\n\r\n",
+      std::string("GET /\0/ HTTP/1.1\r\n\r\n", 20),
+      "GET / HTTP/1.1\r\nContent-Length: -5\r\n\r\n",
+      "POST /api/mouse HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n{}",
+      "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\n\r\n",
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(bytes.substr(0, 40));
+    const std::string status = raw_exchange(port_, bytes);
+    EXPECT_TRUE(status.empty() || status.rfind("HTTP/1.1 4", 0) == 0) << status;
+  }
+  EXPECT_EQ(client_->Get("/api/state")->status, 200);
 }
 
 TEST_F(ServerTest, MalformedRequestsGetAClearAnswerAndChangeNothing) {
