@@ -253,6 +253,7 @@ void Server::install_routes() {
       case 405: send_error(response, 405, fmt::format("{} is not answered at {}", request.method, request.path)); break;
       case 413: send_error(response, 413, "the request body is too large"); break;
       case 400: send_error(response, 400, "malformed request"); break;
+      case 414: send_error(response, 414, "the request line is too long"); break;
       default: send_error(response, response.status, "the request was refused"); break;
     }
   });

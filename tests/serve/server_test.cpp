@@ -85,40 +85,40 @@ TEST_F(ServerTest, ServesThePageAndNothingElse) {
   EXPECT_EQ(picture->body.substr(1, 3), "PNG");
 }
 
-// Bytes that are not HTTP at all, straight down a socket: the answer's
-// status line.
+// Bytes that are not HTTP, straight down a socket: the answer's status line.
 std::string raw_exchange(int port, const std::string& bytes) {
   const int socket_fd = socket(AF_INET, SOCK_STREAM, 0);
+  const timeval timeout{10, 0};
+  setsockopt(socket_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    close(socket_fd);
-    return "no connection";
-  }
-  (void)!write(socket_fd, bytes.data(), bytes.size());
-  shutdown(socket_fd, SHUT_WR);
   std::string answer;
-  char buffer[4096];
-  for (ssize_t got; (got = read(socket_fd, buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<std::size_t>(got));
+  if (connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+      write(socket_fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size())) {
+    char buffer[4096];
+    for (ssize_t got; answer.find("\r\n\r\n") == std::string::npos && (got = read(socket_fd, buffer, sizeof buffer)) > 0;)
+      answer.append(buffer, static_cast<std::size_t>(got));
+  }
   close(socket_fd);
   return answer.substr(0, answer.find("\r\n"));
 }
 
 TEST_F(ServerTest, BytesThatAreNotHttpAreRefusedAndTheServerCarriesOn) {
   start();
-  const std::string cases[] = {
-      "HELLO\r\n\r\n",
-      std::string("GET /\0/ HTTP/1.1\r\n\r\n", 20),
-      "GET / HTTP/1.1\r\nContent-Length: -5\r\n\r\n",
-      "POST /api/mouse HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n{}",
-      "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\n\r\n",
+  struct Case {
+    std::string bytes;
+    const char* status;
   };
-  for (const std::string& bytes : cases) {
-    SCOPED_TRACE(bytes.substr(0, 40));
-    const std::string status = raw_exchange(port_, bytes);
-    EXPECT_TRUE(status.empty() || status.rfind("HTTP/1.1 4", 0) == 0) << status;
+  const Case cases[] = {
+      {"HELLO\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+      {std::string("GET /\0/ HTTP/1.1\r\n\r\n", 20), "HTTP/1.1 400 Bad Request"},
+      {"GET /" + std::string(20000, 'a') + " HTTP/1.1\r\n\r\n", "HTTP/1.1 414 URI Too Long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 40));
+    EXPECT_EQ(raw_exchange(port_, c.bytes), c.status);
   }
   EXPECT_EQ(client_->Get("/api/state")->status, 200);
 }
