@@ -115,6 +115,7 @@ class LivePanel {
 
   std::uint64_t generation() const;
   std::uint64_t reloads() const;
+  double rate() const { return options_.rate; }
 
  private:
   struct Session;

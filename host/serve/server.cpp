@@ -3,6 +3,8 @@
 #include <httplib.h>
 #include <fmt/format.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -77,12 +79,24 @@ Server::Server(LivePanel& panel, ServerLimits limits)
   const std::size_t workers = limits_.streams + 4;
   http_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
   http_->set_payload_max_length(limits_.body_bytes);
+  // The library's default also sets SO_REUSEPORT, with which a second server
+  // on the same port starts without a word and takes half the requests. A
+  // restart may still reuse the address at once.
+  http_->set_socket_options([](int socket) {
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   http_->set_read_timeout(5, 0);
   http_->set_write_timeout(5, 0);
   install_routes();
 }
 
-Server::~Server() { stop(); }
+// The live panel may outlive this server and serve another: only stop()
+// ends its pages' streams.
+Server::~Server() {
+  stopping_ = true;
+  http_->stop();
+}
 
 int Server::bind(const std::string& address, int port) {
   if (port < 0 || port > 65535) throw std::runtime_error(fmt::format("port {} is not from 0 to 65535", port));
@@ -99,7 +113,7 @@ int Server::bind(const std::string& address, int port) {
 
 void Server::run() {
   std::thread updates([this] {
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 18.0));
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / panel_.rate()));
     auto next = Clock::now();
     auto next_look = next;
     while (!stopping_) {

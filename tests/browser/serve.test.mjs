@@ -204,6 +204,12 @@ test('a rebuilt module is reloaded with the page alive; a broken one is refused 
 test('the screenshot and the saved picture are kept', async () => {
   fs.mkdirSync(screenshots, { recursive: true });
   await page.locator('#hotspots').check();
+  await page.evaluate(() => document.querySelector('aside').scrollTo(0, 0));
+  // The tooltip of the tank selector's top click area in the picture.
+  const selector = gaugeOf(await state(), 'Velmar_Tavrin!Fuel Tank Switch');
+  const top = await at(selector.x + 56 + 8, selector.y + 8 + 8);
+  await page.mouse.move(top.x, top.y);
+  await until('the tooltip', () => page.locator('#tooltip').isVisible());
   const shot = path.join(screenshots, 'serve_page.png');
   await page.screenshot({ path: shot, fullPage: true });
   assert.ok(fs.statSync(shot).size > 10000);

@@ -123,6 +123,24 @@ TEST_F(ServerTest, BytesThatAreNotHttpAreRefusedAndTheServerCarriesOn) {
   EXPECT_EQ(client_->Get("/api/state")->status, 200);
 }
 
+TEST_F(ServerTest, StartingWhereItCannotSaysWhy) {
+  start();
+  const auto message = [](auto attempt) {
+    try {
+      attempt();
+    } catch (const std::exception& error) {
+      return std::string(error.what());
+    }
+    return std::string("no error");
+  };
+  Server other(*panel_);
+  EXPECT_EQ(message([&] { other.bind("127.0.0.1", 70000); }), "port 70000 is not from 0 to 65535");
+  EXPECT_EQ(message([&] { other.bind("127.0.0.1", port_); }),
+            "cannot listen on 127.0.0.1 port " + std::to_string(port_) + " (in use, or not an address of this machine)");
+  EXPECT_EQ(message([] { LivePanel panel(LiveOptions{"/nonexistent", std::nullopt, 18.0}); }),
+            "no gauge module (Velmar_Tavrin.gau, quadrant.gau) in /nonexistent");
+}
+
 TEST_F(ServerTest, MalformedRequestsGetAClearAnswerAndChangeNothing) {
   start();
   const std::string before = json(client_->Get("/api/state"))["variables"].dump();
