@@ -692,8 +692,12 @@ bool LivePanel::check_modules() {
       file.loaded_size = fs::file_size(file.path, ignored);
       file.seen_time.reset();
     }
+    // Name the files as the user knows them, not by their private copies.
+    std::string problem = error.what();
+    for (std::size_t at; !folder.empty() && (at = problem.find(folder.string())) != std::string::npos;)
+      problem.replace(at, folder.string().size(), options_.modules_dir.string());
     message_locked("error", fmt::format("{} changed but was not loaded; the previous module stays loaded: {}", names,
-                                        error.what()));
+                                        problem));
     return true;
   }
 

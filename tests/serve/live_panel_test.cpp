@@ -247,7 +247,8 @@ TEST_F(LivePanelTest, ModuleFailingTheRecordChecksIsReportedAndThePreviousStaysL
   EXPECT_EQ(panel_->reloads(), 0u);
   const auto said = messages();
   ASSERT_FALSE(said.empty());
-  EXPECT_NE(said.back().find("error: quadrant.gau changed but was not loaded; the previous module stays loaded"),
+  EXPECT_NE(said.back().find("error: quadrant.gau changed but was not loaded; the previous module stays loaded: " +
+                            (folder_ / "quadrant.gau").string()),
             std::string::npos)
       << said.back();
   // Still the old panel, still answering.

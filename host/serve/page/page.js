@@ -131,6 +131,8 @@ function showVariableValues(values) {
     row.querySelector('td.value').textContent = value.text;
     const slider = row.querySelector('input.slider');
     if (slider && document.activeElement !== slider && typeof value.value === 'number') slider.value = value.value;
+    const number = row.querySelector('input.number');
+    if (document.activeElement !== number) number.value = value.text;
   }
 }
 
