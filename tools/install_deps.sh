@@ -10,7 +10,11 @@ packages=(
   libimagequant-dev
   libelf-dev nlohmann-json3-dev libcli11-dev libfmt-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 python3-pefile icoutils
+  libcpp-httplib-dev chromium nodejs
 )
+# npm for the browser tests' Playwright; a Node.js that brings its own npm
+# needs no package for it.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for package in "${packages[@]}"; do

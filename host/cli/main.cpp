@@ -13,6 +13,7 @@
 #include "panel_host.h"
 #include "play_command.h"
 #include "render_command.h"
+#include "serve_command.h"
 
 namespace {
 
@@ -89,6 +90,14 @@ int main(int argc, char** argv) {
   play->add_flag("--no-animation", no_animation, "Skip the animated GIF");
   play->add_flag("--print-default", play_options.print_scenario, "Print the built-in sortie's JSON");
 
+  serve::ServeOptions serve_options;
+  CLI::App* serve = app.add_subcommand(
+      "serve", "Show the panel live in a browser at http://127.0.0.1:PORT/: click, drag, set variables, watch key "
+               "events; a rebuilt module is reloaded (Ctrl-C stops)");
+  serve->add_option("--layout", serve_options.layout_file, "A panel layout file (default: the built-in panel)");
+  serve->add_option("--port", serve_options.port, "The port (default 8018; 0 takes any free port)");
+  serve->add_option("--bind", serve_options.address, "The address to listen on (default 127.0.0.1, this machine only)");
+
   CLI::App* demo = app.add_subcommand(
       "demo", "Show both modules at work on the built-in default, draw the panel and fly the sortie into out/ (the "
               "default command)");
@@ -107,6 +116,10 @@ int main(int argc, char** argv) {
       play_options.out_dir = play_out;
       play_options.animation = !no_animation;
       return scenario::run_play(play_options, std::cout, std::cerr);
+    }
+    if (*serve) {
+      serve_options.modules_dir = modules_dir;
+      return serve::run_serve(serve_options, std::cout, std::cerr);
     }
     (void)demo;
     const int status = run_demo(modules_dir, std::cout);

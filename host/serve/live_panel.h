@@ -1,0 +1,174 @@
+// A panel kept running for a live page: the host, the stand-in aircraft and
+// the composed panel, updated at the simulator's rate, answering mouse
+// events, variable settings and window toggles given in panel pixels, and
+// reloading a module when its file is rebuilt.
+//
+// Everything is guarded by one lock, so requests arriving on any thread see
+// the host between updates, never in the middle of one.
+//
+// Modules are loaded from a private copy of their files, made afresh for
+// each load: a rebuild writing the original file never touches the code
+// that runs, and the rebuilt file loads as a new library. A reload first
+// builds the whole panel from the new copy on a scratch host; only if that
+// succeeds is the running panel replaced, with its host variables and open
+// windows carried over. A module that fails to load or to pass the record
+// checks leaves the previous panel running and is reported.
+//
+// Pictures go out as changes: each update gives a generation number, and
+// every gauge whose pixels changed keeps the generation and a PNG of its
+// rectangle of the panel picture. A page that has seen generation G asks
+// for what changed since G: the patches newer than G, or the whole picture
+// when windows opened or closed (or the panel was reloaded) since G. There
+// is no queue per page to grow: a slow page simply receives the latest
+// pixels of what changed in between.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host_variables.h"
+
+namespace panelhost::serve {
+
+// A request the live panel refuses, with the HTTP status that says why.
+class RequestError : public std::runtime_error {
+ public:
+  RequestError(int status, const std::string& message) : std::runtime_error(message), status_(status) {}
+  int status() const { return status_; }
+
+ private:
+  int status_;
+};
+
+enum class MouseAction { press, drag, release, right };
+
+struct LiveOptions {
+  std::filesystem::path modules_dir;
+  std::optional<std::string> layout_file;  // default: the built-in layout
+  double rate = 18.0;                      // updates per second
+};
+
+// What a page has seen, carried from one wait to the next.
+struct StreamCursor {
+  std::uint64_t generation = 0;  // 0: nothing yet, send the whole picture
+  std::uint64_t key_events = 0;  // key events seen
+  std::uint64_t messages = 0;    // messages seen
+};
+
+class LivePanel {
+ public:
+  // Loads the layout's modules and installs its gauges; throws (LayoutError,
+  // ModuleError, HostError) when the first load fails.
+  explicit LivePanel(LiveOptions options);
+  ~LivePanel();
+  LivePanel(const LivePanel&) = delete;
+  LivePanel& operator=(const LivePanel&) = delete;
+
+  // One update at the rate's time step, unless paused.
+  void tick();
+  // One update now, paused or not.
+  void step();
+  void set_paused(bool paused);
+  bool paused() const;
+
+  // A mouse event at (x, y) in panel pixels. A press goes to the gauge
+  // under the pointer, drags to the gauge the press chose (wherever the
+  // pointer is), a release ends the drag. The answer names the gauge, the
+  // mouse row and the handler's result, or says that nothing was there.
+  nlohmann::json mouse(std::int32_t x, std::int32_t y, MouseAction action);
+  // The gauge, help id and cursor under (x, y) in panel pixels.
+  nlohmann::json hover(std::int32_t x, std::int32_t y) const;
+  // Sets a host variable the catalogue knows. `value` is a JSON number, or
+  // "nan", "inf", "-inf" for a float variable; integer-coded variables take
+  // whole numbers from 0 to 2^32 - 1. Throws RequestError otherwise.
+  nlohmann::json set_variable(std::uint32_t id, const nlohmann::json& value);
+  // Toggles a panel window by its id, as the window service would.
+  nlohmann::json toggle_window(std::uint32_t id);
+
+  // The panel's shape for the page: size, gauges, mouse rectangles,
+  // variables (with sensible ranges), windows, state.
+  nlohmann::json state() const;
+  // The current picture as PNG.
+  std::string picture_png();
+
+  // Waits up to `timeout` for an update newer than the cursor, then returns
+  // what changed since (or nothing on timeout or stop), moving the cursor.
+  std::optional<nlohmann::json> changes_since(StreamCursor& cursor, std::chrono::milliseconds timeout);
+  // Wakes every waiting page for good.
+  void stop();
+
+  // Reloads when a module file has changed since it was loaded (and has
+  // stood still since the last look, so a half-written file is not taken).
+  // Returns whether a reload was tried.
+  bool check_modules();
+
+  std::uint64_t generation() const;
+  std::uint64_t reloads() const;
+  double rate() const { return options_.rate; }
+
+ private:
+  struct Session;
+  struct GaugePatch {
+    std::uint64_t generation = 0;
+    std::vector<unsigned char> pixels;  // the rectangle's RGB24 rows, for comparing
+    std::string png;  // base64
+  };
+  struct ModuleFile {
+    std::string name;  // as the layout names it
+    std::filesystem::path path;
+    std::filesystem::file_time_type loaded_time{};
+    std::uintmax_t loaded_size = 0;
+    std::optional<std::filesystem::file_time_type> seen_time;  // changed, not yet taken
+  };
+
+  std::filesystem::path copy_modules();
+  std::unique_ptr<Session> build_session(const std::filesystem::path& folder) const;
+  void start_session(std::unique_ptr<Session> session);
+  void update_locked(bool advance_model);
+  void publish_locked(bool whole);
+  void message_locked(const std::string& level, const std::string& text);
+  nlohmann::json variables_locked() const;
+
+  LiveOptions options_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::filesystem::path copies_;  // the private copies' folder
+  std::unique_ptr<Session> session_;
+  std::vector<ModuleFile> module_files_;
+  std::size_t loads_ = 0;
+  std::uint64_t reloads_ = 0;
+  bool paused_ = false;
+  bool stopping_ = false;
+
+  std::uint64_t generation_ = 0;
+  std::uint64_t whole_generation_ = 0;  // the last time the whole picture changed
+  std::uint64_t variables_generation_ = 0;
+  std::uint64_t state_generation_ = 0;  // the last time gauges or rectangles changed
+  std::vector<GaugePatch> patches_;     // one per placed gauge
+  std::string whole_png_;  // base64
+  std::uint64_t whole_png_generation_ = 0;
+  nlohmann::json last_variables_;
+
+  std::deque<nlohmann::json> key_log_;  // the newest key events
+  std::uint64_t key_events_total_ = 0;
+  std::size_t key_events_logged_ = 0;  // the host's key events already in the log
+  std::deque<nlohmann::json> messages_;
+  std::uint64_t messages_total_ = 0;
+  static constexpr std::size_t kKeyLogKept = 200;
+  static constexpr std::size_t kMessagesKept = 50;
+
+  std::optional<std::size_t> drag_gauge_;  // the placed gauge the last press chose
+};
+
+}  // namespace panelhost::serve

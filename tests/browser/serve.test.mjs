@@ -1,0 +1,230 @@
+// `panelhost serve` in a real browser: Debian's Chromium, headless, driven
+// by Playwright. The server runs on copies of the built modules, so the
+// tests may rewrite them as a rebuild would.
+//
+//   PANELHOST      the panelhost program
+//   MODULES        the folder of the built modules (and the broken fixture)
+//   SCREENSHOTS    where the page's screenshot and a saved picture are kept
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const panelhost = process.env.PANELHOST;
+const modules = process.env.MODULES;
+const screenshots = process.env.SCREENSHOTS;
+assert.ok(panelhost && modules && screenshots, 'PANELHOST, MODULES and SCREENSHOTS must be set');
+
+let folder;
+let server;
+let serverOutput = '';
+let url;
+let browser;
+let page;
+const pageErrors = [];
+
+function copyModule(name, from = path.join(modules, `${name}.gau`)) {
+  const target = path.join(folder, `${name}.gau`);
+  const was = fs.existsSync(target) ? fs.statSync(target).mtimeMs : Date.now();
+  fs.copyFileSync(from, target);
+  const later = new Date(Math.max(Date.now(), was) + 2000);
+  fs.utimesSync(target, later, later);
+}
+
+async function until(what, check, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) assert.fail(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+const live = () => page.evaluate(() => ({ ...window.panelLive, state: undefined, keyEvents: window.panelLive.keyEvents.length }));
+const state = () => page.evaluate(() => window.panelLive.state);
+
+function gaugeOf(panel, reference) {
+  const gauge = panel.gauges.find((g) => g.reference === reference);
+  assert.ok(gauge, `${reference} is on the panel`);
+  return gauge;
+}
+
+// The pixels of a panel rectangle as the page's canvas shows them.
+function pixels(box) {
+  return page.evaluate(({ x, y, width, height }) => {
+    const data = document.getElementById('picture').getContext('2d').getImageData(x, y, width, height).data;
+    let hash = 0;
+    for (let i = 0; i < data.length; i++) hash = (hash * 31 + data[i]) >>> 0;
+    return hash;
+  }, box);
+}
+
+// Panel pixels to page coordinates (the picture is shown at its own size).
+async function at(x, y) {
+  const box = await page.locator('#picture').boundingBox();
+  return { x: box.x + x + 0.5, y: box.y + y + 0.5 };
+}
+
+async function changesWithin(box, updates, action) {
+  const before = await pixels(box);
+  const generation = (await live()).generation;
+  await action();
+  await until(`the picture at ${JSON.stringify(box)} to change`, async () => (await pixels(box)) !== before, 20);
+  const taken = (await live()).generation - generation;
+  assert.ok(taken <= updates, `changed after ${taken} updates; at most ${updates} expected`);
+}
+
+before(async () => {
+  folder = fs.mkdtempSync(path.join(os.tmpdir(), 'panelhost-browser-'));
+  copyModule('Velmar_Tavrin');
+  copyModule('quadrant');
+  server = spawn(panelhost, ['--modules', folder, 'serve', '--port', '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+  server.stdout.on('data', (data) => { serverOutput += data; });
+  server.stderr.on('data', (data) => { serverOutput += data; });
+  url = await until('the server to start', () => serverOutput.match(/http:\/\/127\.0\.0\.1:\d+\//)?.[0], 60);
+  browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--no-proxy-server'],
+  });
+  page = await browser.newPage({ viewport: { width: 1800, height: 1000 }, acceptDownloads: true });
+  page.on('pageerror', (error) => pageErrors.push(String(error)));
+});
+
+after(async () => {
+  await browser?.close();
+  if (server && server.exitCode === null) server.kill('SIGKILL');
+  if (folder) fs.rmSync(folder, { recursive: true, force: true });
+});
+
+test('the page loads and shows the panel live', async () => {
+  await page.goto(url);
+  await until('the first picture', async () => (await live()).updates >= 1);
+  const panel = await state();
+  const size = await page.evaluate(() => [document.getElementById('picture').width, document.getElementById('picture').height]);
+  assert.deepEqual(size, [panel.width, panel.height]);
+  assert.equal(panel.gauges.length, 36);
+  assert.equal(await page.locator('#status').textContent(), 'live');
+  // The side panel lists the variables the gauges read, each settable.
+  assert.ok((await page.locator('#variables tbody tr').count()) >= 40);
+  assert.equal(await page.locator('tr[data-variable-id="307"] input.slider').count(), 0, 'integer-coded: a number box only');
+  assert.equal(await page.locator('tr[data-variable-id="304"] input.slider').count(), 1);
+});
+
+test('hovering the tank selector shows its tooltip and cursor; a click turns the knob within a few updates', async () => {
+  const panel = await state();
+  const selector = gaugeOf(panel, 'Velmar_Tavrin!Fuel Tank Switch');
+  // The left click area, beside the "L" mark.
+  const left = await at(selector.x + 8 + 16, selector.y + 56 + 8);
+  await page.mouse.move(left.x, left.y);
+  await until('the tooltip', async () => (await page.locator('#tooltip').isVisible()) &&
+    (await page.locator('#tooltip').textContent()).includes('help id 0xab2d'));
+  assert.equal(await page.locator('#picture').evaluate((canvas) => canvas.style.cursor), 'pointer');
+
+  await changesWithin({ x: selector.x, y: selector.y, width: selector.width, height: selector.height }, 6, async () => {
+    await page.mouse.down();
+    await page.mouse.up();
+  });
+  await until('the key event in the side panel', async () => (await page.locator('#keys').textContent()).includes('left tank'));
+  await until('variable 307 to read 2', async () =>
+    (await page.locator('tr[data-variable-id="307"] td.value').textContent()) === '2');
+});
+
+test('a drag moves a lever of the engine controls', async () => {
+  const panel = await state();
+  const quadrant = gaugeOf(panel, 'quadrant!Engine Controls');
+  const index = panel.gauges.indexOf(panel.gauges.find((g) => g.reference === quadrant.reference));
+  const columns = panel.hotspots.filter((spot) => spot.gauge === index && !spot.parent);
+  assert.equal(columns.length, 6, 'six lever columns');
+  const column = columns[1];
+  const x = column.x + Math.floor(column.width / 2);
+  const bottom = await at(x, column.y + column.height - 2);
+  const top = await at(x, column.y + 20);
+  const lever = page.locator('tr[data-variable-id="128"] td.value');
+  const valueBefore = await lever.textContent();
+
+  await changesWithin({ x: column.x, y: column.y, width: column.width, height: column.height }, 12, async () => {
+    await page.mouse.move(bottom.x, bottom.y);
+    await page.mouse.down();
+    await page.mouse.move(top.x, top.y, { steps: 12 });
+    await page.mouse.up();
+  });
+  await until('the lever variable to move up', async () => {
+    const text = await lever.textContent();
+    return text !== valueBefore && Number(text) > 14000;
+  });
+});
+
+test('a variable set from the side panel moves a needle', async () => {
+  const panel = await state();
+  const fuel = gaugeOf(panel, 'Velmar_Tavrin!Fuel');
+  await changesWithin({ x: fuel.x, y: fuel.y, width: fuel.width, height: fuel.height }, 40, async () => {
+    const box = page.locator('tr[data-variable-id="304"] input.number');
+    await box.fill('200');
+    await box.press('Enter');
+  });
+  await until('variable 304 to read 200', async () =>
+    (await page.locator('tr[data-variable-id="304"] td.value').textContent()) === '200');
+  // A value that is not a number is refused with a clear answer.
+  const answer = await page.evaluate(() => fetch('/api/variable', { method: 'POST', body: '{"id": 304, "value": "full"}' })
+    .then(async (r) => [r.status, (await r.json()).error]));
+  assert.equal(answer[0], 422);
+  assert.match(answer[1], /not a number/);
+});
+
+test('a rebuilt module is reloaded with the page alive; a broken one is refused and the previous kept', async () => {
+  const reloadsBefore = (await live()).reloads;
+  copyModule('Velmar_Tavrin');
+  await until('the reload message', async () =>
+    (await page.locator('#messages').textContent()).includes('reloaded Velmar_Tavrin.gau'));
+  await until('the reload to reach the page', async () => (await live()).reloads === reloadsBefore + 1);
+  assert.equal(await page.locator('tr[data-variable-id="304"] td.value').textContent(), '200', 'variables kept');
+
+  const broken = path.join(modules, 'broken_unknown_kind.gau');
+  if (fs.existsSync(broken)) {
+    copyModule('quadrant', broken);
+    await until('the refusal', async () =>
+      (await page.locator('#messages').textContent()).includes('quadrant.gau changed but was not loaded'));
+    const answer = await page.evaluate(() => window.panelLive.state.gauges.some((g) => g.reference === 'quadrant!Engine Controls'));
+    assert.ok(answer, 'the previous quadrant stays on the panel');
+  }
+  // Still answering clicks after both.
+  const panel = await state();
+  const selector = gaugeOf(panel, 'Velmar_Tavrin!Fuel Tank Switch');
+  const right = await at(selector.x + 88 + 16, selector.y + 56 + 8);
+  await page.mouse.click(right.x, right.y);
+  await until('variable 307 to read 3', async () =>
+    (await page.locator('tr[data-variable-id="307"] td.value').textContent()) === '3');
+});
+
+test('the screenshot and the saved picture are kept', async () => {
+  fs.mkdirSync(screenshots, { recursive: true });
+  await page.locator('#hotspots').check();
+  await page.evaluate(() => document.querySelector('aside').scrollTo(0, 0));
+  // The tooltip of the tank selector's top click area in the picture.
+  const selector = gaugeOf(await state(), 'Velmar_Tavrin!Fuel Tank Switch');
+  const top = await at(selector.x + 56 + 8, selector.y + 8 + 8);
+  await page.mouse.move(top.x, top.y);
+  await until('the tooltip', () => page.locator('#tooltip').isVisible());
+  const shot = path.join(screenshots, 'serve_page.png');
+  await page.screenshot({ path: shot, fullPage: true });
+  assert.ok(fs.statSync(shot).size > 10000);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#save').click()]);
+  const saved = path.join(screenshots, 'serve_picture.png');
+  await download.saveAs(saved);
+  assert.equal(fs.readFileSync(saved).subarray(1, 4).toString(), 'PNG');
+  assert.deepEqual(pageErrors, []);
+});
+
+test('Ctrl-C stops the server cleanly', async () => {
+  const exited = new Promise((resolve) => server.on('exit', (code, signal) => resolve({ code, signal })));
+  server.kill('SIGINT');
+  const result = await Promise.race([exited, new Promise((resolve) => setTimeout(() => resolve('still running'), 10000))]);
+  assert.deepEqual(result, { code: 0, signal: null });
+  assert.match(serverOutput, /interrupted, stopping/);
+  assert.match(serverOutput, /panelhost serve: stopped/);
+});

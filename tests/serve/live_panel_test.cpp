@@ -1,0 +1,303 @@
+// The live panel behind the server: mouse events in panel pixels reaching
+// the gauge under the pointer, only changed gauges sent, variable settings
+// checked, and rebuilt modules reloaded with the host's state kept.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "controls/console_icons.h"
+#include "controls/fuel_tank_switch.h"
+#include "engine_controls.h"
+#include "host_ids.h"
+#include "live_panel.h"
+#include "module_files.h"
+
+namespace panelhost::serve {
+namespace {
+
+namespace fs = std::filesystem;
+namespace tank = velmar_tavrin::fuel_tank_switch;
+
+// The built modules copied into a folder of the test's own, so a test may
+// rewrite them as a rebuild would.
+class LivePanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "live-panel-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    for (const char* name : {"Velmar_Tavrin", "quadrant"})
+      fs::copy_file(test_support::module_path(name), folder_ / (std::string(name) + ".gau"));
+    panel_ = std::make_unique<LivePanel>(LiveOptions{folder_, std::nullopt, 18.0});
+  }
+  void TearDown() override {
+    panel_.reset();
+    fs::remove_all(folder_);
+  }
+
+  // Where a gauge sits in the panel picture.
+  nlohmann::json gauge(const std::string& reference) const {
+    const auto state = panel_->state();
+    for (const auto& placed : state["gauges"])
+      if (placed["reference"] == reference) return placed;
+    ADD_FAILURE() << reference << " is not on the panel";
+    return {};
+  }
+  nlohmann::json variable(std::uint32_t id) const {
+    const auto state = panel_->state();
+    for (const auto& entry : state["variables"])
+      if (entry["id"] == id) return entry;
+    ADD_FAILURE() << "variable " << id << " is not read by the panel";
+    return {};
+  }
+
+  // A module file rewritten as a rebuild leaves it: new bytes (here the
+  // same, or another module's), a later time.
+  void rebuild(const std::string& name, const fs::path& from) {
+    const fs::path file = folder_ / (name + ".gau");
+    const auto time = fs::last_write_time(file);
+    fs::copy_file(from, file, fs::copy_options::overwrite_existing);
+    fs::last_write_time(file, time + std::chrono::seconds(2));
+  }
+  // The first look sees the change, the next takes it once it stood still.
+  void look_twice() {
+    EXPECT_FALSE(panel_->check_modules());
+    EXPECT_TRUE(panel_->check_modules());
+  }
+  std::vector<std::string> messages() {
+    StreamCursor cursor;
+    std::vector<std::string> texts;
+    if (const auto update = panel_->changes_since(cursor, std::chrono::milliseconds(0)))
+      for (const auto& message : (*update)["messages"]) texts.push_back(message["level"].get<std::string>() + ": " +
+                                                                        message["text"].get<std::string>());
+    return texts;
+  }
+
+  fs::path folder_;
+  std::unique_ptr<LivePanel> panel_;
+};
+
+TEST_F(LivePanelTest, ClickOnTheTankSelectorSendsItsEventAndOnlyTheSelectorIsSentAgain) {
+  const auto selector = gauge("Velmar_Tavrin!Fuel Tank Switch");
+  StreamCursor cursor;
+  const auto first = panel_->changes_since(cursor, std::chrono::milliseconds(0));
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->contains("whole"));
+
+  const std::int32_t x = selector["x"].get<std::int32_t>() + tank::kLeftArea.x + tank::kLeftArea.width / 2;
+  const std::int32_t y = selector["y"].get<std::int32_t>() + tank::kLeftArea.y + tank::kLeftArea.height / 2;
+  const auto answer = panel_->mouse(x, y, MouseAction::press);
+  EXPECT_EQ(answer["gauge"], "Velmar_Tavrin!Fuel Tank Switch");
+  EXPECT_EQ(answer["handled"], true);
+  EXPECT_EQ(answer["key_events"], nlohmann::json::parse(R"([{"id": )" + std::to_string(tank::kLeft.event) +
+                                                        R"(, "value": 0}])"));
+  panel_->step();
+
+  const auto update = panel_->changes_since(cursor, std::chrono::milliseconds(0));
+  ASSERT_TRUE(update);
+  EXPECT_FALSE(update->contains("whole"));
+  ASSERT_EQ((*update)["patches"].size(), 1u) << "only the selector changed";
+  EXPECT_EQ((*update)["patches"][0]["x"], selector["x"]);
+  EXPECT_EQ((*update)["patches"][0]["y"], selector["y"]);
+  EXPECT_EQ((*update)["variables"][std::to_string(hostvar::fuel_tank_selection)]["text"], "2");
+  ASSERT_EQ((*update)["key_events"].size(), 1u);
+  EXPECT_NE((*update)["key_events"][0]["answer"].get<std::string>().find("left tank"), std::string::npos);
+
+  // Nothing changed since: a page waiting hears nothing new.
+  panel_->step();
+  EXPECT_FALSE(panel_->changes_since(cursor, std::chrono::milliseconds(10)));
+}
+
+TEST_F(LivePanelTest, DragStepsGoToTheLeverThePressChoseWhereverThePointerIs) {
+  const auto quadrant = gauge(std::string(quadrant::kModuleName) + "!" + quadrant::kGaugeName);
+  const quadrant::Lever& lever = quadrant::kLevers[1];
+  const std::int32_t x = quadrant["x"].get<std::int32_t>() + lever.column_x + lever.column_width / 2;
+  const std::int32_t top = quadrant["y"].get<std::int32_t>();
+
+  EXPECT_EQ(panel_->mouse(x, top + 200, MouseAction::press)["handled"], true);
+  // Far above and left of the gauge, over other gauges and off the panel.
+  const auto drag = panel_->mouse(-500, top - 300, MouseAction::drag);
+  EXPECT_EQ(drag["gauge"], quadrant["reference"]);
+  EXPECT_EQ(drag["key_events"], nlohmann::json::parse(R"([{"id": )" + std::to_string(lever.event) +
+                                                      R"(, "value": 16384}])"));
+  panel_->step();
+  EXPECT_EQ(variable(lever.variable)["value"], 16384.0);
+
+  EXPECT_EQ(panel_->mouse(x, top, MouseAction::release)["released"], true);
+  const auto after = panel_->mouse(x, top + 100, MouseAction::drag);
+  EXPECT_TRUE(after["gauge"].is_null());
+  EXPECT_EQ(after["message"], "no drag in progress: press on a gauge first");
+}
+
+TEST_F(LivePanelTest, MouseAwayFromEveryGaugeIsAnsweredWithoutDispatch) {
+  const auto state = panel_->state();
+  const std::int32_t width = state["width"], height = state["height"];
+  // A point of the panel that no gauge covers.
+  std::optional<std::pair<std::int32_t, std::int32_t>> empty;
+  for (std::int32_t y = 0; y < height && !empty; y += 3)
+    for (std::int32_t x = 0; x < width && !empty; x += 3)
+      if (panel_->hover(x, y)["gauge"].is_null()) empty = {x, y};
+  ASSERT_TRUE(empty);
+
+  struct Case {
+    std::int32_t x, y;
+    MouseAction action;
+  };
+  const Case cases[] = {
+      {empty->first, empty->second, MouseAction::press}, {empty->first, empty->second, MouseAction::right},
+      {-1, -1, MouseAction::press},                       {width, height, MouseAction::right},
+      {empty->first, empty->second, MouseAction::drag},  // the press above chose nothing
+  };
+  for (const Case& c : cases) {
+    const auto answer = panel_->mouse(c.x, c.y, c.action);
+    EXPECT_TRUE(answer["gauge"].is_null()) << answer.dump();
+    EXPECT_TRUE(answer.contains("message")) << answer.dump();
+  }
+  EXPECT_THROW(panel_->mouse(1 << 30, 0, MouseAction::press), RequestError);
+  EXPECT_THROW((void)panel_->hover(0, -(1 << 30)), RequestError);
+}
+
+TEST_F(LivePanelTest, HoverNamesTheRowsHelpIdAndCursor) {
+  const auto selector = gauge("Velmar_Tavrin!Fuel Tank Switch");
+  const std::int32_t x0 = selector["x"], y0 = selector["y"];
+  const auto on_area = panel_->hover(x0 + tank::kTopArea.x + 1, y0 + tank::kTopArea.y + 1);
+  EXPECT_EQ(on_area["gauge"], "Velmar_Tavrin!Fuel Tank Switch");
+  EXPECT_EQ(on_area["help_id"], "0xab2d");
+  EXPECT_TRUE(on_area.contains("row"));
+  EXPECT_NE(on_area["cursor"], "default");
+  // Between the click areas: the gauge's help, no row, the plain cursor.
+  const auto between = panel_->hover(x0 + 2, y0 + 2);
+  EXPECT_EQ(between["help_id"], "0xab2d");
+  EXPECT_FALSE(between.contains("row"));
+  EXPECT_EQ(between["cursor"], "default");
+}
+
+TEST_F(LivePanelTest, VariablesTakeOnlyNumbersThatFitTheirCoding) {
+  struct Case {
+    std::uint32_t id;
+    const char* value;  // JSON
+    int status;         // 0: taken
+    const char* text;   // as read back
+  };
+  const Case cases[] = {
+      {hostvar::fuel_left, "132.5", 0, "132.5"},
+      {hostvar::fuel_left, "\"nan\"", 0, "nan"},
+      {hostvar::fuel_left, "\"-inf\"", 0, "-inf"},
+      {hostvar::fuel_left, "-0.0", 0, "-0"},
+      {hostvar::fuel_left, "\"12\"", 422, nullptr},
+      {hostvar::fuel_left, "null", 422, nullptr},
+      {hostvar::fuel_left, "[1]", 422, nullptr},
+      {hostvar::fuel_tank_selection, "3", 0, "3"},
+      {hostvar::fuel_tank_selection, "4294967295", 0, "4294967295"},
+      {hostvar::fuel_tank_selection, "2.0", 0, "2"},
+      {hostvar::fuel_tank_selection, "2.5", 422, nullptr},
+      {hostvar::fuel_tank_selection, "-1", 422, nullptr},
+      {hostvar::fuel_tank_selection, "4294967296", 422, nullptr},
+      {hostvar::fuel_tank_selection, "\"nan\"", 422, nullptr},
+      {99999, "1", 404, nullptr},
+      {0, "1", 404, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + " = " + c.value);
+    const std::string before = variable(hostvar::fuel_left)["text"].get<std::string>() + "/" +
+                               variable(hostvar::fuel_tank_selection)["text"].get<std::string>();
+    try {
+      const auto answer = panel_->set_variable(c.id, nlohmann::json::parse(c.value));
+      EXPECT_EQ(c.status, 0);
+      EXPECT_EQ(answer["set"]["text"], c.text);
+      EXPECT_EQ(variable(c.id)["text"], c.text);
+    } catch (const RequestError& error) {
+      EXPECT_EQ(error.status(), c.status) << error.what();
+      // A refused value changes nothing.
+      EXPECT_EQ(variable(hostvar::fuel_left)["text"].get<std::string>() + "/" +
+                    variable(hostvar::fuel_tank_selection)["text"].get<std::string>(),
+                before);
+    }
+  }
+}
+
+TEST_F(LivePanelTest, RebuiltModuleIsReloadedKeepingTheVariables) {
+  panel_->set_variable(hostvar::fuel_left, 132.5);
+  panel_->set_variable(hostvar::fuel_tank_selection, 3);
+  rebuild("Velmar_Tavrin", test_support::module_path("Velmar_Tavrin"));
+  look_twice();
+  EXPECT_EQ(panel_->reloads(), 1u);
+  EXPECT_EQ(variable(hostvar::fuel_left)["value"], 132.5);
+  EXPECT_EQ(variable(hostvar::fuel_tank_selection)["text"], "3");
+  const auto said = messages();
+  ASSERT_FALSE(said.empty());
+  EXPECT_NE(said.back().find("info: reloaded Velmar_Tavrin.gau"), std::string::npos) << said.back();
+  // The reloaded gauges answer the mouse.
+  const auto selector = gauge("Velmar_Tavrin!Fuel Tank Switch");
+  EXPECT_EQ(panel_->mouse(selector["x"].get<std::int32_t>() + tank::kTopArea.x + 1,
+                          selector["y"].get<std::int32_t>() + tank::kTopArea.y + 1, MouseAction::press)["handled"],
+            true);
+  // Nothing changed since: no reload.
+  EXPECT_FALSE(panel_->check_modules());
+  EXPECT_FALSE(panel_->check_modules());
+}
+
+TEST_F(LivePanelTest, ModuleFailingTheRecordChecksIsReportedAndThePreviousStaysLoaded) {
+  panel_->set_variable(hostvar::fuel_left, 99.0);
+  const auto quadrant = gauge(std::string(quadrant::kModuleName) + "!" + quadrant::kGaugeName);
+  rebuild("quadrant", test_support::module_path("broken_unknown_kind"));
+  look_twice();
+  EXPECT_EQ(panel_->reloads(), 0u);
+  const auto said = messages();
+  ASSERT_FALSE(said.empty());
+  EXPECT_NE(said.back().find("error: quadrant.gau changed but was not loaded; the previous module stays loaded: " +
+                            (folder_ / "quadrant.gau").string()),
+            std::string::npos)
+      << said.back();
+  // Still the old panel, still answering.
+  EXPECT_EQ(gauge(quadrant["reference"])["x"], quadrant["x"]);
+  EXPECT_EQ(variable(hostvar::fuel_left)["value"], 99.0);
+  const quadrant::Lever& lever = quadrant::kLevers[0];
+  EXPECT_EQ(panel_->mouse(quadrant["x"].get<std::int32_t>() + lever.column_x + 1, quadrant["y"].get<std::int32_t>() + 5,
+                          MouseAction::press)["handled"],
+            true);
+  // Not tried again until the file changes again; a good file then loads.
+  EXPECT_FALSE(panel_->check_modules());
+  rebuild("quadrant", test_support::module_path("quadrant"));
+  look_twice();
+  EXPECT_EQ(panel_->reloads(), 1u);
+}
+
+TEST(LivePanelWindows, ConsoleIconOpensAndClosesItsWindowOnThePicture) {
+  namespace icons = velmar_tavrin::console_icons;
+  std::string pattern = (fs::temp_directory_path() / "live-panel-windows-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
+  const fs::path layout = folder / "console.cfg";
+  std::ofstream(layout) << "[Window00]\nsize_mm=300,300\n"
+                        << "gauge00=" << velmar_tavrin::panel_reference(icons::kIcons[2].position) << ", 0, 0\n"
+                        << "[Window01]\nident=" << icons::kIcons[2].window
+                        << "\nvisible=0\nwindow_pos=60,40\nsize_mm=170,220\ngauge00=quadrant!Engine Controls, 6, 5\n";
+  {
+    LivePanel panel(LiveOptions{test_support::program_dir(), layout.string(), 18.0});
+    StreamCursor cursor;
+    ASSERT_TRUE(panel.changes_since(cursor, std::chrono::milliseconds(0)));
+    for (const bool shown : {true, false}) {
+      SCOPED_TRACE(shown ? "opening" : "closing");
+      EXPECT_EQ(panel.mouse(5, 5, MouseAction::press)["handled"], true);
+      panel.mouse(5, 5, MouseAction::release);
+      const auto state = panel.state();
+      EXPECT_EQ(state["windows"][1]["shown"], shown);
+      EXPECT_EQ(state["windows"][1]["id"], icons::kIcons[2].window);
+      // The engine controls answer the mouse only while their window shows.
+      EXPECT_EQ(panel.hover(100, 100)["gauge"].is_null(), !shown);
+      const auto update = panel.changes_since(cursor, std::chrono::milliseconds(0));
+      ASSERT_TRUE(update);
+      EXPECT_TRUE(update->contains("whole")) << "the whole picture goes out when a window opens or closes";
+    }
+    // The page's own toggle does the same as the icon.
+    EXPECT_EQ(panel.toggle_window(icons::kIcons[2].window)["open"], true);
+    EXPECT_EQ(panel.state()["windows"][1]["shown"], true);
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace panelhost::serve

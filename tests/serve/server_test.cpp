@@ -1,0 +1,279 @@
+// The server's answers over real HTTP: what it serves and refuses, clear
+// answers to malformed requests, bursts of events, the stream of changes,
+// and a clean stop with pages still open.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+#include "controls/fuel_tank_switch.h"
+#include "host_ids.h"
+#include "module_files.h"
+#include "server.h"
+
+namespace panelhost::serve {
+namespace {
+
+namespace tank = velmar_tavrin::fuel_tank_switch;
+
+class ServerTest : public ::testing::Test {
+ protected:
+  void start(ServerLimits limits = {}) {
+    panel_ = std::make_unique<LivePanel>(LiveOptions{test_support::program_dir(), std::nullopt, 18.0});
+    server_ = std::make_unique<Server>(*panel_, limits);
+    port_ = server_->bind("127.0.0.1", 0);
+    running_ = std::thread([this] { server_->run(); });
+    client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
+    client_->set_read_timeout(10, 0);
+  }
+  void TearDown() override {
+    if (server_) server_->stop();
+    if (running_.joinable()) running_.join();
+  }
+
+  httplib::Result post(const std::string& path, const std::string& body) {
+    return client_->Post(path.c_str(), body, "application/json");
+  }
+  static nlohmann::json json(const httplib::Result& result) { return nlohmann::json::parse(result->body); }
+
+  std::unique_ptr<LivePanel> panel_;
+  std::unique_ptr<Server> server_;
+  std::unique_ptr<httplib::Client> client_;
+  std::thread running_;
+  int port_ = 0;
+};
+
+TEST_F(ServerTest, ServesThePageAndNothingElse) {
+  start();
+  struct Case {
+    const char* path;
+    int status;
+    const char* type;
+  };
+  const Case cases[] = {
+      {"/", 200, "text/html; charset=utf-8"},
+      {"/page.js", 200, "text/javascript; charset=utf-8"},
+      {"/page.css", 200, "text/css; charset=utf-8"},
+      {"/api/state", 200, "application/json"},
+      {"/api/picture.png", 200, "image/png"},
+      {"/index.html", 404, "application/json"},
+      {"/page.jsx", 404, "application/json"},
+      {"/pageXjs", 404, "application/json"},
+      {"/../../etc/passwd", 404, "application/json"},
+      {"/%2e%2e/%2e%2e/etc/passwd", 404, "application/json"},
+      {"/api/state/../../../etc/passwd", 404, "application/json"},
+      {"/api/Velmar_Tavrin.gau", 404, "application/json"},
+      {"/api/mouse", 404, "application/json"},  // POST only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const auto result = client_->Get(c.path);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, c.status);
+    EXPECT_EQ(result->get_header_value("Content-Type"), c.type);
+    if (c.status != 200) {
+      EXPECT_TRUE(json(result).contains("error")) << result->body;
+    }
+  }
+  const auto picture = client_->Get("/api/picture.png");
+  EXPECT_EQ(picture->body.substr(1, 3), "PNG");
+}
+
+// Bytes that are not HTTP, straight down a socket: the answer's status line.
+std::string raw_exchange(int port, const std::string& bytes) {
+  const int socket_fd = socket(AF_INET, SOCK_STREAM, 0);
+  const timeval timeout{10, 0};
+  setsockopt(socket_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string answer;
+  if (connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+      write(socket_fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size())) {
+    char buffer[4096];
+    for (ssize_t got; answer.find("\r\n\r\n") == std::string::npos && (got = read(socket_fd, buffer, sizeof buffer)) > 0;)
+      answer.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(socket_fd);
+  return answer.substr(0, answer.find("\r\n"));
+}
+
+TEST_F(ServerTest, BytesThatAreNotHttpAreRefusedAndTheServerCarriesOn) {
+  start();
+  struct Case {
+    std::string bytes;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"HELLO\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+      {std::string("GET /\0/ HTTP/1.1\r\n\r\n", 20), "HTTP/1.1 400 Bad Request"},
+      {"GET /" + std::string(20000, 'a') + " HTTP/1.1\r\n\r\n", "HTTP/1.1 414 URI Too Long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 40));
+    EXPECT_EQ(raw_exchange(port_, c.bytes), c.status);
+  }
+  EXPECT_EQ(client_->Get("/api/state")->status, 200);
+}
+
+TEST_F(ServerTest, StartingWhereItCannotSaysWhy) {
+  start();
+  const auto message = [](auto attempt) {
+    try {
+      attempt();
+    } catch (const std::exception& error) {
+      return std::string(error.what());
+    }
+    return std::string("no error");
+  };
+  Server other(*panel_);
+  EXPECT_EQ(message([&] { other.bind("127.0.0.1", 70000); }), "port 70000 is not from 0 to 65535");
+  EXPECT_EQ(message([&] { other.bind("127.0.0.1", port_); }),
+            "cannot listen on 127.0.0.1 port " + std::to_string(port_) + " (in use, or not an address of this machine)");
+  EXPECT_EQ(message([] { LivePanel panel(LiveOptions{"/nonexistent", std::nullopt, 18.0}); }),
+            "no gauge module (Velmar_Tavrin.gau, quadrant.gau) in /nonexistent");
+}
+
+TEST_F(ServerTest, MalformedRequestsGetAClearAnswerAndChangeNothing) {
+  start();
+  const std::string before = json(client_->Get("/api/state"))["variables"].dump();
+  struct Case {
+    const char* path;
+    std::string body;
+    int status;
+    const char* says;  // part of the error
+  };
+  const Case cases[] = {
+      {"/api/mouse", "", 400, "not JSON"},
+      {"/api/mouse", "{\"x\": 1, \"y\": ", 400, "not JSON"},
+      {"/api/mouse", "[1, 2]", 400, "not a JSON object"},
+      {"/api/mouse", R"({"y": 1, "action": "press"})", 400, "no \"x\""},
+      {"/api/mouse", R"({"x": "ten", "y": 1, "action": "press"})", 422, "whole number"},
+      {"/api/mouse", R"({"x": 1.5, "y": 1, "action": "press"})", 422, "whole number"},
+      {"/api/mouse", R"({"x": 1, "y": 99999999999, "action": "press"})", 422, "whole number"},
+      {"/api/mouse", R"({"x": 1, "y": 1, "action": "kick"})", 422, "\"action\" must be"},
+      {"/api/mouse", R"({"x": 1, "y": 2000000, "action": "press"})", 400, "far outside"},
+      {"/api/variable", R"({"id": 304, "value": "lots"})", 422, "not a number"},
+      {"/api/variable", R"({"id": 304})", 400, "no \"value\""},
+      {"/api/variable", R"({"id": -3, "value": 1})", 422, "\"id\" must be"},
+      {"/api/variable", R"({"id": 123456, "value": 1})", 404, "unknown variable 123456"},
+      {"/api/variable", R"({"id": 307, "value": 0.5})", 422, "integer-coded"},
+      {"/api/window", R"({"id": 77})", 404, "no panel window with id 77"},
+      {"/api/pause", R"({"paused": "yes"})", 422, "true or false"},
+      {"/api/variable", std::string(40000, '['), 413, "too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + c.body.substr(0, 60));
+    const auto result = post(c.path, c.body);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, c.status);
+    const auto answer = json(result);
+    ASSERT_TRUE(answer.contains("error")) << result->body;
+    EXPECT_NE(answer["error"].get<std::string>().find(c.says), std::string::npos) << answer["error"];
+  }
+  const auto hover = client_->Get("/api/hover?x=abc&y=1");
+  EXPECT_EQ(hover->status, 422);
+  EXPECT_EQ(client_->Get("/api/hover?x=1")->status, 400);
+  // Nothing was set, and the server still answers.
+  EXPECT_EQ(json(client_->Get("/api/state"))["variables"].dump(), before);
+}
+
+TEST_F(ServerTest, ClickOnTheSelectorGoesThroughAndOnNoGaugeIsSaidSo) {
+  start();
+  const auto state = json(client_->Get("/api/state"));
+  nlohmann::json selector;
+  for (const auto& gauge : state["gauges"])
+    if (gauge["reference"] == "Velmar_Tavrin!Fuel Tank Switch") selector = gauge;
+  ASSERT_FALSE(selector.is_null());
+  const int x = selector["x"].get<int>() + tank::kRightArea.x + 2;
+  const int y = selector["y"].get<int>() + tank::kRightArea.y + 2;
+  const auto click = json(post("/api/mouse", nlohmann::json{{"x", x}, {"y", y}, {"action", "press"}}.dump()));
+  EXPECT_EQ(click["handled"], true);
+  EXPECT_EQ(click["key_events"][0]["id"], tank::kRight.event);
+  post("/api/mouse", nlohmann::json{{"x", x}, {"y", y}, {"action", "release"}}.dump());
+
+  const auto nothing = post("/api/mouse", R"({"x": -5, "y": -5, "action": "press"})");
+  EXPECT_EQ(nothing->status, 200);
+  EXPECT_EQ(json(nothing)["message"], "no gauge at (-5, -5)");
+}
+
+TEST_F(ServerTest, BurstOfEventsIsBoundedAndTheServerCarriesOn) {
+  start({.events_per_second = 200.0, .event_burst = 50.0});
+  const auto started = std::chrono::steady_clock::now();
+  int taken = 0, refused = 0, other = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const auto result = post("/api/variable", R"({"id": 304, "value": )" + std::to_string(i) + "}");
+    ASSERT_TRUE(result);
+    if (result->status == 200) ++taken;
+    else if (result->status == 429 && json(result)["error"].get<std::string>().find("too many events") == 0) ++refused;
+    else ++other;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_EQ(other, 0);
+  EXPECT_GT(refused, 0);
+  EXPECT_LE(taken, 50 + static_cast<int>(200.0 * seconds) + 1);
+  // Still answering, and the state is whole: the last value taken is set.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto set = post("/api/variable", R"({"id": 304, "value": 7.25})");
+  ASSERT_EQ(set->status, 200);
+  const auto state = json(client_->Get("/api/state"));
+  for (const auto& variable : state["variables"])
+    if (variable["id"] == hostvar::fuel_left) {
+      EXPECT_EQ(variable["value"], 7.25);
+    }
+}
+
+TEST_F(ServerTest, StreamSendsTheWholePictureThenChangesAndStopEndsOpenStreams) {
+  start({.streams = 1});
+  std::atomic<int> updates{0};
+  std::atomic<bool> whole_first{false};
+  std::string received;
+  std::thread page([&] {
+    httplib::Client stream("127.0.0.1", port_);
+    stream.set_read_timeout(30, 0);
+    stream.Get("/events", [&](const char* data, std::size_t length) {
+      received.append(data, length);
+      std::size_t end;
+      while ((end = received.find("\n\n")) != std::string::npos) {
+        const std::string event = received.substr(0, end);
+        received.erase(0, end + 2);
+        const auto data_at = event.find("data: ");
+        if (event.rfind("event: update", 0) != 0 || data_at == std::string::npos) continue;
+        const auto update = nlohmann::json::parse(event.substr(data_at + 6));
+        if (updates++ == 0) whole_first = update.contains("whole");
+      }
+      return true;
+    });
+  });
+  const auto wait_for = [&](auto done) {
+    for (int i = 0; i < 200 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    return done();
+  };
+  ASSERT_TRUE(wait_for([&] { return updates.load() >= 1; }));
+  EXPECT_TRUE(whole_first);
+
+  // One page at a time here: a second is told so.
+  const auto second = client_->Get("/events");
+  EXPECT_EQ(second->status, 503);
+  EXPECT_NE(json(second)["error"].get<std::string>().find("too many pages"), std::string::npos);
+
+  const int seen = updates;
+  post("/api/variable", R"({"id": 304, "value": 150})");
+  EXPECT_TRUE(wait_for([&] { return updates.load() > seen; }));
+
+  const auto stop_started = std::chrono::steady_clock::now();
+  server_->stop();
+  running_.join();
+  page.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - stop_started, std::chrono::seconds(5));
+}
+
+}  // namespace
+}  // namespace panelhost::serve
