@@ -207,6 +207,17 @@ TEST_F(PlayTest, EventsThatDoNotFitThePanelAreErrorsBeforeAnythingIsWritten) {
       {R"({"events": [{"at": 0, "drag": "quadrant!Engine Controls", "from": [1, 1], "to": [1, -1]}]})",
        "s.json: $.events[0].to: point (1, -1) is off the gauge quadrant!Engine Controls"},
       {R"({"layout": "/nonexistent/p.cfg", "events": []})", "/nonexistent/p.cfg: cannot read the layout file"},
+      // One mouse: nothing else presses while a drag holds it.
+      {R"({"events": [{"at": 0, "drag": "quadrant!Engine Controls", "from": [10, 209], "to": [10, 0], "seconds": 1},
+                      {"at": 0.5, "drag": "quadrant!Engine Controls", "from": [32, 209], "to": [32, 0], "seconds": 1}]})",
+       "s.json: $.events[1]: starts at 0.5 s while the drag of $.events[0] holds the mouse until 1 s; one mouse drags "
+       "one lever at a time: start it at 1 s or later"},
+      {R"({"events": [{"at": 0, "drag": "quadrant!Engine Controls", "from": [10, 209], "to": [10, 0], "seconds": 1},
+                      {"at": 0.9, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 20, "y": 60}]})",
+       "s.json: $.events[1]: starts at 0.9 s while the drag of $.events[0] holds the mouse until 1 s"},
+      {R"({"events": [{"at": 1, "drag": "quadrant!Engine Controls", "from": [10, 209], "to": [10, 0], "seconds": 0},
+                      {"at": 1, "click": "quadrant!Engine Controls", "x": 32, "y": 100}]})",
+       "s.json: $.events[1]: starts at 1 s while the drag of $.events[0] holds the mouse until 1 s"},
   };
   for (const auto& c : cases) {
     try {
@@ -218,6 +229,30 @@ TEST_F(PlayTest, EventsThatDoNotFitThePanelAreErrorsBeforeAnythingIsWritten) {
     }
     EXPECT_FALSE(std::filesystem::exists(out)) << c.json;
   }
+}
+
+TEST_F(PlayTest, ADragThatStartsAsThePreviousOneEndsLeavesEachStepOnItsOwnLever) {
+  // The first drag's last step falls on the update where the second presses:
+  // the first lever still arrives at the top, and the second stops where its
+  // own drag ends, half way.
+  run(R"({
+    "name": "levers", "rate": 10, "duration": 1,
+    "events": [
+      {"at": 0.3, "drag": "quadrant!Engine Controls", "from": [10, 209], "to": [10, 0], "seconds": 0.2},
+      {"at": 0.5, "drag": "quadrant!Engine Controls", "from": [32, 209], "to": [32, 105], "seconds": 0.2}
+    ]})",
+      false);
+  const std::string log = read("levers.log");
+  for (const char* line : {"    0.500  drag quadrant!Engine Controls at (10, 0) [drag]: mouse row 2",
+                           "    0.500    129 (engine 0 lever, first pair) = 16384",
+                           "    0.500  press quadrant!Engine Controls at (32, 209)",
+                           "    0.700  drag quadrant!Engine Controls at (32, 105) [drag]: mouse row 11",
+                           "    0.700    164 (engine 1 lever, first pair) = 8192"})
+    EXPECT_NE(log.find(line), std::string::npos) << "missing: " << line << "\nlog:\n" << log;
+  // The drag's step comes before the next press in the log, and the second
+  // lever never reaches the top.
+  EXPECT_LT(log.find("0.500  drag"), log.find("0.500  press"));
+  EXPECT_EQ(log.find("164 (engine 1 lever, first pair) = 16384"), std::string::npos) << log;
 }
 
 TEST_F(PlayTest, SkippedGaugesAreLoggedWhenTheScenarioAllowsIt) {
