@@ -10,6 +10,7 @@
 #include "demo.h"
 #include "eval_command.h"
 #include "inspect.h"
+#include "list_command.h"
 #include "panel_host.h"
 #include "play_command.h"
 #include "render_command.h"
@@ -57,6 +58,13 @@ int main(int argc, char** argv) {
   inspect->add_option("module", module_path, "The module file (.gau)")->required();
   inspect->add_flag("--json", as_json, "One JSON document instead of text");
 
+  ListOptions list_options;
+  CLI::App* list = app.add_subcommand(
+      "list", "List the modules and their gauges (table position, size, place on the panel), the host variables the "
+              "gauges read (name, unit, range) and the key events they send");
+  list->add_option("--layout", list_options.layout_file, "A panel layout file (default: the built-in panel)");
+  list->add_flag("--json", as_json, "One JSON document instead of text");
+
   std::string gauge_name;
   CLI::App* eval = app.add_subcommand(
       "eval", "Install a gauge and run steps in order: --set ID=VALUE, --set-int ID=VALUE, --update, --click X,Y[,FLAGS]; --json");
@@ -96,6 +104,12 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   try {
     if (*inspect) return run_inspect(module_path, as_json);
+    if (*list) {
+      list_options.modules_dir = modules_dir;
+      const auto report = list_panel(list_options);
+      std::cout << (as_json ? report.dump(2) + "\n" : list_text(report));
+      return 0;
+    }
     if (*eval) return run_eval_command(module_path, gauge_name, eval->remaining());
     if (*render) {
       render_options.modules_dir = modules_dir;

@@ -53,6 +53,23 @@ out=$("$panelhost" eval "$bin/Velmar_Tavrin.gau" "Fuel Tank Switch" --click 20,6
 if [[ $out =~ "key events: 0x101a5=0" && $out =~ "no mouse rectangle takes it" && $out =~ "icon 0x1500: value=2" ]]; then pass
 else fail "eval text Fuel Tank Switch: $out"; fi
 
+# list: gauges with positions and sizes, variables with units and ranges,
+# key events by name; the JSON for tools says the same.
+out=$("$panelhost" --modules "$bin" list)
+for needle in '\[ 1\] Velmar_Tavrin!Fuel Tank Switch +128x128  Window00 at \(' \
+              '307  fuel tank selection +integer 0 to 3, code: 0 off, 1 both, 2 left, 3 right' \
+              'read by Velmar_Tavrin!Engine0 Ignition' '0x101a5 +\(65957\)  fuel selector: left tank'; do
+  if [[ $out =~ $needle ]]; then pass; else fail "list text lacks $needle"; fi
+done
+if "$panelhost" list --modules "$bin" --json | python3 -c '
+import json, sys
+report = json.load(sys.stdin)
+gauges = {g["reference"]: g for g in report["gauges"]}
+assert gauges["quadrant!Engine Controls"]["size"] == [157, 210]
+variables = {v["id"]: v for v in report["variables"]}
+assert variables[304]["unit"] and variables[304]["high"] == 264
+'; then pass; else fail "list --json"; fi
+
 # Bad input: clear errors naming the file and the problem, never a crash.
 expect_error "missing file" "nowhere.gau: no such file" "$panelhost" inspect "$bin/nowhere.gau"
 expect_error "not a module" "not a gauge module" "$panelhost" inspect "$bin/broken_no_exports.gau"
