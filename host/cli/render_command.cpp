@@ -70,7 +70,14 @@ std::string file_name(std::string text) {
 
 }  // namespace
 
-int run_render(const RenderOptions& options, std::ostream& out, std::ostream& warnings) {
+int run_render(const RenderOptions& given, std::ostream& out, std::ostream& warnings) {
+  RenderOptions options = given;
+  if (options.gauge) {
+    // A module given as a file draws from that file's folder.
+    const GaugeSource source = resolve_gauge(*options.gauge, "", options.modules_dir);
+    options.modules_dir = source.module_file.parent_path();
+    options.gauge = source.reference();
+  }
   if (options.gauge && options.layout_file) throw UsageError("give --gauge or --layout, not both");
   if (options.zoom < 1 || options.zoom > 8) throw UsageError("--zoom must lie from 1 to 8");
   if (options.zoom != 1 && !options.gauge) throw UsageError("--zoom applies to a single gauge (--gauge)");

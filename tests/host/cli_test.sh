@@ -70,6 +70,38 @@ variables = {v["id"]: v for v in report["variables"]}
 assert variables[304]["unit"] and variables[304]["high"] == 264
 '; then pass; else fail "list --json"; fi
 
+# --version; bare panelhost prints its help and writes nothing.
+if [[ $("$panelhost" --version) =~ ^panelhost\ [0-9]+\.[0-9]+\.[0-9]+$ ]]; then pass; else fail "--version"; fi
+work=$(mktemp -d)
+out=$(cd "$work" && "$panelhost")
+if [[ $? -eq 0 && $out =~ "Subcommands:" && $out =~ "panelhost demo" && -z $(ls -A "$work") ]]; then pass
+else fail "bare panelhost: $out; wrote: $(ls -A "$work")"; fi
+rm -rf "$work"
+
+# Every command's help shows --modules and all its options; eval's its steps.
+for command in inspect list eval render play demo; do
+  if [[ $("$panelhost" $command --help) =~ "--modules DIR" ]]; then pass; else fail "$command --help lacks --modules DIR"; fi
+done
+out=$("$panelhost" eval --help)
+for step in "--set ID=VALUE" "--set-int ID=VALUE" "--update" "--click X,Y\[,FLAGS\]" "--json" "MODULE!GAUGE NAME"; do
+  if [[ $out =~ $step ]]; then pass; else fail "eval --help lacks $step"; fi
+done
+
+# A module by file or by name in --modules, a gauge as MODULE!GAUGE or apart:
+# every form reports the same.
+expected=$("$panelhost" eval "$bin/quadrant.gau" "Engine Controls" --click 10,0 --update --json)
+for form in "quadrant!Engine Controls" "$bin/quadrant.gau!Engine Controls" "quadrant|Engine Controls"; do
+  IFS='|' read -r -a gauge <<<"$form"
+  got=$(cd / && "$panelhost" --modules "$bin" eval "${gauge[@]}" --click 10,0 --update --json)
+  if [[ $got == "$expected" ]]; then pass; else fail "eval $form differs"; fi
+done
+got=$("$panelhost" eval "quadrant!Engine Controls" --modules "$bin" --click 10,0 --update --json)
+if [[ $got == "$expected" ]]; then pass; else fail "eval with --modules among the steps"; fi
+expected=$("$panelhost" inspect --json "$bin/quadrant.gau")
+if [[ $(cd / && "$panelhost" inspect --json --modules "$bin" quadrant) == "$expected" ]]; then pass
+else fail "inspect by module name"; fi
+expect_error "eval without a gauge name" 'expected MODULE!GAUGE NAME' "$panelhost" eval quadrant --update
+
 # Bad input: clear errors naming the file and the problem, never a crash.
 expect_error "missing file" "nowhere.gau: no such file" "$panelhost" inspect "$bin/nowhere.gau"
 expect_error "not a module" "not a gauge module" "$panelhost" inspect "$bin/broken_no_exports.gau"
