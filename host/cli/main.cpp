@@ -114,7 +114,9 @@ int main(int argc, char** argv) {
   render->add_option("--set-int", render_options.set_ints, "ID=VALUE: a host variable, integer-coded (low 32 bits)");
   render->add_option("--fail", render_options.failures, "KEY: a failure in force while drawing (repeatable)");
   render->add_option("--updates", render_options.updates, "Updates before drawing (default 1)");
-  render->add_option("--zoom", render_options.zoom, "Enlarge a single gauge 1 to 8 times");
+  render->add_option("--zoom", render_options.zoom, "Enlarge the picture (a gauge or the whole layout) 1 to 8 times");
+  render->add_option("--window", render_options.window,
+                     "N: draw the layout's window [WindowNN] alone and shown, even one that starts hidden");
   render->add_flag("--hotspots", render_options.hotspots, "Outline every mouse rectangle with its help id or cursor");
   render->add_flag("--print-layout", render_options.print_layout, "Print the layout as a file instead of drawing");
   render->add_option("-o,--out", render_out, "The PNG file (default out/panel.png or out/GAUGE.png)");
