@@ -129,6 +129,8 @@ int main(int argc, char** argv) {
       "play", "Fly a scenario (default: the built-in sortie): PNG frames, an animated GIF and a log in --out");
   play->add_option("scenario", play_options.scenario_file, "The scenario's JSON file");
   play->add_option("-o,--out", play_out, "Folder for the frames, animation and log (default out)");
+  play->add_option("--layout", play_options.layout_file,
+                   "A panel layout file to fly on (default: the scenario's \"layout\", or the built-in panel)");
   play->add_flag("--no-animation", no_animation, "Skip the animated GIF");
   play->add_flag("--print-default", play_options.print_scenario, "Print the built-in sortie's JSON");
   add_modules(play);

@@ -80,7 +80,7 @@ class Run {
       panel_.update();
       const render::Image& frame = panel_.frame();
       if (still_updates.contains(k)) {
-        const auto path = options_.out_dir / fmt::format("{}_{:05}.png", scenario_.name, k);
+        const auto path = options_.out_dir / frame_file_name(scenario_.name, k, scenario_.rate);
         render::write_png(path, frame);
         report_.written.push_back(path);
       }
@@ -112,6 +112,7 @@ class Run {
 
  private:
   panel::Layout layout() {
+    if (options_.layout) return panel::read_layout(options_.layout->string());
     if (scenario_.layout) return panel::read_layout((scenario_.folder / *scenario_.layout).string());
     return panel::default_layout(host_, options_.modules_dir);
   }
@@ -342,5 +343,9 @@ class Run {
 }  // namespace
 
 PlayReport play(const Scenario& scenario, const PlayOptions& options) { return Run(scenario, options).go(); }
+
+std::string frame_file_name(const std::string& name, std::size_t update, double rate) {
+  return fmt::format("{}_{:05}_t{:.2f}s.png", name, update, static_cast<double>(update) / rate);
+}
 
 }  // namespace panelhost::scenario

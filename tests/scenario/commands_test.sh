@@ -97,8 +97,12 @@ cat >hop.json <<'JSON'
 {"name": "hop", "rate": 10, "duration": 1, "frames": [0.5],
  "events": [{"at": 0.2, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 20, "y": 60}]}
 JSON
-if "$panelhost" play hop.json -o run >/dev/null 2>&1 && is_png run/hop_00005.png && is_gif run/hop.gif &&
+if "$panelhost" play hop.json -o run >/dev/null 2>&1 && is_png run/hop_00005_t0.50s.png && is_gif run/hop.gif &&
    grep -q 'fuel tank selection: left tank (307 = 2)' run/hop.log; then pass; else fail "play hop.json"; fi
+# play --layout flies the scenario on another panel.
+printf '[Window00]\nsize_mm=160,150\ngauge00=Velmar_Tavrin!Fuel Tank Switch, 10, 10\n' >small.cfg
+if "$panelhost" play hop.json --layout small.cfg --no-animation -o small >/dev/null 2>&1 &&
+   [[ $(png_size small/hop_00005_t0.50s.png) == 160x150 ]]; then pass; else fail "play --layout"; fi
 if "$panelhost" play --print-default | python3 -c 'import json, sys; assert json.load(sys.stdin)["name"] == "sortie"'; then
   pass
 else

@@ -160,7 +160,7 @@ TEST_F(PlayTest, WritesFramesAnimationAndLog) {
     ]})");
   EXPECT_EQ(report.updates, 11u);
   EXPECT_EQ(report.written.size(), 4u);
-  for (const char* name : {"hop_00000.png", "hop_00005.png", "hop.gif", "hop.log"})
+  for (const char* name : {"hop_00000_t0.00s.png", "hop_00005_t0.50s.png", "hop.gif", "hop.log"})
     EXPECT_TRUE(std::filesystem::is_regular_file(out / name)) << name;
   const std::string log = read("hop.log");
   for (const char* line : {"    0.200  click Velmar_Tavrin!Fuel Tank Switch at (100, 60) [left]: mouse row 3",
@@ -170,6 +170,47 @@ TEST_F(PlayTest, WritesFramesAnimationAndLog) {
                            "    0.500    129 (engine 0 lever, first pair) = 16384",
                            "    0.800  ramp 304 (fuel left tank) ends at 264"})
     EXPECT_NE(log.find(line), std::string::npos) << "missing: " << line << "\nlog:\n" << log;
+}
+
+TEST(FrameFiles, NameTheUpdateAndTheTime) {
+  const struct {
+    const char* name;
+    std::size_t update;
+    double rate;
+    const char* file;
+  } cases[] = {
+      {"sortie", 0, 18.0, "sortie_00000_t0.00s.png"},
+      {"sortie", 45, 18.0, "sortie_00045_t2.50s.png"},
+      {"sortie", 1, 18.0, "sortie_00001_t0.06s.png"},
+      {"long", 123456, 10.0, "long_123456_t12345.60s.png"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(frame_file_name(c.name, c.update, c.rate), c.file);
+}
+
+TEST_F(PlayTest, ALayoutGivenToThePlayerReplacesTheScenarios) {
+  const auto layout = std::filesystem::temp_directory_path() / "panelhost_play_small.cfg";
+  {
+    std::ofstream file(layout);
+    file << "[Window00]\nsize_mm=200,150\ngauge00=Velmar_Tavrin!Fuel Tank Switch, 10, 10\n";
+  }
+  options.layout = layout;
+  const PlayReport report = run(R"({"name": "small", "rate": 4, "duration": 0.5, "frames": [0.5], "layout": "no.cfg",
+    "events": [{"at": 0.25, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 20, "y": 60}]})",
+                                false);
+  // A gauge the given layout lacks is an error.
+  EXPECT_THROW(run(R"({"events": [{"at": 0, "click": "Velmar_Tavrin!Fuel", "x": 1, "y": 1}]})"), ScenarioError);
+  std::filesystem::remove(layout);
+  ASSERT_FALSE(report.written.empty());
+  const std::string still = read("small_00002_t0.50s.png");
+  ASSERT_GE(still.size(), 24u);
+  // The PNG header's width and height: the given layout's main window.
+  const auto be32 = [&](std::size_t at) {
+    return (std::uint32_t{static_cast<unsigned char>(still[at])} << 24) |
+           (std::uint32_t{static_cast<unsigned char>(still[at + 1])} << 16) |
+           (std::uint32_t{static_cast<unsigned char>(still[at + 2])} << 8) | static_cast<unsigned char>(still[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 200u);
+  EXPECT_EQ(be32(20), 150u);
 }
 
 TEST_F(PlayTest, FailuresStartAndEndOnTheTimeline) {
@@ -187,9 +228,9 @@ TEST_F(PlayTest, FailuresStartAndEndOnTheTimeline) {
   // Failure 10 darkens the fuel gauge: the frame in the middle differs from
   // the frames before and after it, which are alike once every needle of the
   // cockpit has settled.
-  const std::string before = read("failing_00030.png");
-  const std::string during = read("failing_00032.png");
-  const std::string after = read("failing_00034.png");
+  const std::string before = read("failing_00030_t3.00s.png");
+  const std::string during = read("failing_00032_t3.20s.png");
+  const std::string after = read("failing_00034_t3.40s.png");
   EXPECT_NE(before, during);
   EXPECT_EQ(before, after);
 }
