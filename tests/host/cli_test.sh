@@ -30,9 +30,14 @@ done
 # inspect shows the gauge, its tables and its pictures.
 out=$("$panelhost" inspect "$bin/Velmar_Tavrin.gau")
 for needle in '\[0\] "Fuel"' 'point \(92, 24\)  value 264' 'failure table #1: \(key 20, action 2\) \(key 10, action 1\)' \
-              'failure table: none' 'help 0xab26' 'needle 0x1100 \(4352\): 44x8, 8-bit'; do
+              'failure table: none' 'help id 0xab26' 'needle 0x1100 \(4352\): 44x8, 8-bit' \
+              'variable 304 \(fuel left tank\), callback' 'variable 307 \(fuel tank selection\)' \
+              '1 child      box x, y, w, h 56, 8, 16, 32  cursor 5  help id 0x0  flags 0x20000000 \(left click\)' \
+              "a row's corner from its parent's corner"; do
   if [[ $out =~ $needle ]]; then pass; else fail "inspect text lacks $needle"; fi
 done
+if [[ $("$panelhost" inspect "$bin/quadrant.gau") =~ "flags 0x20800000 (left click, left drag)" ]]; then pass
+else fail "inspect names the lever rows' mouse flags"; fi
 if "$panelhost" inspect --json "$bin/quadrant.gau" | python3 -c '
 import json, sys
 report = json.load(sys.stdin)
