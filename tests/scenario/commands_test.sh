@@ -5,6 +5,7 @@
 # Usage: commands_test.sh BIN_DIR
 set -u
 panelhost=$1/panelhost
+readme=$(cd "$(dirname "$0")/../.." && pwd)/README.md
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -77,6 +78,17 @@ for form in "Velmar_Tavrin!Fuel Tank Switch" "$1/Velmar_Tavrin.gau|Fuel Tank Swi
   IFS='|' read -r -a gauge <<<"$form"
   if "$panelhost" render "${gauge[@]}" -o form.png >/dev/null && cmp -s form.png ref.png; then pass; else fail "render $form"; fi
 done
+
+# README's panel.cfg lines are what render --print-layout prints.
+printed=$("$panelhost" render --print-layout)
+snippet=$(awk '/print-layout. prints for the built-in panel/ {on = 1} on && /^```ini/ {code = 1; next} code && /^```/ {exit} code' "$readme")
+all_printed() {
+  local line
+  while IFS= read -r line; do
+    [[ -z $line ]] || grep -qxF -- "$line" <<<"$printed" || return 1
+  done <<<"$snippet"
+}
+if [[ -n $snippet ]] && all_printed; then pass; else fail "README's printed layout lines differ from render --print-layout: $snippet"; fi
 
 printf '[Window00]\nsize_mm=300,300\ngauge00=Velmar_Tavrin!Fuel Gauge, 0, 0\n' >bad.cfg
 expect_error "unknown gauge" 1 '^panelhost: bad.cfg:3: .*no gauge named "Fuel Gauge"' "$panelhost" render --layout bad.cfg -o bad.png
