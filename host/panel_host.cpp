@@ -355,6 +355,7 @@ BOOL32 PanelHost::trigger_key_event(std::uint32_t event_id, std::uint32_t value)
 }
 
 void PanelHost::lookup_var(MODULE_VAR* var) {
+  log_call("lookup_var", {var}, var ? var->id : 0);
   if (var) variables_.deliver(*var);
 }
 

@@ -9,6 +9,7 @@
 #include "number_text.h"
 #include "panel_host.h"
 #include "record_check.h"
+#include "variable_catalogue.h"
 
 namespace panelhost {
 namespace {
@@ -259,8 +260,33 @@ std::string number_text(const json& value) {
   return value.dump();
 }
 
+// "304 (fuel left tank)", or the bare number where the catalogue has no name.
+std::string variable_text(std::uint32_t id) {
+  if (id == 0) return "0 (none)";
+  const auto info = sim::find_variable(id);
+  return info ? fmt::format("{} ({})", id, info->name) : std::to_string(id);
+}
+
+std::string key_event_text(std::uint32_t id) {
+  const auto info = sim::find_key_event(id);
+  return info ? fmt::format("{:#x} ({})", id, info->name) : fmt::format("{:#x}", id);
+}
+
+std::string mouse_flags_text(std::uint32_t flags) {
+  std::string names;
+  const auto name = [&](std::uint32_t bit, const char* what) {
+    if (flags & bit) names += (names.empty() ? "" : ", ") + std::string(what);
+  };
+  name(MOUSE_LEFTSINGLE, "left click");
+  name(MOUSE_LEFTDRAG, "left drag");
+  name(MOUSE_RIGHTSINGLE, "right click");
+  const std::uint32_t other = flags & ~(MOUSE_LEFTSINGLE | MOUSE_LEFTDRAG | MOUSE_RIGHTSINGLE);
+  if (other) names += (names.empty() ? "" : ", ") + fmt::format("other {:#x}", other);
+  return fmt::format("{:#010x}", flags) + (names.empty() ? "" : " (" + names + ")");
+}
+
 std::string axis_text(const std::string& axis, const json& fields) {
-  std::string text = fmt::format("{}: variable {}", axis, fields["variable"].get<std::uint32_t>());
+  std::string text = fmt::format("{}: variable {}", axis, variable_text(fields["variable"].get<std::uint32_t>()));
   for (const char* key : {"minimum", "maximum", "scale"})
     if (fields.contains(key)) text += fmt::format(", {} {}", key, number_text(fields[key]));
   text += ", callback " + (fields["callback"].is_null() ? std::string("none") : fields["callback"].get<std::string>());
@@ -300,7 +326,7 @@ std::string inspect_text(const json& report) {
                          element["pivot"][1].get<int>(), element["image_flags"].get<std::uint32_t>());
       const std::string more = indent + "   ";
       if (element.contains("variable"))
-        out += fmt::format("{}variable {}, callback {}\n", more, element["variable"].get<std::uint32_t>(),
+        out += fmt::format("{}variable {}, callback {}\n", more, variable_text(element["variable"].get<std::uint32_t>()),
                            element["callback"].is_null() ? "none" : element["callback"].get<std::string>());
       if (element.contains("axes"))
         for (const auto& [axis, fields] : element["axes"].items()) out += more + axis_text(axis, fields) + "\n";
@@ -336,14 +362,23 @@ std::string inspect_text(const json& report) {
     out += "  mouse rows:\n";
     if (gauge.contains("mouse_rows_installed_by_gauge")) out += "    (installed by the gauge's own routines)\n";
     if (gauge["mouse_rows"].empty()) out += "    none\n";
+    if (!gauge["mouse_rows"].empty())
+      out += "    (box x, y, w, h: a row's corner from its parent's corner, the gauge's for the outer parent; a "
+             "parent without a size spans the gauge)\n";
     for (const json& row : gauge["mouse_rows"]) {
       const std::string indent(4 + 2 * row["depth"].get<std::size_t>(), ' ');
-      out += fmt::format("{}{:>2} {:<10} box ({}, {}, {}, {}) cursor {} help {:#x} flags {:#010x}", indent,
-                         row["row"].get<std::size_t>(), row["kind"].get<std::string>(), row["box"][0].get<int>(),
+      const std::string kind = row["kind"].get<std::string>();
+      if (kind == "end parent" || kind == "end table") {
+        out += fmt::format("{}{:>2} {}\n", indent, row["row"].get<std::size_t>(), kind);
+        continue;
+      }
+      out += fmt::format("{}{:>2} {:<10}", indent, row["row"].get<std::size_t>(), kind);
+      out += fmt::format(" box x, y, w, h {}, {}, {}, {}  cursor {}  help id {:#x}  flags {}", row["box"][0].get<int>(),
                          row["box"][1].get<int>(), row["box"][2].get<int>(), row["box"][3].get<int>(),
                          row["cursor"].get<int>(), row["help_id"].get<std::uint32_t>(),
-                         row["mouse_flags"].get<std::uint32_t>());
-      if (!row["handler"].is_null()) out += " handler " + row["handler"].get<std::string>();
+                         mouse_flags_text(row["mouse_flags"].get<std::uint32_t>()));
+      if (row["key_event"].get<std::uint32_t>() != 0) out += "  key event " + key_event_text(row["key_event"].get<std::uint32_t>());
+      if (!row["handler"].is_null()) out += "  handler " + row["handler"].get<std::string>();
       out += "\n";
     }
   }

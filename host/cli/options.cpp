@@ -38,4 +38,21 @@ std::optional<std::string> coding_warning(const SetStep& step) {
                      step.id, info->name, step.id, double_text(step.value.f64));
 }
 
+std::filesystem::path resolve_module(const std::string& module, const std::filesystem::path& modules_dir) {
+  if (module.empty()) throw UsageError("no module given: name a module file or a module in --modules");
+  const bool is_file = module.find_first_of("/\\") != std::string::npos || module.ends_with(".gau");
+  return is_file ? std::filesystem::path(module) : modules_dir / (module + ".gau");
+}
+
+GaugeSource resolve_gauge(const std::string& module_or_reference, const std::string& gauge,
+                          const std::filesystem::path& modules_dir) {
+  if (!gauge.empty()) return {resolve_module(module_or_reference, modules_dir), gauge};
+  const std::size_t separator = module_or_reference.find_last_of("/\\");
+  const std::size_t bang = module_or_reference.find('!', separator == std::string::npos ? 0 : separator + 1);
+  if (bang == std::string::npos || bang + 1 == module_or_reference.size())
+    throw UsageError(fmt::format("\"{}\": expected MODULE!GAUGE NAME, or the module and the gauge's name apart",
+                                 module_or_reference));
+  return {resolve_module(module_or_reference.substr(0, bang), modules_dir), module_or_reference.substr(bang + 1)};
+}
+
 }  // namespace panelhost

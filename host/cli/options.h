@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -39,5 +40,25 @@ SetStep parse_set(const std::string& option, const std::string& text);
 // "host variable 307 (fuel tank selection) is integer-coded: ..." when a
 // float goes to a variable the catalogue knows as integer-coded.
 std::optional<std::string> coding_warning(const SetStep& step);
+
+// Every command names a module and a gauge the same two ways: a module file
+// path ("build/bin/quadrant.gau") or a module name found in the --modules
+// folder ("quadrant"); and a gauge as "MODULE!GAUGE NAME" in one argument or
+// the module and the name literal apart.
+struct GaugeSource {
+  std::filesystem::path module_file;
+  std::string gauge;
+  // "MODULE!GAUGE NAME", the module by its name (the file's stem).
+  std::string reference() const { return module_file.stem().string() + "!" + gauge; }
+};
+
+// A text with a path separator or ending in ".gau" is a file; anything else
+// is a module name in `modules_dir`.
+std::filesystem::path resolve_module(const std::string& module, const std::filesystem::path& modules_dir);
+
+// `gauge` empty: `module_or_reference` is "MODULE!GAUGE NAME" (split at the
+// first "!" after the last path separator). Throws UsageError otherwise.
+GaugeSource resolve_gauge(const std::string& module_or_reference, const std::string& gauge,
+                          const std::filesystem::path& modules_dir);
 
 }  // namespace panelhost

@@ -21,6 +21,7 @@ int run_play(const PlayCommandOptions& options, std::ostream& out, std::ostream&
   play_options.out_dir = options.out_dir;
   play_options.progress = &progress;
   play_options.animation = options.animation;
+  if (options.layout_file) play_options.layout = *options.layout_file;
   const PlayReport report = play(scenario, play_options);
   out << fmt::format("{}: {} updates at {} per second, {} key events", scenario.source, report.updates, scenario.rate,
                      report.key_events);

@@ -12,6 +12,7 @@ namespace panelhost::scenario {
 struct PlayCommandOptions {
   std::filesystem::path modules_dir;
   std::optional<std::string> scenario_file;  // default: the built-in sortie
+  std::optional<std::string> layout_file;    // default: the scenario's layout, or the built-in panel
   std::filesystem::path out_dir = "out";
   bool print_scenario = false;  // print the scenario's JSON instead of playing (built-in only)
   bool animation = true;

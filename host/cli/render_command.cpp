@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
 
 #include "default_layout.h"
 #include "options.h"
@@ -63,6 +64,47 @@ Layout single_gauge_layout(PanelHost& host, const RenderOptions& options) {
   return layout;
 }
 
+// The layout `zoom` times larger: windows, their places, and every gauge's
+// place and size (a gauge without a size takes its background's).
+Layout zoomed(Layout layout, std::int32_t zoom, const std::map<std::string, PIXSIZE>& sizes) {
+  for (PanelWindow& window : layout.windows) {
+    window.size = {window.size.x * zoom, window.size.y * zoom};
+    window.position = {window.position.x * zoom, window.position.y * zoom};
+    for (GaugePlacement& gauge : window.gauges) {
+      gauge.at = {gauge.at.x * zoom, gauge.at.y * zoom};
+      if (!gauge.width) {
+        const auto own = sizes.find(gauge.reference());
+        if (own == sizes.end()) continue;  // the panel names the unknown gauge
+        gauge.width = own->second.x;
+        gauge.height = own->second.y;
+      }
+      gauge.width = *gauge.width * zoom;
+      if (gauge.height) gauge.height = *gauge.height * zoom;
+    }
+  }
+  return layout;
+}
+
+// One window of the layout drawn alone, shown whatever its visible flag and
+// the host's record say: the window named [WindowNN] with NN = `number`.
+Layout one_window(Layout layout, std::uint32_t number) {
+  const std::string section = fmt::format("Window{:02}", number);
+  const auto found = std::find_if(layout.windows.begin(), layout.windows.end(),
+                                  [&](const PanelWindow& window) { return window.section == section; });
+  if (found == layout.windows.end()) {
+    std::string known;
+    for (const PanelWindow& window : layout.windows) known += (known.empty() ? "" : ", ") + window.section;
+    throw UsageError(fmt::format("--window {}: {} has no [{}] (it has {})", number, layout.source, section, known));
+  }
+  PanelWindow window = std::move(*found);
+  window.position = {0, 0};
+  window.visible = true;
+  window.ident.reset();
+  layout.source += fmt::format(", [{}] alone", section);
+  layout.windows = {std::move(window)};
+  return layout;
+}
+
 std::string file_name(std::string text) {
   std::replace_if(text.begin(), text.end(), [](char c) { return c == '/' || c == '\\' || c == '!' || c == ' '; }, '_');
   return text;
@@ -70,15 +112,24 @@ std::string file_name(std::string text) {
 
 }  // namespace
 
-int run_render(const RenderOptions& options, std::ostream& out, std::ostream& warnings) {
+int run_render(const RenderOptions& given, std::ostream& out, std::ostream& warnings) {
+  RenderOptions options = given;
+  if (options.gauge) {
+    // A module given as a file draws from that file's folder.
+    const GaugeSource source = resolve_gauge(*options.gauge, "", options.modules_dir);
+    options.modules_dir = source.module_file.parent_path();
+    options.gauge = source.reference();
+  }
   if (options.gauge && options.layout_file) throw UsageError("give --gauge or --layout, not both");
   if (options.zoom < 1 || options.zoom > 8) throw UsageError("--zoom must lie from 1 to 8");
-  if (options.zoom != 1 && !options.gauge) throw UsageError("--zoom applies to a single gauge (--gauge)");
   if (options.updates == 0) throw UsageError("--updates must be at least 1");
+  if (options.window && options.gauge) throw UsageError("give --gauge or --window, not both");
   PanelHost host;
   Layout layout = options.gauge         ? single_gauge_layout(host, options)
                   : options.layout_file ? read_layout(*options.layout_file)
                                         : default_layout(host, options.modules_dir);
+  if (options.window) layout = one_window(std::move(layout), *options.window);
+  if (options.zoom != 1 && !options.gauge) layout = zoomed(std::move(layout), options.zoom, gauge_sizes(host, options.modules_dir));
   if (options.print_layout) {
     out << layout_text(layout);
     return 0;

@@ -19,7 +19,8 @@ struct RenderOptions {
   std::vector<std::string> set_ints;       // ID=VALUE, integer-coded
   std::vector<std::string> failures;       // KEY: a failure in force (decimal or 0x hex)
   std::size_t updates = 1;
-  std::int32_t zoom = 1;  // for a single gauge
+  std::int32_t zoom = 1;  // the single gauge or the whole layout, 1 to 8 times
+  std::optional<std::uint32_t> window;  // draw the layout's [WindowNN] alone, shown
   bool hotspots = false;
   bool print_layout = false;  // print the layout instead of drawing
   std::filesystem::path out;  // default: out/panel.png, or out/GAUGE NAME.png

@@ -240,6 +240,7 @@ render::Image Panel::frame_with_hotspots() {
   cairo_set_operator(context.get(), CAIRO_OPERATOR_SOURCE);
   cairo_paint(context.get());
   cairo_set_operator(context.get(), CAIRO_OPERATOR_OVER);
+  render::HotspotLabels labels;
   for (const PlacedGauge& placed : gauges_) {
     if (!shown_[placed.window]) continue;
     const PIXSIZE own = placed.gauge->size();
@@ -247,9 +248,10 @@ render::Image Panel::frame_with_hotspots() {
     cairo_translate(context.get(), placed.origin.x, placed.origin.y);
     cairo_scale(context.get(), static_cast<double>(placed.size.x) / own.x, static_cast<double>(placed.size.y) / own.y);
     const auto spots = render::hotspots(placed.gauge->mouse_rows(), own);
-    render::draw_hotspots(context.get(), spots);
+    render::draw_hotspots(context.get(), spots, labels);
     cairo_restore(context.get());
   }
+  render::draw_hidden_labels_note(context.get(), labels, copy.width(), copy.height());
   render::check(context.get(), "hotspots");
   return copy;
 }

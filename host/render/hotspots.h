@@ -30,7 +30,33 @@ struct Hotspot {
 // The rectangles of a table, up to its end-of-table row.
 std::vector<Hotspot> hotspots(std::span<const MOUSERECT> rows, PIXSIZE gauge_size);
 
-// Draws the outlines; the context's user space is the gauge's pixel space.
+// A label's box in device pixels.
+struct LabelBox {
+  double x, y, width, height;
+};
+
+// The labels of one picture: where they sit, and how many were left out
+// because they would not fit their box or would cover another label.
+class HotspotLabels {
+ public:
+  std::size_t hidden() const { return hidden_; }
+  const std::vector<LabelBox>& taken() const { return taken_; }
+
+ private:
+  friend void draw_hotspots(cairo_t*, std::span<const Hotspot>, HotspotLabels&);
+  bool take(const LabelBox& box);
+  std::vector<LabelBox> taken_;
+  std::size_t hidden_ = 0;
+};
+
+// Draws the outlines and labels; the context's user space is the gauge's
+// pixel space. Labels of several gauges of one picture share `labels`, so
+// none covers another.
 void draw_hotspots(cairo_t* context, std::span<const Hotspot> spots);
+void draw_hotspots(cairo_t* context, std::span<const Hotspot> spots, HotspotLabels& labels);
+
+// Where labels were left out, a note at the picture's bottom right says so
+// and how to see them all.
+void draw_hidden_labels_note(cairo_t* context, const HotspotLabels& labels, double width, double height);
 
 }  // namespace panelhost::render

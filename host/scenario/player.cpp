@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <map>
 #include <set>
 
@@ -39,6 +41,9 @@ std::string flags_text(FLAGS32 flags) {
   return text.empty() ? "none" : text;
 }
 
+bool event_due(const Event& event, double now) { return event.at <= now + 1e-9; }
+bool drag_done(double now, double from, double seconds) { return now >= from + seconds - 1e-9; }
+
 bool on_gauge(PIXPOINT point, PIXSIZE size) { return point.x >= 0 && point.y >= 0 && point.x < size.x && point.y < size.y; }
 
 class Run {
@@ -61,8 +66,12 @@ class Run {
 
     for (std::size_t k = 0; k < updates; ++k) {
       now_ = static_cast<double>(k) / scenario_.rate;
+      // Drags under way take their step before this update's events, so a
+      // drag that ends as the next one presses ends on its own lever.
+      continue_drags(k);
       apply_due_events();
-      continue_ramps_and_drags();
+      continue_ramps();
+      continue_drags(k);
       if (k > 0) {
         const Snapshot before = snapshot();
         model_.advance(1.0 / scenario_.rate);
@@ -72,7 +81,7 @@ class Run {
       const render::Image& frame = panel_.frame();
       if (options_.after_update) options_.after_update(k, panel_);
       if (still_updates.contains(k)) {
-        const auto path = options_.out_dir / fmt::format("{}_{:05}.png", scenario_.name, k);
+        const auto path = options_.out_dir / frame_file_name(scenario_.name, k, scenario_.rate);
         render::write_png(path, frame);
         report_.written.push_back(path);
       }
@@ -104,6 +113,7 @@ class Run {
 
  private:
   panel::Layout layout() {
+    if (options_.layout) return panel::read_layout(options_.layout->string());
     if (scenario_.layout) return panel::read_layout((scenario_.folder / *scenario_.layout).string());
     return panel::default_layout(host_, options_.modules_dir);
   }
@@ -134,6 +144,40 @@ class Run {
         check_point(d->from, event.path + ".from");
         check_point(d->to, event.path + ".to");
       }
+    }
+    check_one_drag_at_a_time();
+  }
+
+  // The panel has one mouse: while a drag holds it, no other click or drag
+  // may start, or the held lever's remaining steps would go to the row the
+  // new press chose. Walks the timeline as go() does, without the host.
+  void check_one_drag_at_a_time() {
+    struct Held {
+      const Event* event;
+      double from;
+      double seconds;
+    };
+    std::optional<Held> held;
+    std::size_t next = 0;
+    const auto release_if_done = [&](double now) {
+      if (held && drag_done(now, held->from, held->seconds)) held.reset();
+    };
+    for (std::size_t k = 0; k < scenario_.updates() && next < scenario_.events.size(); ++k) {
+      const double now = static_cast<double>(k) / scenario_.rate;
+      release_if_done(now);
+      for (; next < scenario_.events.size() && event_due(scenario_.events[next], now); ++next) {
+        const Event& event = scenario_.events[next];
+        const std::string* reference = event_gauge(event);
+        if (!reference || !panel_.find(*reference)) continue;
+        if (held)
+          fail(event.path, fmt::format("starts at {} s while the drag of {} holds the mouse until {} s; one mouse "
+                                       "drags one lever at a time: start it at {} s or later",
+                                       double_text(event.at), held->event->path,
+                                       double_text(held->from + held->seconds),
+                                       double_text(held->from + held->seconds)));
+        if (const auto* drag = std::get_if<DragAction>(&event.action)) held = Held{&event, event.at, drag->seconds};
+      }
+      release_if_done(now);
     }
   }
 
@@ -215,7 +259,7 @@ class Run {
             mouse(action.gauge, action.point, action.flags, "click");
           } else if constexpr (std::is_same_v<T, DragAction>) {
             mouse(action.gauge, action.from, MOUSE_LEFTSINGLE, "press");
-            drags_.push_back({event.at, action});
+            drags_.push_back({event.at, action, kNotStepped});
           } else if constexpr (std::is_same_v<T, WindowAction>) {
             const bool open = host_.services().panel_window_toggle(action.window) != 0 && host_.window_open(action.window);
             line(fmt::format("toggle window {}: {}", action.window, open ? "opened" : "closed"));
@@ -239,11 +283,11 @@ class Run {
   }
 
   void apply_due_events() {
-    while (next_event_ < scenario_.events.size() && scenario_.events[next_event_].at <= now_ + 1e-9)
+    while (next_event_ < scenario_.events.size() && event_due(scenario_.events[next_event_], now_))
       apply(scenario_.events[next_event_++]);
   }
 
-  void continue_ramps_and_drags() {
+  void continue_ramps() {
     for (auto it = ramps_.begin(); it != ramps_.end();) {
       const auto& [from, ramp] = *it;
       const bool done = now_ >= ramp.until - 1e-9;
@@ -256,9 +300,18 @@ class Run {
         ++it;
       }
     }
+  }
+
+  // One step of each drag under way that has not yet had this update's.
+  void continue_drags(std::size_t update) {
     for (auto it = drags_.begin(); it != drags_.end();) {
-      const auto& [from, drag] = *it;
-      const bool done = now_ >= from + drag.seconds - 1e-9;
+      auto& [from, drag, stepped] = *it;
+      if (stepped == update) {
+        ++it;
+        continue;
+      }
+      stepped = update;
+      const bool done = drag_done(now_, from, drag.seconds);
       const double along = done ? 1.0 : (now_ - from) / drag.seconds;
       if (along > 0.0) {
         const auto between = [&](std::int32_t a, std::int32_t b) {
@@ -281,12 +334,22 @@ class Run {
   double now_ = 0.0;
   std::size_t next_event_ = 0;
   std::vector<std::pair<double, RampAction>> ramps_;
-  std::vector<std::pair<double, DragAction>> drags_;
+  static constexpr std::size_t kNotStepped = std::numeric_limits<std::size_t>::max();
+  struct DragUnderWay {
+    double from;
+    DragAction drag;
+    std::size_t stepped;  // the update of its latest step
+  };
+  std::vector<DragUnderWay> drags_;
   std::map<std::uint32_t, bool> moving_;  // by variable: its motion has been logged as started
 };
 
 }  // namespace
 
 PlayReport play(const Scenario& scenario, const PlayOptions& options) { return Run(scenario, options).go(); }
+
+std::string frame_file_name(const std::string& name, std::size_t update, double rate) {
+  return fmt::format("{}_{:05}_t{:.2f}s.png", name, update, static_cast<double>(update) / rate);
+}
 
 }  // namespace panelhost::scenario

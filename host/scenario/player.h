@@ -4,7 +4,8 @@
 // of every scenario action, key event (with the model's answer) and host
 // variable change that followed from them:
 //
-//   OUT/NAME_NNNNN.png   the still of update NNNNN (frames the scenario asks for)
+//   OUT/NAME_NNNNN_tS.SSs.png   the still of update NNNNN, S.SS seconds into the
+//                               run (frames the scenario asks for)
 //   OUT/NAME.gif         the run, one picture every animation_every updates
 //   OUT/NAME.log         the log
 //
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -34,7 +36,12 @@ struct PlayOptions {
   // Called after every update with the panel as drawn, for a look at its
   // gauges from outside (tests, tools); none by default.
   std::function<void(std::size_t update, const panel::Panel& panel)> after_update;
+  std::optional<std::filesystem::path> layout;  // instead of the scenario's own
 };
+
+// The still of `update` in a run of scenario `name` at `rate` updates a second:
+// "sortie_00045_t2.50s.png". Every frame file name comes from here.
+std::string frame_file_name(const std::string& name, std::size_t update, double rate);
 
 struct PlayReport {
   std::size_t updates = 0;

@@ -17,6 +17,25 @@ struct VariableInfo {
   bool integer_coded;  // delivered in the low 32 bits of the value field
 };
 
+// What a variable's number means and the span a person would set it over:
+// the gauges' scales, from their facts. A value outside the span is still a
+// value the host delivers; the span is for listings and sliders.
+struct VariableScale {
+  std::uint32_t id;
+  std::string_view unit;
+  double low;
+  double high;
+};
+std::optional<VariableScale> variable_scale(std::uint32_t id);
+
+// The key events the gauges send, with what each asks of the host.
+struct KeyEventInfo {
+  std::uint32_t id;
+  std::string_view name;
+};
+std::span<const KeyEventInfo> key_event_catalogue();
+std::optional<KeyEventInfo> find_key_event(std::uint32_t id);
+
 std::span<const VariableInfo> variable_catalogue();
 std::optional<VariableInfo> find_variable(std::uint32_t id);
 // By its name, exactly as the catalogue writes it.

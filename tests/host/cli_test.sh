@@ -30,9 +30,14 @@ done
 # inspect shows the gauge, its tables and its pictures.
 out=$("$panelhost" inspect "$bin/Velmar_Tavrin.gau")
 for needle in '\[0\] "Fuel"' 'point \(92, 24\)  value 264' 'failure table #1: \(key 20, action 2\) \(key 10, action 1\)' \
-              'failure table: none' 'help 0xab26' 'needle 0x1100 \(4352\): 44x8, 8-bit'; do
+              'failure table: none' 'help id 0xab26' 'needle 0x1100 \(4352\): 44x8, 8-bit' \
+              'variable 304 \(fuel left tank\), callback' 'variable 307 \(fuel tank selection\)' \
+              '1 child      box x, y, w, h 56, 8, 16, 32  cursor 5  help id 0x0  flags 0x20000000 \(left click\)' \
+              "a row's corner from its parent's corner"; do
   if [[ $out =~ $needle ]]; then pass; else fail "inspect text lacks $needle"; fi
 done
+if [[ $("$panelhost" inspect "$bin/quadrant.gau") =~ "flags 0x20800000 (left click, left drag)" ]]; then pass
+else fail "inspect names the lever rows' mouse flags"; fi
 if "$panelhost" inspect --json "$bin/quadrant.gau" | python3 -c '
 import json, sys
 report = json.load(sys.stdin)
@@ -52,6 +57,55 @@ assert steps[4]["elements"][1]["values"]["value"] == 0 and steps[4]["elements"][
 out=$("$panelhost" eval "$bin/Velmar_Tavrin.gau" "Fuel Tank Switch" --click 20,60 --click 64,64 --set-int 307=3 --update)
 if [[ $out =~ "key events: 0x101a5=0" && $out =~ "no mouse rectangle takes it" && $out =~ "icon 0x1500: value=2" ]]; then pass
 else fail "eval text Fuel Tank Switch: $out"; fi
+
+# list: gauges with positions and sizes, variables with units and ranges,
+# key events by name; the JSON for tools says the same.
+out=$("$panelhost" --modules "$bin" list)
+for needle in '\[ 1\] Velmar_Tavrin!Fuel Tank Switch +128x128  Window00 at \(' \
+              '307  fuel tank selection +integer 0 to 3, code: 0 off, 1 both, 2 left, 3 right' \
+              'read by Velmar_Tavrin!Engine0 Ignition' '0x101a5 +\(65957\)  fuel selector: left tank'; do
+  if [[ $out =~ $needle ]]; then pass; else fail "list text lacks $needle"; fi
+done
+if "$panelhost" list --modules "$bin" --json | python3 -c '
+import json, sys
+report = json.load(sys.stdin)
+gauges = {g["reference"]: g for g in report["gauges"]}
+assert gauges["quadrant!Engine Controls"]["size"] == [157, 210]
+variables = {v["id"]: v for v in report["variables"]}
+assert variables[304]["unit"] and variables[304]["high"] == 264
+'; then pass; else fail "list --json"; fi
+
+# --version; bare panelhost prints its help and writes nothing.
+if [[ $("$panelhost" --version) =~ ^panelhost\ [0-9]+\.[0-9]+\.[0-9]+$ ]]; then pass; else fail "--version"; fi
+work=$(mktemp -d)
+out=$(cd "$work" && "$panelhost")
+if [[ $? -eq 0 && $out =~ "Subcommands:" && $out =~ "panelhost demo" && -z $(ls -A "$work") ]]; then pass
+else fail "bare panelhost: $out; wrote: $(ls -A "$work")"; fi
+rm -rf "$work"
+
+# Every command's help shows --modules and all its options; eval's its steps.
+for command in inspect list eval render play demo; do
+  if [[ $("$panelhost" $command --help) =~ "--modules DIR" ]]; then pass; else fail "$command --help lacks --modules DIR"; fi
+done
+out=$("$panelhost" eval --help)
+for step in "--set ID=VALUE" "--set-int ID=VALUE" "--update" "--click X,Y\[,FLAGS\]" "--json" "MODULE!GAUGE NAME"; do
+  if [[ $out =~ $step ]]; then pass; else fail "eval --help lacks $step"; fi
+done
+
+# A module by file or by name in --modules, a gauge as MODULE!GAUGE or apart:
+# every form reports the same.
+expected=$("$panelhost" eval "$bin/quadrant.gau" "Engine Controls" --click 10,0 --update --json)
+for form in "quadrant!Engine Controls" "$bin/quadrant.gau!Engine Controls" "quadrant|Engine Controls"; do
+  IFS='|' read -r -a gauge <<<"$form"
+  got=$(cd / && "$panelhost" --modules "$bin" eval "${gauge[@]}" --click 10,0 --update --json)
+  if [[ $got == "$expected" ]]; then pass; else fail "eval $form differs"; fi
+done
+got=$("$panelhost" eval "quadrant!Engine Controls" --modules "$bin" --click 10,0 --update --json)
+if [[ $got == "$expected" ]]; then pass; else fail "eval with --modules among the steps"; fi
+expected=$("$panelhost" inspect --json "$bin/quadrant.gau")
+if [[ $(cd / && "$panelhost" inspect --json --modules "$bin" quadrant) == "$expected" ]]; then pass
+else fail "inspect by module name"; fi
+expect_error "eval without a gauge name" 'expected MODULE!GAUGE NAME' "$panelhost" eval quadrant --update
 
 # Bad input: clear errors naming the file and the problem, never a crash.
 expect_error "missing file" "nowhere.gau: no such file" "$panelhost" inspect "$bin/nowhere.gau"

@@ -177,6 +177,91 @@ TEST(Hotspots, BoxesSitInTheirEnclosingParent) {
   EXPECT_EQ(spots[4].row, 5u);
 }
 
+TEST(Hotspots, LabelsStayInsideTheirBoxesAndNeverCoverEachOther) {
+  // Cases at 1x: a label that fits; one in a box too small for it either
+  // way; one that runs down a tall narrow box; a parent's whose place a
+  // child's label already holds; and the same gauge drawn at 4x, where
+  // every label fits.
+  const struct {
+    const char* what;
+    std::vector<MOUSERECT> rows;
+    PIXSIZE gauge;
+    double scale;
+    std::size_t shown, hidden;
+  } cases[] = {
+      {"a wide box", {{MOUSE_RECT_CHILD, 4, 4, 80, 30, 5, 0, MOUSE_LEFTSINGLE}}, {100, 100}, 1.0, 1, 0},
+      {"a box too small", {{MOUSE_RECT_CHILD, 4, 4, 19, 19, 5, 0, MOUSE_LEFTSINGLE}}, {100, 100}, 1.0, 0, 1},
+      {"a tall narrow box", {{MOUSE_RECT_CHILD, 4, 4, 20, 90, 5, 0, MOUSE_LEFTSINGLE}}, {100, 100}, 1.0, 1, 0},
+      {"a parent under its child",
+       {{MOUSE_RECT_PARENT, 0, 0, 60, 16, CURSOR_NONE, 0xAB2D}, {MOUSE_RECT_CHILD, 0, 0, 60, 16, 5, 0, MOUSE_LEFTSINGLE},
+        {MOUSE_RECT_END_PARENT, 0, 0, 0, 0, CURSOR_NONE}},
+       {100, 100}, 1.0, 1, 1},
+      {"a parent under its child, at 4x",
+       {{MOUSE_RECT_PARENT, 0, 0, 60, 16, CURSOR_NONE, 0xAB2D}, {MOUSE_RECT_CHILD, 0, 0, 60, 16, 5, 0, MOUSE_LEFTSINGLE},
+        {MOUSE_RECT_END_PARENT, 0, 0, 0, 0, CURSOR_NONE}},
+       {100, 100}, 4.0, 2, 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<MOUSERECT> rows = c.rows;
+    rows.push_back({MOUSE_RECT_EOL, 0, 0, 0, 0, CURSOR_NONE});
+    const auto spots = hotspots(rows, c.gauge);
+    const auto side = static_cast<std::int32_t>(c.gauge.x * c.scale);
+    Image image(side, side, CAIRO_FORMAT_RGB24);
+    const ContextPtr context = image.context();
+    cairo_scale(context.get(), c.scale, c.scale);
+    HotspotLabels labels;
+    draw_hotspots(context.get(), spots, labels);
+    EXPECT_EQ(labels.taken().size(), c.shown) << c.what;
+    EXPECT_EQ(labels.hidden(), c.hidden) << c.what;
+    // Each label lies inside the box it names (in picture pixels).
+    for (const LabelBox& box : labels.taken()) {
+      bool inside = false;
+      for (const Hotspot& spot : spots)
+        inside |= box.x >= spot.origin.x * c.scale && box.y >= spot.origin.y * c.scale &&
+                  box.x + box.width <= (spot.origin.x + spot.size.x) * c.scale &&
+                  box.y + box.height <= (spot.origin.y + spot.size.y) * c.scale;
+      EXPECT_TRUE(inside) << c.what << ": label at " << box.x << ", " << box.y;
+    }
+  }
+}
+
+TEST(Hotspots, LabelsOfNeighbouringGaugesShareOnePlacement) {
+  // Two lamps side by side whose labels would run into each other: the
+  // second is left out, and the picture carries a note saying so.
+  const MOUSERECT rows[] = {
+      {MOUSE_RECT_PARENT, 0, 0, 32, 32, CURSOR_NONE, 0xA8A2},
+      {MOUSE_RECT_END_PARENT, 0, 0, 0, 0, CURSOR_NONE},
+      {MOUSE_RECT_EOL, 0, 0, 0, 0, CURSOR_NONE},
+  };
+  const auto spots = hotspots(rows, {60, 32});  // the parent is 32 wide; its label needs more
+  Image image(400, 60, CAIRO_FORMAT_RGB24);
+  fill(image, 0xFF000000u);
+  const ContextPtr context = image.context();
+  HotspotLabels labels;
+  draw_hotspots(context.get(), spots, labels);
+  EXPECT_EQ(labels.hidden(), 1u);  // too narrow at 1x, too short to run down
+  cairo_translate(context.get(), 100, 0);
+  const MOUSERECT wide[] = {
+      {MOUSE_RECT_PARENT, 0, 0, 120, 32, CURSOR_NONE, 0xA8A2},
+      {MOUSE_RECT_END_PARENT, 0, 0, 0, 0, CURSOR_NONE},
+      {MOUSE_RECT_EOL, 0, 0, 0, 0, CURSOR_NONE},
+  };
+  const auto wide_spots = hotspots(wide, {120, 32});
+  draw_hotspots(context.get(), wide_spots, labels);
+  cairo_identity_matrix(context.get());
+  cairo_translate(context.get(), 110, 0);
+  draw_hotspots(context.get(), wide_spots, labels);  // 10 pixels on: its label would cover the last
+  EXPECT_EQ(labels.taken().size(), 1u);
+  EXPECT_EQ(labels.hidden(), 2u);
+  draw_hidden_labels_note(context.get(), labels, 400, 60);
+  image.flush();
+  // The note's white lettering sits at the bottom right.
+  bool white = false;
+  for (int y = 44; y < 60; ++y)
+    for (int x = 200; x < 400; ++x) white |= (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+  EXPECT_TRUE(white);
+}
+
 TEST(Hotspots, OutlinesAreDrawnOnTheBoxEdges) {
   Image image(40, 40, CAIRO_FORMAT_RGB24);
   fill(image, 0xFF000000u);

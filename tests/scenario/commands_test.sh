@@ -5,6 +5,7 @@
 # Usage: commands_test.sh BIN_DIR
 set -u
 panelhost=$1/panelhost
+readme=$(cd "$(dirname "$0")/../.." && pwd)/README.md
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -39,6 +40,56 @@ else
   fail "the printed default layout draws the default panel"
 fi
 
+# png_size FILE: "WIDTHxHEIGHT" from the PNG header.
+png_size() { python3 -c 'import struct, sys; d = open(sys.argv[1], "rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$1"; }
+
+# A layout zoomed whole, and a window that starts hidden drawn alone.
+cat >two.cfg <<'CFG'
+[Window00]
+size_mm=300,240
+gauge00=Velmar_Tavrin!Fuel, 10, 10
+gauge01=Velmar_Tavrin!Fuel Tank Switch, 150, 10, 96
+[Window01]
+ident=50
+visible=0
+window_pos=100,0
+size_mm=170,220
+gauge00=quadrant!Engine Controls, 6, 5
+CFG
+for case in "--zoom 2|600x480" "--window 1|170x220" "--window 1 --zoom 3|510x660" "--window 0|300x240"; do
+  IFS='|' read -r options size <<<"$case"
+  if "$panelhost" render --layout two.cfg $options -o sized.png >/dev/null && [[ $(png_size sized.png) == "$size" ]]; then
+    pass
+  else
+    fail "render $options: $(png_size sized.png), expected $size"
+  fi
+done
+# The zoomed layout prints as a layout whose gauges all carry their drawn size.
+if "$panelhost" render --layout two.cfg --zoom 2 --print-layout | grep -qx 'gauge00=Velmar_Tavrin!Fuel, 20, 20, 256, 256'; then
+  pass
+else
+  fail "render --zoom 2 --print-layout"
+fi
+expect_error "no such window" 2 '--window 3: two.cfg has no \[Window03\] \(it has Window00, Window01\)' \
+  "$panelhost" render --layout two.cfg --window 3 -o bad.png
+# One gauge named as MODULE!GAUGE, as a file and a name, or apart: one picture.
+"$panelhost" render --gauge "Velmar_Tavrin!Fuel Tank Switch" -o ref.png >/dev/null
+for form in "Velmar_Tavrin!Fuel Tank Switch" "$1/Velmar_Tavrin.gau|Fuel Tank Switch" "Velmar_Tavrin|Fuel Tank Switch"; do
+  IFS='|' read -r -a gauge <<<"$form"
+  if "$panelhost" render "${gauge[@]}" -o form.png >/dev/null && cmp -s form.png ref.png; then pass; else fail "render $form"; fi
+done
+
+# README's panel.cfg lines are what render --print-layout prints.
+printed=$("$panelhost" render --print-layout)
+snippet=$(awk '/print-layout. prints for the built-in panel/ {on = 1} on && /^```ini/ {code = 1; next} code && /^```/ {exit} code' "$readme")
+all_printed() {
+  local line
+  while IFS= read -r line; do
+    [[ -z $line ]] || grep -qxF -- "$line" <<<"$printed" || return 1
+  done <<<"$snippet"
+}
+if [[ -n $snippet ]] && all_printed; then pass; else fail "README's printed layout lines differ from render --print-layout: $snippet"; fi
+
 printf '[Window00]\nsize_mm=300,300\ngauge00=Velmar_Tavrin!Fuel Gauge, 0, 0\n' >bad.cfg
 expect_error "unknown gauge" 1 '^panelhost: bad.cfg:3: .*no gauge named "Fuel Gauge"' "$panelhost" render --layout bad.cfg -o bad.png
 expect_error "unknown variable" 2 'unknown host variable 999' "$panelhost" render --set 999=1 -o bad.png
@@ -58,8 +109,12 @@ cat >hop.json <<'JSON'
 {"name": "hop", "rate": 10, "duration": 1, "frames": [0.5],
  "events": [{"at": 0.2, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 20, "y": 60}]}
 JSON
-if "$panelhost" play hop.json -o run >/dev/null 2>&1 && is_png run/hop_00005.png && is_gif run/hop.gif &&
+if "$panelhost" play hop.json -o run >/dev/null 2>&1 && is_png run/hop_00005_t0.50s.png && is_gif run/hop.gif &&
    grep -q 'fuel tank selection: left tank (307 = 2)' run/hop.log; then pass; else fail "play hop.json"; fi
+# play --layout flies the scenario on another panel.
+printf '[Window00]\nsize_mm=160,150\ngauge00=Velmar_Tavrin!Fuel Tank Switch, 10, 10\n' >small.cfg
+if "$panelhost" play hop.json --layout small.cfg --no-animation -o small >/dev/null 2>&1 &&
+   [[ $(png_size small/hop_00005_t0.50s.png) == 160x150 ]]; then pass; else fail "play --layout"; fi
 if "$panelhost" play --print-default | python3 -c 'import json, sys; assert json.load(sys.stdin)["name"] == "sortie"'; then
   pass
 else

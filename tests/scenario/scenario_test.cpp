@@ -166,7 +166,7 @@ TEST_F(PlayTest, WritesFramesAnimationAndLog) {
     ]})");
   EXPECT_EQ(report.updates, 11u);
   EXPECT_EQ(report.written.size(), 4u);
-  for (const char* name : {"hop_00000.png", "hop_00005.png", "hop.gif", "hop.log"})
+  for (const char* name : {"hop_00000_t0.00s.png", "hop_00005_t0.50s.png", "hop.gif", "hop.log"})
     EXPECT_TRUE(std::filesystem::is_regular_file(out / name)) << name;
   const std::string log = read("hop.log");
   for (const char* line : {"    0.200  click Velmar_Tavrin!Fuel Tank Switch at (100, 60) [left]: mouse row 3",
@@ -176,6 +176,47 @@ TEST_F(PlayTest, WritesFramesAnimationAndLog) {
                            "    0.500    129 (engine 0 lever, first pair) = 16384",
                            "    0.800  ramp 304 (fuel left tank) ends at 264"})
     EXPECT_NE(log.find(line), std::string::npos) << "missing: " << line << "\nlog:\n" << log;
+}
+
+TEST(FrameFiles, NameTheUpdateAndTheTime) {
+  const struct {
+    const char* name;
+    std::size_t update;
+    double rate;
+    const char* file;
+  } cases[] = {
+      {"sortie", 0, 18.0, "sortie_00000_t0.00s.png"},
+      {"sortie", 45, 18.0, "sortie_00045_t2.50s.png"},
+      {"sortie", 1, 18.0, "sortie_00001_t0.06s.png"},
+      {"long", 123456, 10.0, "long_123456_t12345.60s.png"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(frame_file_name(c.name, c.update, c.rate), c.file);
+}
+
+TEST_F(PlayTest, ALayoutGivenToThePlayerReplacesTheScenarios) {
+  const auto layout = std::filesystem::temp_directory_path() / "panelhost_play_small.cfg";
+  {
+    std::ofstream file(layout);
+    file << "[Window00]\nsize_mm=200,150\ngauge00=Velmar_Tavrin!Fuel Tank Switch, 10, 10\n";
+  }
+  options.layout = layout;
+  const PlayReport report = run(R"({"name": "small", "rate": 4, "duration": 0.5, "frames": [0.5], "layout": "no.cfg",
+    "events": [{"at": 0.25, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 20, "y": 60}]})",
+                                false);
+  // A gauge the given layout lacks is an error.
+  EXPECT_THROW(run(R"({"events": [{"at": 0, "click": "Velmar_Tavrin!Fuel", "x": 1, "y": 1}]})"), ScenarioError);
+  std::filesystem::remove(layout);
+  ASSERT_FALSE(report.written.empty());
+  const std::string still = read("small_00002_t0.50s.png");
+  ASSERT_GE(still.size(), 24u);
+  // The PNG header's width and height: the given layout's main window.
+  const auto be32 = [&](std::size_t at) {
+    return (std::uint32_t{static_cast<unsigned char>(still[at])} << 24) |
+           (std::uint32_t{static_cast<unsigned char>(still[at + 1])} << 16) |
+           (std::uint32_t{static_cast<unsigned char>(still[at + 2])} << 8) | static_cast<unsigned char>(still[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 200u);
+  EXPECT_EQ(be32(20), 150u);
 }
 
 TEST_F(PlayTest, FailuresStartAndEndOnTheTimeline) {
@@ -193,9 +234,9 @@ TEST_F(PlayTest, FailuresStartAndEndOnTheTimeline) {
   // Failure 10 darkens the fuel gauge: the frame in the middle differs from
   // the frames before and after it, which are alike once every needle of the
   // cockpit has settled.
-  const std::string before = read("failing_00030.png");
-  const std::string during = read("failing_00032.png");
-  const std::string after = read("failing_00034.png");
+  const std::string before = read("failing_00030_t3.00s.png");
+  const std::string during = read("failing_00032_t3.20s.png");
+  const std::string after = read("failing_00034_t3.40s.png");
   EXPECT_NE(before, during);
   EXPECT_EQ(before, after);
 }
@@ -213,6 +254,17 @@ TEST_F(PlayTest, EventsThatDoNotFitThePanelAreErrorsBeforeAnythingIsWritten) {
       {R"({"events": [{"at": 0, "drag": "quadrant!Engine Controls", "from": [1, 1], "to": [1, -1]}]})",
        "s.json: $.events[0].to: point (1, -1) is off the gauge quadrant!Engine Controls"},
       {R"({"layout": "/nonexistent/p.cfg", "events": []})", "/nonexistent/p.cfg: cannot read the layout file"},
+      // One mouse: nothing else presses while a drag holds it.
+      {R"({"events": [{"at": 0, "drag": "quadrant!Engine Controls", "from": [10, 209], "to": [10, 0], "seconds": 1},
+                      {"at": 0.5, "drag": "quadrant!Engine Controls", "from": [32, 209], "to": [32, 0], "seconds": 1}]})",
+       "s.json: $.events[1]: starts at 0.5 s while the drag of $.events[0] holds the mouse until 1 s; one mouse drags "
+       "one lever at a time: start it at 1 s or later"},
+      {R"({"events": [{"at": 0, "drag": "quadrant!Engine Controls", "from": [10, 209], "to": [10, 0], "seconds": 1},
+                      {"at": 0.9, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 20, "y": 60}]})",
+       "s.json: $.events[1]: starts at 0.9 s while the drag of $.events[0] holds the mouse until 1 s"},
+      {R"({"events": [{"at": 1, "drag": "quadrant!Engine Controls", "from": [10, 209], "to": [10, 0], "seconds": 0},
+                      {"at": 1, "click": "quadrant!Engine Controls", "x": 32, "y": 100}]})",
+       "s.json: $.events[1]: starts at 1 s while the drag of $.events[0] holds the mouse until 1 s"},
   };
   for (const auto& c : cases) {
     try {
@@ -224,6 +276,30 @@ TEST_F(PlayTest, EventsThatDoNotFitThePanelAreErrorsBeforeAnythingIsWritten) {
     }
     EXPECT_FALSE(std::filesystem::exists(out)) << c.json;
   }
+}
+
+TEST_F(PlayTest, ADragThatStartsAsThePreviousOneEndsLeavesEachStepOnItsOwnLever) {
+  // The first drag's last step falls on the update where the second presses:
+  // the first lever still arrives at the top, and the second stops where its
+  // own drag ends, half way.
+  run(R"({
+    "name": "levers", "rate": 10, "duration": 1,
+    "events": [
+      {"at": 0.3, "drag": "quadrant!Engine Controls", "from": [10, 209], "to": [10, 0], "seconds": 0.2},
+      {"at": 0.5, "drag": "quadrant!Engine Controls", "from": [32, 209], "to": [32, 105], "seconds": 0.2}
+    ]})",
+      false);
+  const std::string log = read("levers.log");
+  for (const char* line : {"    0.500  drag quadrant!Engine Controls at (10, 0) [drag]: mouse row 2",
+                           "    0.500    129 (engine 0 lever, first pair) = 16384",
+                           "    0.500  press quadrant!Engine Controls at (32, 209)",
+                           "    0.700  drag quadrant!Engine Controls at (32, 105) [drag]: mouse row 11",
+                           "    0.700    164 (engine 1 lever, first pair) = 8192"})
+    EXPECT_NE(log.find(line), std::string::npos) << "missing: " << line << "\nlog:\n" << log;
+  // The drag's step comes before the next press in the log, and the second
+  // lever never reaches the top.
+  EXPECT_LT(log.find("0.500  drag"), log.find("0.500  press"));
+  EXPECT_EQ(log.find("164 (engine 1 lever, first pair) = 16384"), std::string::npos) << log;
 }
 
 TEST_F(PlayTest, SkippedGaugesAreLoggedWhenTheScenarioAllowsIt) {

@@ -1,0 +1,108 @@
+// `panelhost list` over the built-in panel: every gauge with its table
+// position, size and place; the variables the gauges read, found both in
+// their elements and in what their callbacks look up; the key events named.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "list_command.h"
+#include "module_files.h"
+#include "variable_catalogue.h"
+
+namespace panelhost {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+const json& report() {
+  static const json listed = list_panel({test_support::program_dir(), std::nullopt});
+  return listed;
+}
+
+const json* find_by(const json& items, const char* key, const json& value) {
+  for (const json& item : items)
+    if (item[key] == value) return &item;
+  return nullptr;
+}
+
+TEST(List, EveryGaugeOfBothModulesWithItsTablePositionSizeAndPlace) {
+  ASSERT_EQ(report()["modules"].size(), 2u);
+  EXPECT_EQ(report()["modules"][0]["name"], "Velmar_Tavrin");
+  EXPECT_EQ(report()["modules"][0]["gauges"], 35);
+  EXPECT_EQ(report()["gauges"].size(), 36u);
+  const struct {
+    const char* reference;
+    std::size_t position;
+    int width, height;
+  } cases[] = {
+      {"Velmar_Tavrin!Fuel", 0, 128, 128},
+      {"Velmar_Tavrin!Clock", 15, 75, 75},
+      {"Velmar_Tavrin!Ejection Seat Handle", 34, 256, 41},
+      {"quadrant!Engine Controls", 0, 157, 210},
+  };
+  for (const auto& c : cases) {
+    const json* gauge = find_by(report()["gauges"], "reference", c.reference);
+    ASSERT_NE(gauge, nullptr) << c.reference;
+    EXPECT_EQ((*gauge)["position"], c.position) << c.reference;
+    EXPECT_EQ((*gauge)["size"], json::array({c.width, c.height})) << c.reference;
+    ASSERT_EQ((*gauge)["placements"].size(), 1u) << c.reference;
+    EXPECT_EQ((*gauge)["placements"][0]["window"], "Window00");
+    EXPECT_EQ((*gauge)["placements"][0]["size"], (*gauge)["size"]);
+  }
+}
+
+TEST(List, VariablesComeWithNameUnitRangeCodingAndReaders) {
+  const struct {
+    std::uint32_t id;
+    const char* name;
+    const char* coding;
+    const char* reader;
+  } cases[] = {
+      {304, "fuel left tank", "float", "Velmar_Tavrin!Fuel"},
+      {307, "fuel tank selection", "integer", "Velmar_Tavrin!Fuel Tank Switch"},
+      // Read only through the host's lookup service, by the value callback.
+      {399, "engine 0 ignition, first switch", "float", "Velmar_Tavrin!Engine0 Ignition"},
+      {129, "engine 0 lever, first pair", "float", "quadrant!Engine Controls"},
+  };
+  for (const auto& c : cases) {
+    const json* variable = find_by(report()["variables"], "id", c.id);
+    ASSERT_NE(variable, nullptr) << c.id;
+    EXPECT_EQ((*variable)["name"], c.name);
+    EXPECT_EQ((*variable)["coding"], c.coding);
+    EXPECT_NE(std::find((*variable)["read_by"].begin(), (*variable)["read_by"].end(), c.reader),
+              (*variable)["read_by"].end())
+        << c.id;
+  }
+  // Every variable read is one the catalogue knows, with a unit and a range.
+  for (const json& variable : report()["variables"]) {
+    EXPECT_FALSE(variable["name"].is_null()) << variable.dump();
+    EXPECT_FALSE(variable["unit"].is_null()) << variable.dump();
+    EXPECT_LT(variable["low"].get<double>(), variable["high"].get<double>()) << variable.dump();
+  }
+  const json* lever = find_by(report()["variables"], "id", 129);
+  EXPECT_EQ((*lever)["low"], 0.0);
+  EXPECT_EQ((*lever)["high"], 16384.0);
+}
+
+TEST(List, KeyEventsByName) {
+  const json* left = find_by(report()["key_events"], "id", 0x101A5);
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ((*left)["name"], "fuel selector: left tank");
+  EXPECT_EQ((*left)["hex"], "0x101a5");
+  EXPECT_EQ(report()["key_events"].size(), sim::key_event_catalogue().size());
+}
+
+TEST(VariableCatalogue, EveryVariableHasAScaleAndNothingElseDoes) {
+  for (const sim::VariableInfo& info : sim::variable_catalogue()) {
+    const auto scale = sim::variable_scale(info.id);
+    ASSERT_TRUE(scale) << info.id;
+    EXPECT_FALSE(scale->unit.empty()) << info.id;
+    EXPECT_TRUE(std::isfinite(scale->low) && std::isfinite(scale->high) && scale->low < scale->high) << info.id;
+  }
+  EXPECT_FALSE(sim::variable_scale(0));
+  EXPECT_FALSE(sim::variable_scale(999));
+  EXPECT_FALSE(sim::find_key_event(0));
+}
+
+}  // namespace
+}  // namespace panelhost
