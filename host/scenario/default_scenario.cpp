@@ -139,7 +139,7 @@ std::string_view default_scenario_text() {
     {"at": 22.0, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 20, "y": 60},
     {"from": 22, "to": 27, "ramp": "airspeed", "start": 486, "end": 200},
     {"at": 23.0, "toggle_window": 51},
-    {"at": 23.5, "key": "0x101A6", "value": 0},
+    {"at": 23.5, "key": "fuel selector: right tank", "value": 0},
     {"at": 25.0, "click": "Velmar_Tavrin!Master Battery Switch", "x": 96, "y": 64},
     {"at": 25.5, "click": "Velmar_Tavrin!Master Battery Switch", "x": 30, "y": 64},
     {"from": 26, "to": 28, "ramp": "vertical speed", "start": -3000, "end": 0},

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -72,6 +73,17 @@ class Reader {
   PIXPOINT point(const json& value, const std::string& path) const {
     if (!value.is_array() || value.size() != 2) fail(path, "expected a point [x, y]");
     return {signed32(value[0], path + "[0]"), signed32(value[1], path + "[1]")};
+  }
+
+  // A key event by its number or by its name in the catalogue.
+  std::uint32_t key_event(const json& value, const std::string& path) const {
+    if (value.is_string() && !value.get<std::string>().empty() && !std::isdigit(static_cast<unsigned char>(value.get<std::string>()[0]))) {
+      const std::string name = value.get<std::string>();
+      const auto known = sim::find_key_event(name);
+      if (!known) fail(path, fmt::format("unknown key event \"{}\"", name));
+      return known->id;
+    }
+    return unsigned32(value, path);
   }
 
   // A host variable by its number or by its name in the catalogue.
@@ -191,7 +203,7 @@ class Reader {
     } else if (object.contains("key")) {
       only(object, path, {"at", "key", "value"});
       event.at = time(member(object, path, "at"), sub("at"));
-      event.action = KeyAction{unsigned32(object["key"], sub("key")),
+      event.action = KeyAction{key_event(object["key"], sub("key")),
                                object.contains("value") ? unsigned32(object["value"], sub("value")) : 0};
     } else if (object.contains("fail") || object.contains("repair")) {
       const bool in_force = object.contains("fail");

@@ -19,7 +19,7 @@
 //       {"at": 2, "click": "...", "x": 1, "y": 2, "flags": ["left", "drag"]},  // or a number
 //       {"at": 3, "drag": "quadrant!Engine Controls", "from": [10, 200], "to": [10, 5], "seconds": 1},
 //       {"at": 4, "toggle_window": 50},
-//       {"at": 5, "key": "0x101A5", "value": 0},
+//       {"at": 5, "key": "0x101A5", "value": 0},              // or by name: "fuel selector: left tank"
 //       {"at": 6, "fail": 8},                 // a failure in force from here (key 1 and up)
 //       {"at": 9, "repair": 8}                // and ended here
 //     ]

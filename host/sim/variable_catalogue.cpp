@@ -165,6 +165,13 @@ std::optional<VariableScale> variable_scale(std::uint32_t id) {
 
 std::span<const KeyEventInfo> key_event_catalogue() { return kKeyEvents; }
 
+std::optional<KeyEventInfo> find_key_event(std::string_view name) {
+  const auto found = std::find_if(std::begin(kKeyEvents), std::end(kKeyEvents),
+                                  [&](const KeyEventInfo& info) { return info.name == name; });
+  if (found == std::end(kKeyEvents)) return std::nullopt;
+  return *found;
+}
+
 std::optional<KeyEventInfo> find_key_event(std::uint32_t id) {
   const auto found =
       std::find_if(std::begin(kKeyEvents), std::end(kKeyEvents), [&](const KeyEventInfo& info) { return info.id == id; });

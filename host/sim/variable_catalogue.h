@@ -35,6 +35,7 @@ struct KeyEventInfo {
 };
 std::span<const KeyEventInfo> key_event_catalogue();
 std::optional<KeyEventInfo> find_key_event(std::uint32_t id);
+std::optional<KeyEventInfo> find_key_event(std::string_view name);
 
 std::span<const VariableInfo> variable_catalogue();
 std::optional<VariableInfo> find_variable(std::uint32_t id);
