@@ -34,14 +34,17 @@ TEST(Scenario, ReadsEveryKindOfEvent) {
       {"at": 3, "toggle_window": 50},
       {"at": 3, "key": "0x101A5", "value": 7},
       {"at": 3, "fail": 20},
-      {"at": 3, "repair": "0x14"}
+      {"at": 3, "repair": "0x14"},
+      {"at": 3, "set": "fuel tank selection", "value": 1},
+      {"from": 3, "to": 4, "ramp": "airspeed", "start": 0, "end": 1},
+      {"at": 4, "key": "fuel selector: left tank"}
     ]})",
                                            "s.json");
   EXPECT_EQ(scenario.name, "hop");
   EXPECT_EQ(scenario.rate, 10.0);
-  EXPECT_EQ(scenario.duration, 4.0);  // a second after the last event
-  EXPECT_EQ(scenario.updates(), 41u);
-  ASSERT_EQ(scenario.events.size(), 12u);
+  EXPECT_EQ(scenario.duration, 5.0);  // a second after the last event
+  EXPECT_EQ(scenario.updates(), 51u);
+  ASSERT_EQ(scenario.events.size(), 15u);
   const auto& fuel = std::get<SetAction>(scenario.events[0].action);
   EXPECT_EQ(fuel.variable, 304u);
   EXPECT_EQ(fuel.value, (HostValue{false, 250.0, 0}));
@@ -65,6 +68,12 @@ TEST(Scenario, ReadsEveryKindOfEvent) {
   EXPECT_TRUE(std::get<FailAction>(scenario.events[10].action).in_force);
   EXPECT_EQ(std::get<FailAction>(scenario.events[11].action).key, 20u);
   EXPECT_FALSE(std::get<FailAction>(scenario.events[11].action).in_force);
+  // Variables and key events by their catalogue names, coded as by number.
+  EXPECT_EQ(std::get<SetAction>(scenario.events[12].action).variable, 307u);
+  EXPECT_EQ(std::get<SetAction>(scenario.events[12].action).value, (HostValue{true, 0.0, 1}));
+  EXPECT_EQ(std::get<RampAction>(scenario.events[13].action).variable, 61u);
+  EXPECT_EQ(std::get<KeyAction>(scenario.events[14].action).event, 0x101A5u);
+  EXPECT_EQ(std::get<KeyAction>(scenario.events[14].action).value, 0u);
 }
 
 TEST(Scenario, ErrorsNameTheJsonPathAndTheProblem) {
@@ -77,6 +86,8 @@ TEST(Scenario, ErrorsNameTheJsonPathAndTheProblem) {
       {R"({})", "s.json: $: \"events\" is missing"},
       {R"({"events": [], "speed": 2})", "s.json: $.speed: unknown key"},
       {R"({"events": [{"at": 0, "set": 999, "value": 1}]})", "s.json: $.events[0].set: unknown host variable 999 (0x3e7)"},
+      {R"({"events": [{"at": 0, "set": "fuel", "value": 1}]})", "s.json: $.events[0].set: unknown host variable \"fuel\""},
+      {R"({"events": [{"at": 0, "key": "eject"}]})", "s.json: $.events[0].key: unknown key event \"eject\""},
       {R"({"events": [{"at": 0, "set": 304}]})", "s.json: $.events[0]: give the new value as \"value\" or as \"int\""},
       {R"({"events": [{"at": 0, "set": 304, "value": "lots"}]})", "s.json: $.events[0].value: expected a number"},
       {R"({"events": [{"at": 0, "set": 307, "value": 2.5}]})",
