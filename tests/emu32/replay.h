@@ -41,6 +41,8 @@ class Replay final : public Services {
   void run();
   const ReplayCounts& counts() const { return counts_; }
   const std::vector<std::string>& differences() const { return differences_; }
+  // The names of the cases that reached the module.
+  const std::set<std::string>& cases() const { return cases_; }
 
  private:
   struct Instance {
