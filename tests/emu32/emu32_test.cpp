@@ -61,7 +61,7 @@ TEST_P(ConformanceReplay, EveryRecordedCaseHoldsBitForBit) {
   const ReplayCase& param = GetParam();
   REQUIRE_MODULE(image, param.module);
   ASSERT_TRUE(std::filesystem::exists(kTrace)) << kTrace << " is missing: the test emu32.record_conformance writes it";
-  static const std::vector<TraceLine> trace = read_trace(kTrace);
+  static const Trace trace(kTrace);
 
   Replay replay(trace, *image, param.control_word);
   replay.run();

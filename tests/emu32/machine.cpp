@@ -140,7 +140,8 @@ void Machine::write(Address address, const void* data, std::size_t size) {
 std::uint64_t Machine::call_double(Address function, std::uint32_t argument) {
   set_u32(kFunction, function);
   set_u32(kArguments, argument);
-  run(kCallDouble, kCallDouble + static_cast<Address>(double_trampoline().size()));
+  static const auto length = static_cast<Address>(double_trampoline().size());
+  run(kCallDouble, kCallDouble + length);
   return u64(kResult);
 }
 
@@ -153,7 +154,11 @@ std::uint32_t Machine::call(Address function, std::initializer_list<std::uint32_
     slot += 4;
   }
   const auto count = static_cast<unsigned>(arguments.size());
-  run(kCallInt[count], kCallInt[count] + static_cast<Address>(int_trampoline(count).size()));
+  static const Address lengths[] = {static_cast<Address>(int_trampoline(0).size()),
+                                    static_cast<Address>(int_trampoline(1).size()),
+                                    static_cast<Address>(int_trampoline(2).size()),
+                                    static_cast<Address>(int_trampoline(3).size())};
+  run(kCallInt[count], kCallInt[count] + lengths[count]);
   return u32(kResult);
 }
 
@@ -163,7 +168,10 @@ std::uint32_t Machine::call(Address function, std::initializer_list<std::uint32_
 // popped its own arguments and left the x87 stack as it found it.
 void Machine::run(Address trampoline, Address end) {
   std::uint64_t saved[std::size(kSavedRegisters)] = {};
-  for (std::size_t i = 0; i < std::size(kSavedRegisters); ++i) uc_reg_read(uc_, kSavedRegisters[i], &saved[i]);
+  if (depth_ > 0)
+    for (std::size_t i = 0; i < std::size(kSavedRegisters); ++i) uc_reg_read(uc_, kSavedRegisters[i], &saved[i]);
+  // At the top the callee starts with esp 8 bytes off a 16-byte boundary:
+  // a host owes it only 4-byte alignment.
   std::uint32_t esp = depth_ == 0 ? kStack + kStackSize - 16 : static_cast<std::uint32_t>(saved[7]) - 64;
   check(uc_reg_write(uc_, UC_X86_REG_ESP, &esp), "setting esp");
   std::uint32_t status_before = 0;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "machine.h"
@@ -19,9 +20,22 @@
 
 namespace emu32 {
 
-using TraceLine = std::vector<std::string>;
+// A recorded run: the file's text and where each line starts. Lines are
+// split into words when they are replayed.
+class Trace {
+ public:
+  explicit Trace(const std::filesystem::path& path);
+  std::size_t size() const { return lines_.size(); }
+  std::string_view line(std::size_t index) const { return lines_[index]; }
 
-std::vector<TraceLine> read_trace(const std::filesystem::path& path);
+ private:
+  std::string text_;
+  std::vector<std::string_view> lines_;
+};
+
+// A line's words; a case line is "case" and the case's name.
+using TraceLine = std::vector<std::string_view>;
+TraceLine words(std::string_view line);
 
 struct ReplayCounts {
   std::size_t cases = 0;
@@ -35,7 +49,7 @@ struct ReplayCounts {
 
 class Replay final : public Services {
  public:
-  Replay(const std::vector<TraceLine>& trace, const Pe32Image& image, std::uint16_t control_word);
+  Replay(const Trace& trace, const Pe32Image& image, std::uint16_t control_word);
   ~Replay() override;
 
   void run();
@@ -57,26 +71,30 @@ class Replay final : public Services {
 
   std::uint32_t service(Machine& machine, std::size_t slot, const std::uint32_t* arguments) override;
 
-  bool ours(const std::string& module) const;
+  bool ours(std::string_view module) const;
+  void count_case();  // the current case reached the module
   void step();  // one line at the cursor
   void replay_mouse(const TraceLine& line);
   void on_key_event(const panelhost::KeyEvent& event);
   Host& host(int id);
-  Gauge32* gauge(const std::string& id);
+  Gauge32* gauge(int id);
   void differ(const std::string& what);
-  const TraceLine* peek() const { return cursor_ < trace_.size() ? &trace_[cursor_] : nullptr; }
+  // The first word of the line at the cursor; empty at the end.
+  std::string_view next_op() const;
 
-  const std::vector<TraceLine>& trace_;
+  const Trace& trace_;
   const Pe32Image& image_;
+  std::string stem_;  // the module's file name without ".gau"
   std::uint16_t control_word_;
   std::size_t cursor_ = 0;
   std::string case_name_;
+  bool case_counted_ = false;
   std::set<std::string> cases_;
   std::vector<std::unique_ptr<Machine>> machines_;
   std::vector<Machine*> free_machines_;
-  std::map<std::string, Instance> instances_;
+  std::map<std::string, Instance, std::less<>> instances_;
   std::vector<Host> hosts_;  // live hosts, newest last: the newest is the current one
-  std::map<std::string, std::pair<Gauge32*, StandInHost*>> gauges_;
+  std::map<int, std::pair<Gauge32*, StandInHost*>> gauges_;  // by the trace's gauge id
   std::size_t mouse_depth_ = 0;
   ReplayCounts counts_;
   std::vector<std::string> differences_;
