@@ -82,7 +82,9 @@ TEST_P(ConformanceReplay, EveryRecordedCaseHoldsBitForBit) {
   for (std::size_t i = 0; i < replay.differences().size() && i < kShown; ++i)
     ADD_FAILURE() << param.module << " under 0x" << std::hex << param.control_word << std::dec << ": "
                   << replay.differences()[i];
-  EXPECT_TRUE(replay.differences().empty()) << replay.differences().size() << " differences in all";
+  EXPECT_TRUE(replay.differences().empty())
+      << replay.differences().size() << " differences in all (the modules in " << kModuleDir
+      << " are the win32 build's: is it up to date? cmake --build --preset win32)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, ConformanceReplay,
