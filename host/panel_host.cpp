@@ -11,6 +11,7 @@ namespace panelhost {
 namespace {
 
 PanelHost* current_host = nullptr;
+PanelObserver* observer = nullptr;
 
 }  // namespace
 
@@ -105,7 +106,10 @@ PIXSIZE GaugeInstance::size() const {
   return root->image ? root->image->size : PIXSIZE{0, 0};
 }
 
-PanelHost::PanelHost() : previous_(current_host) { current_host = this; }
+PanelHost::PanelHost() : previous_(current_host) {
+  current_host = this;
+  if (observer) observer->host_created(*this);
+}
 
 PanelHost::~PanelHost() {
   while (!gauges_.empty()) {
@@ -115,12 +119,15 @@ PanelHost::~PanelHost() {
       gauges_.pop_back();
     }
   }
+  if (observer) observer->host_destroyed(*this);
   for (auto& module : modules_) module->import_table()->panels.pointer = nullptr;
   modules_.clear();
   current_host = previous_;
 }
 
 PanelHost* PanelHost::current() { return current_host; }
+
+void PanelHost::set_observer(PanelObserver* watcher) { observer = watcher; }
 
 const PANELS& PanelHost::services() const { return ServiceTrampolines::table; }
 
@@ -135,6 +142,7 @@ ModuleLibrary& PanelHost::load(const std::filesystem::path& path) {
   check_gauge_table(*module);
   module->import_table()->panels.pointer = &ServiceTrampolines::table;
   modules_.push_back(std::move(module));
+  if (observer) observer->loaded(*this, *modules_.back());
   return *modules_.back();
 }
 
@@ -182,10 +190,12 @@ GaugeInstance& PanelHost::install(ModuleLibrary& module, std::string_view gauge_
     gauges_.pop_back();
     throw;
   }
+  if (observer) observer->installed(*this, installed);
   return installed;
 }
 
 void PanelHost::remove(GaugeInstance& gauge) {
+  if (observer) observer->removing(*this, gauge);
   if (gauge.header_->header_version == kGaugeHeaderVersion610 && gauge.header_->kill_routine) {
     gauge.header_->kill_routine();
   } else {
@@ -204,9 +214,11 @@ void PanelHost::update(GaugeInstance& gauge) {
   } else {
     element_list_update(gauge.elements_.front().element);
   }
+  if (observer) observer->updated(*this, gauge);
 }
 
 MouseOutcome PanelHost::mouse(GaugeInstance& gauge, PIXPOINT point, FLAGS32 event_flags) {
+  if (observer) observer->mouse_begin(*this, gauge, point, event_flags);
   MouseOutcome outcome;
   const std::span<MOUSERECT> rows = gauge.mouse_rows();
   std::optional<MouseTarget> target;
@@ -222,7 +234,10 @@ MouseOutcome PanelHost::mouse(GaugeInstance& gauge, PIXPOINT point, FLAGS32 even
     gauge.captured_row_ = target ? std::optional(target->row) : std::nullopt;
     if (target) gauge.captured_origin_ = target->origin;
   }
-  if (!target) return outcome;
+  if (!target) {
+    if (observer) observer->mouse_end(*this, gauge, outcome);
+    return outcome;
+  }
 
   const std::size_t events_before = key_events_.size();
   const std::size_t toggles_before = window_toggles_.size();
@@ -234,6 +249,7 @@ MouseOutcome PanelHost::mouse(GaugeInstance& gauge, PIXPOINT point, FLAGS32 even
   outcome.key_events.assign(key_events_.begin() + static_cast<std::ptrdiff_t>(events_before), key_events_.end());
   outcome.window_toggles.assign(window_toggles_.begin() + static_cast<std::ptrdiff_t>(toggles_before),
                                 window_toggles_.end());
+  if (observer) observer->mouse_end(*this, gauge, outcome);
   return outcome;
 }
 

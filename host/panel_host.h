@@ -98,6 +98,25 @@ struct MouseOutcome {
   std::vector<WindowToggle> window_toggles;
 };
 
+class PanelHost;
+
+// Watches what every host does, for tools that record a run (the 32-bit
+// runner replays a recorded conformance run on the Windows modules). A hook
+// named for a finished step runs after it; `removing` and `mouse_begin` run
+// before the step, `host_destroyed` once the host has removed its gauges.
+class PanelObserver {
+ public:
+  virtual ~PanelObserver() = default;
+  virtual void host_created(PanelHost&) {}
+  virtual void host_destroyed(PanelHost&) {}
+  virtual void loaded(PanelHost&, const ModuleLibrary&) {}
+  virtual void installed(PanelHost&, const GaugeInstance&) {}
+  virtual void removing(PanelHost&, const GaugeInstance&) {}
+  virtual void updated(PanelHost&, const GaugeInstance&) {}
+  virtual void mouse_begin(PanelHost&, const GaugeInstance&, PIXPOINT, FLAGS32) {}
+  virtual void mouse_end(PanelHost&, const GaugeInstance&, const MouseOutcome&) {}
+};
+
 class PanelHost {
  public:
   PanelHost();
@@ -152,6 +171,9 @@ class PanelHost {
 
   // The host whose services the modules reach.
   static PanelHost* current();
+
+  // The one observer of every host in the process, or null for none.
+  static void set_observer(PanelObserver* observer);
 
  private:
   // Services, reached through the static table.

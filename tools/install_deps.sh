@@ -11,6 +11,7 @@ packages=(
   libelf-dev nlohmann-json3-dev libcli11-dev libfmt-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 python3-pefile icoutils
   libcpp-httplib-dev chromium nodejs
+  libunicorn-dev
 )
 # npm for the browser tests' Playwright; a Node.js that brings its own npm
 # needs no package for it.

@@ -8,6 +8,13 @@ cd "$(dirname "$0")/.."
 bash tools/install_deps.sh
 jobs=$(nproc)
 
+# The 32-bit modules first: the native trees' emu32 cases run them in a CPU
+# emulator, and here they must run, not be skipped.
+echo "== Building the 32-bit modules (win32)"
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j "$jobs"
+export GAUGES_EMU32_REQUIRED=1
+
 for preset in debug release; do
   echo "== Building and testing ($preset)"
   cmake --preset "$preset" >/dev/null

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "module_fixture.h"
+#include "trace_recorder.h"
 
 namespace conformance {
 
@@ -66,6 +67,7 @@ void expect_every_pattern(Element* element, Callback callback, MODULE_VAR& var, 
     if (quiet_only && is_signalling_nan(input)) continue;
     module_var_set_f64(var, input);
     const double result = callback(element);
+    trace::direct_call(reinterpret_cast<const ELEMENT_HEADER*>(element), var, input, result);
     ASSERT_EQ(bits(rule(input)), bits(result)) << std::hexfloat << input << std::defaultfloat;
   }
 }

@@ -1,0 +1,259 @@
+#include "stand_in_host.h"
+
+#include <algorithm>
+
+#include "mouse_dispatch.h"
+
+namespace emu32 {
+namespace {
+
+constexpr std::size_t kMaxElements = 256;
+constexpr std::size_t kMaxMouseRows = 1024;
+
+}  // namespace
+
+Address Gauge32::size_record() const {
+  const auto found = images.find(root());
+  return found == images.end() ? 0 : found->second;
+}
+
+void StandInHost::load(Machine& machine) {
+  machine.set_u32(machine.export_address("ImportTable") + offsetof(ImportTable32, panels), machine.services_table());
+}
+
+Gauge32& StandInHost::install(Machine& machine, std::size_t position) {
+  const Address table = machine.export_address("Linkage") + sizeof(LinkageHead32);
+  auto gauge = std::make_unique<Gauge32>();
+  gauge->machine = &machine;
+  gauge->header = machine.u32(table + 4 * static_cast<Address>(position));
+  if (gauge->header == 0) throw EmulationError("no gauge at table position " + std::to_string(position));
+  const auto header = machine.record<GaugeHeader32>(gauge->header);
+  gauge->version = header.header_version;
+  char name[257] = {};
+  machine.read(header.gauge_name, name, 256);
+  gauge->name = name;
+  gauge->point_record = machine.allocate(sizeof(PIXPOINT));
+
+  // The tree in drawing order: an element, then its children in list order.
+  std::vector<Address> pending{machine.u32(header.element_list)};
+  while (!pending.empty()) {
+    const Address element = pending.back();
+    pending.pop_back();
+    if (gauge->elements.size() == kMaxElements) throw EmulationError("too many elements");
+    gauge->elements.push_back(element);
+    const Address children = machine.record<ElementHeader32>(element).child_list;
+    std::vector<Address> found;
+    for (Address child; children && (child = machine.u32(children + 4 * static_cast<Address>(found.size())));)
+      found.push_back(child);
+    pending.insert(pending.end(), found.rbegin(), found.rend());
+  }
+  for (const Address element : gauge->elements) {
+    Axis32 axes[3];
+    gauge->axes.push_back(axes_of(machine.u32(element), axes));
+  }
+  gauge->values.resize(gauge->elements.size());
+
+  Gauge32& installed = *gauges_.emplace_back(std::move(gauge));
+  if (installed.version == kGaugeHeaderVersion700) {
+    install_images(installed);
+    read_mouse_table(installed, header.mouse_rect);
+    installed.registered = !installed.rows.empty();
+  } else if (header.install_routine) {
+    machine.call(header.install_routine, {0});
+  }
+  return installed;
+}
+
+void StandInHost::remove(Gauge32& gauge) {
+  const auto header = gauge.machine->record<GaugeHeader32>(gauge.header);
+  if (gauge.version == kGaugeHeaderVersion610 && header.kill_routine) {
+    gauge.machine->call(header.kill_routine, {});
+  } else {
+    calls_.push_back({"element_list_kill", {gauge.root()}});
+    gauge.registered = false;
+  }
+  release_images(gauge);
+  std::erase_if(gauges_, [&](const auto& installed) { return installed.get() == &gauge; });
+}
+
+void StandInHost::update(Gauge32& gauge) {
+  if (gauge.version == kGaugeHeaderVersion610) {
+    const Address routine = gauge.machine->record<GaugeHeader32>(gauge.header).update_routine;
+    if (routine) gauge.machine->call(routine, {});
+  } else {
+    calls_.push_back({"element_list_update", {gauge.root()}});
+    evaluate(gauge);
+  }
+}
+
+MouseResult32 StandInHost::mouse(Gauge32& gauge, PIXPOINT point, FLAGS32 flags) {
+  MouseResult32 outcome;
+  const std::span<const MOUSERECT> rows = gauge.registered ? gauge.rows : std::span<const MOUSERECT>{};
+  Machine& machine = *gauge.machine;
+  const Address size_record = gauge.size_record();
+  const PIXSIZE size = size_record ? PIXSIZE{machine.record<InstalledImage32>(size_record).width,
+                                             machine.record<InstalledImage32>(size_record).height}
+                                   : PIXSIZE{0, 0};
+  std::optional<panelhost::MouseTarget> target;
+  if ((flags & MOUSE_LEFTDRAG) && gauge.captured_row && *gauge.captured_row < rows.size() &&
+      panelhost::answers(rows[*gauge.captured_row], flags)) {
+    const MOUSERECT& row = rows[*gauge.captured_row];
+    target = panelhost::MouseTarget{*gauge.captured_row, gauge.captured_origin, {row.box_width, row.box_height}};
+  } else {
+    target = panelhost::find_mouse_target(rows, size, point, flags);
+  }
+  if (flags & MOUSE_LEFTSINGLE) {
+    gauge.captured_row = target ? std::optional(target->row) : std::nullopt;
+    if (target) gauge.captured_origin = target->origin;
+  }
+  if (!target) return outcome;
+
+  const std::size_t events_before = key_events_.size();
+  const std::size_t toggles_before = window_toggles_.size();
+  const PIXPOINT relative{point.x - target->origin.x, point.y - target->origin.y};
+  machine.write(gauge.point_record, &relative, sizeof relative);
+  outcome.handled = true;
+  outcome.row = target->row;
+  outcome.result = static_cast<std::int32_t>(machine.call(gauge.handlers[target->row], {gauge.point_record, flags}));
+  outcome.key_events.assign(key_events_.begin() + static_cast<std::ptrdiff_t>(events_before), key_events_.end());
+  outcome.window_toggles.assign(window_toggles_.begin() + static_cast<std::ptrdiff_t>(toggles_before),
+                                window_toggles_.end());
+  return outcome;
+}
+
+std::uint64_t StandInHost::call_axis(Gauge32& gauge, std::size_t element, std::size_t axis, std::uint64_t input) {
+  Machine& machine = *gauge.machine;
+  const Address address = gauge.elements.at(element);
+  Axis32 axes[3];
+  if (axis >= axes_of(machine.u32(address), axes)) throw EmulationError("no such axis");
+  machine.set_u64(address + static_cast<Address>(axes[axis].var + offsetof(Var32, value)), input);
+  const Address callback = machine.u32(address + static_cast<Address>(axes[axis].callback));
+  if (!callback) throw EmulationError("the axis has no callback");
+  return machine.call_double(callback, address);
+}
+
+// --- Services ----------------------------------------------------------------
+
+std::uint32_t StandInHost::service(Machine& machine, std::size_t slot, const std::uint32_t* arguments) {
+  const ServiceSlot& which = kServices[slot];
+  if (slot != 10 && slot != 11 && slot != 12)
+    calls_.push_back({which.name, std::vector<std::uint32_t>(arguments, arguments + which.arguments)});
+  const std::string name = which.name;
+  if (name == "element_list_install") {
+    Gauge32* gauge = gauge_with(machine, arguments[0], false);
+    if (!gauge) throw EmulationError("element_list_install: the element is no installed gauge's root");
+    install_images(*gauge);
+  } else if (name == "element_list_update") {
+    Gauge32* gauge = gauge_with(machine, arguments[0], false);
+    if (!gauge) throw EmulationError("element_list_update: the element is no installed gauge's root");
+    evaluate(*gauge);
+  } else if (name == "element_list_kill") {
+    if (Gauge32* gauge = gauge_with(machine, arguments[0], false)) release_images(*gauge);
+  } else if (name == "mouse_list_install") {
+    Gauge32* gauge = gauge_with(machine, arguments[1], true);
+    if (!gauge) throw EmulationError("mouse_list_install: the gauge header is no installed gauge's");
+    read_mouse_table(*gauge, arguments[0]);
+  } else if (name == "mouse_list_register") {
+    Gauge32* gauge = gauge_with(machine, arguments[1], true);
+    if (!gauge || gauge->mouse_table != arguments[0])
+      throw EmulationError("mouse_list_register: the table was not installed for this gauge");
+    gauge->registered = true;
+  } else if (name == "mouse_list_unregister") {
+    Gauge32* gauge = gauge_with(machine, arguments[1], true);
+    if (gauge && gauge->mouse_table == arguments[0]) gauge->registered = false;
+  } else if (name == "panel_window_toggle") {
+    const bool open = !windows_[arguments[0]];
+    windows_[arguments[0]] = open;
+    window_toggles_.push_back({arguments[0], open});
+    return 1;
+  } else if (name == "trigger_key_event") {
+    const panelhost::KeyEvent event{arguments[0], arguments[1]};
+    key_events_.push_back(event);
+    if (on_key_event) on_key_event(event);
+    return 1;
+  } else if (name == "lookup_var") {
+    if (arguments[0]) deliver(machine, arguments[0]);
+  }
+  return 0;
+}
+
+Gauge32* StandInHost::gauge_with(const Machine& machine, Address key, bool by_header) {
+  for (auto& gauge : gauges_)
+    if (gauge->machine == &machine && (by_header ? gauge->header : gauge->root()) == key) return gauge.get();
+  return nullptr;
+}
+
+void StandInHost::install_images(Gauge32& gauge) {
+  Machine& machine = *gauge.machine;
+  for (const Address element : gauge.elements) {
+    const auto header = machine.record<ElementHeader32>(element);
+    if (header.kind != ELEMENT_KIND_STATIC_IMAGE) continue;
+    const auto size = machine.image().bitmap_size(header.bitmap_id);
+    if (!size) throw EmulationError("the module has no bitmap " + std::to_string(header.bitmap_id));
+    const InstalledImage32 image{size->first, size->second, 0};
+    const Address record = machine.allocate(sizeof image);
+    machine.write(record, &image, sizeof image);
+    machine.set_u32(element + offsetof(StaticImage32, image), record);
+    gauge.images[element] = record;
+  }
+}
+
+void StandInHost::release_images(Gauge32& gauge) {
+  for (const auto& [element, record] : gauge.images) gauge.machine->set_u32(element + offsetof(StaticImage32, image), 0);
+  gauge.images.clear();
+}
+
+void StandInHost::read_mouse_table(Gauge32& gauge, Address table) {
+  gauge.mouse_table = table;
+  gauge.rows.clear();
+  gauge.handlers.clear();
+  if (!table) return;
+  for (Address row = table;; row += sizeof(MouseRect32)) {
+    if (gauge.rows.size() == kMaxMouseRows) throw EmulationError("the mouse table does not end");
+    const auto read = gauge.machine->record<MouseRect32>(row);
+    gauge.rows.push_back({static_cast<MOUSE_RECT_KIND>(read.kind), read.box_x, read.box_y, read.box_width,
+                          read.box_height, read.cursor, read.help_id, read.mouse_flags, read.key_event_id, nullptr,
+                          nullptr});
+    gauge.handlers.push_back(read.handler);
+    if (read.kind == MOUSE_RECT_EOL) break;
+  }
+}
+
+void StandInHost::deliver(Machine& machine, Address var) {
+  const panelhost::HostValue value = variables_.get(machine.u32(var));
+  unsigned char bytes[8] = {};
+  if (value.integer_coded)
+    std::memcpy(bytes, &value.u32, 4);
+  else
+    std::memcpy(bytes, &value.f64, 8);
+  machine.write(var + offsetof(Var32, value), bytes, 8);
+}
+
+// Each axis: the variable refreshed from its token, then the callback's
+// value, or the variable's own where there is no callback.
+void StandInHost::evaluate(Gauge32& gauge) {
+  Machine& machine = *gauge.machine;
+  for (std::size_t index = 0; index < gauge.elements.size(); ++index) {
+    const Address element = gauge.elements[index];
+    Axis32 axes[3];
+    const std::size_t count = axes_of(machine.u32(element), axes);
+    for (std::size_t axis = 0; axis < count; ++axis) {
+      const Address var = element + static_cast<Address>(axes[axis].var);
+      const std::uint32_t token = machine.u32(var);
+      if (token != 0) deliver(machine, var);
+      const Address callback = machine.u32(element + static_cast<Address>(axes[axis].callback));
+      std::uint64_t bits = 0;
+      if (callback) {
+        bits = machine.call_double(callback, element);
+      } else if (token != 0) {
+        bits = std::bit_cast<std::uint64_t>(variables_.get(token).number());
+      } else {
+        bits = machine.u64(var + offsetof(Var32, value));
+      }
+      machine.set_u64(element + static_cast<Address>(axes[axis].host_value), bits);
+      gauge.values[index][axis] = bits;
+    }
+  }
+}
+
+}  // namespace emu32
