@@ -64,5 +64,10 @@ expect_error "unknown kind" "unknown element kind 9" "$panelhost" eval "$bin/bro
 expect_error "bad step" 'unknown step "--frob"' "$panelhost" eval "$bin/Velmar_Tavrin.gau" Fuel --frob
 expect_error "bad value" '"abc" is not a number' "$panelhost" eval "$bin/Velmar_Tavrin.gau" Fuel --set 304=abc
 
+# A drag captured by a lever goes on far off the gauge without wrapping round.
+out=$("$panelhost" eval "$bin/quadrant.gau" "Engine Controls" --click 140,180 --click -2147483648,0,0x00800000 \
+      --click 2147483647,-2147483648,0x00800000 2>&1)
+if [[ $? -eq 0 && $out =~ "click (-2147483648, 0) flags 0x00800000: row" ]]; then pass; else fail "drag near the 32-bit ends: $out"; fi
+
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]
