@@ -49,6 +49,14 @@ if "$panelhost" render --gauge "Velmar_Tavrin!Fuel" --set 304=132 -o lit.png >/d
    "$panelhost" render --gauge "Velmar_Tavrin!Fuel" --set 304=132 --fail 0xA --fail 20 -o dark.png >/dev/null &&
    cmp -s lit.png unnamed.png && ! cmp -s lit.png dark.png; then pass; else fail "render --fail"; fi
 if [[ ! -e bad.png ]]; then pass; else fail "a failed render left bad.png"; fi
+# Output goes only to regular files: a folder, a FIFO or a link to a device stays as it was.
+mkdir adir
+mkfifo afifo
+ln -s /dev/null alink
+expect_error "folder as output" 1 '^panelhost: adir: is a folder; give a file name$' "$panelhost" render -o adir
+expect_error "FIFO as output" 1 '^panelhost: afifo: is a FIFO; panelhost writes only regular files' "$panelhost" render -o afifo
+expect_error "link to a device as output" 1 'alink: is a character device' "$panelhost" render -o alink
+if [[ -d adir && -p afifo && -L alink && $(readlink alink) == /dev/null ]]; then pass; else fail "an output path was replaced"; fi
 # --set is a 64-bit float everywhere; on an integer-coded variable it draws a warning.
 warning=$("$panelhost" render --set 307=2 -o float.png 2>&1 >/dev/null)
 if [[ $? -eq 0 && $warning =~ 'host variable 307 (fuel tank selection) is integer-coded' ]] && is_png float.png; then pass; else fail "float on an integer-coded variable: $warning"; fi
