@@ -93,7 +93,12 @@ int main(int argc, char** argv) {
       "demo", "Show both modules at work on the built-in default, draw the panel and fly the sortie into out/ (the "
               "default command)");
 
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    // Help ends well; every mistake on the command line is a usage error, 2.
+    return app.exit(error) == 0 ? 0 : 2;
+  }
   try {
     if (*inspect) return run_inspect(module_path, as_json);
     if (*eval) return run_eval_command(module_path, gauge_name, eval->remaining());

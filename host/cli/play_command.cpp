@@ -2,16 +2,15 @@
 
 #include <fmt/format.h>
 
+#include "options.h"
 #include "player.h"
 
 namespace panelhost::scenario {
 
 int run_play(const PlayCommandOptions& options, std::ostream& out, std::ostream& progress) {
   if (options.print_scenario) {
-    if (options.scenario_file) {
-      out << "(--print-default prints the built-in sortie; a scenario file is its own text)\n";
-      return 2;
-    }
+    if (options.scenario_file)
+      throw UsageError("--print-default prints the built-in sortie; a scenario file is its own text");
     out << default_scenario_text().substr(1);
     return 0;
   }

@@ -74,7 +74,10 @@ int run_render(const RenderOptions& options, std::ostream& out, std::ostream& wa
   if (options.gauge && options.layout_file) throw UsageError("give --gauge or --layout, not both");
   if (options.zoom < 1 || options.zoom > 8) throw UsageError("--zoom must lie from 1 to 8");
   if (options.zoom != 1 && !options.gauge) throw UsageError("--zoom applies to a single gauge (--gauge)");
-  if (options.updates == 0) throw UsageError("--updates must be at least 1");
+  // A count given as -1 arrives as 2^64 - 1.
+  constexpr std::size_t kMaxUpdates = 1'000'000;
+  if (options.updates == 0 || options.updates > kMaxUpdates)
+    throw UsageError(fmt::format("--updates must lie from 1 to {}", kMaxUpdates));
   PanelHost host;
   Layout layout = options.gauge         ? single_gauge_layout(host, options)
                   : options.layout_file ? read_layout(*options.layout_file)

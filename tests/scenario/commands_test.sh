@@ -48,6 +48,15 @@ if "$panelhost" render --gauge "Velmar_Tavrin!Fuel" --set 304=132 -o lit.png >/d
    "$panelhost" render --gauge "Velmar_Tavrin!Fuel" --set 304=132 --fail 8 -o unnamed.png >/dev/null &&
    "$panelhost" render --gauge "Velmar_Tavrin!Fuel" --set 304=132 --fail 0xA --fail 20 -o dark.png >/dev/null &&
    cmp -s lit.png unnamed.png && ! cmp -s lit.png dark.png; then pass; else fail "render --fail"; fi
+# Every usage error exits 2, whether the option parser or a command finds it.
+expect_error "negative count" 2 '--updates must lie from 1 to 1000000' timeout 20 "$panelhost" render --updates -1 -o bad.png
+expect_error "count too large" 2 '--updates must lie from 1 to 1000000' "$panelhost" render --updates 1000001 -o bad.png
+expect_error "not a count" 2 'updates' "$panelhost" render --updates x -o bad.png
+expect_error "unknown option" 2 'frob' "$panelhost" render --frob -o bad.png
+expect_error "unknown command" 2 'frob' "$panelhost" frob
+expect_error "missing argument" 2 'module' "$panelhost" inspect
+expect_error "print-default with a file" 2 '^panelhost: --print-default prints the built-in sortie' "$panelhost" play --print-default hop.json
+if "$panelhost" --help >/dev/null; then pass; else fail "--help exits $?"; fi
 if [[ ! -e bad.png ]]; then pass; else fail "a failed render left bad.png"; fi
 # Output goes only to regular files: a folder, a FIFO or a link to a device stays as it was.
 mkdir adir
