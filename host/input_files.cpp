@@ -31,22 +31,21 @@ std::optional<std::string> input_file_problem(const std::filesystem::path& path)
 }
 
 std::string read_input_file(const std::filesystem::path& path) {
-  if (const auto problem = input_file_problem(path)) throw InputError(fmt::format("{}: {}", path.string(), *problem));
+  if (const auto problem = input_file_problem(path)) throw InputError(*problem);
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (!error && size > kMaxInputFileBytes)
-    throw InputError(fmt::format("{}: {} bytes is more than the {} MiB a file may have", path.string(), size,
-                                 kMaxInputFileBytes >> 20));
+    throw InputError(fmt::format("{} bytes is more than the {} MiB a file may have", size, kMaxInputFileBytes >> 20));
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputError(fmt::format("{}: cannot read it", path.string()));
+  if (!in) throw InputError("cannot open it");
   std::ostringstream text;
   text << in.rdbuf();
-  if (in.bad()) throw InputError(fmt::format("{}: reading failed", path.string()));
+  if (in.bad()) throw InputError("reading failed");
   return std::move(text).str();
 }
 
-std::string excerpt(std::string_view text, std::size_t limit) {
-  std::string quoted = "\"";
+std::string printable(std::string_view text, std::size_t limit) {
+  std::string quoted;
   for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte == '"' || byte == '\\') {
@@ -60,7 +59,12 @@ std::string excerpt(std::string_view text, std::size_t limit) {
       quoted += static_cast<char>(byte);
     }
   }
-  quoted += '"';
+  if (text.size() > limit) quoted += fmt::format("... ({} bytes)", text.size());
+  return quoted;
+}
+
+std::string excerpt(std::string_view text, std::size_t limit) {
+  std::string quoted = '"' + printable(text.substr(0, limit), limit) + '"';
   if (text.size() > limit) quoted += fmt::format("... ({} bytes)", text.size());
   return quoted;
 }

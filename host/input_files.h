@@ -31,12 +31,15 @@ const char* file_kind_name(std::filesystem::file_type type);
 std::optional<std::string> input_file_problem(const std::filesystem::path& path);
 
 // A whole regular file of at most kMaxInputFileBytes; throws InputError
-// "PATH: problem".
+// saying what is wrong ("no such file", "is a folder, not a file", ...),
+// for the caller to name the file and what it is.
 std::string read_input_file(const std::filesystem::path& path);
 
-// `text` in double quotes for a message: at most `limit` bytes of it, bytes
-// outside printable ASCII written as \xNN (a tab as \t), and "..." with the
-// whole length where it was cut.
+// `text` for a message: at most `limit` bytes of it, bytes outside
+// printable ASCII written as \xNN (a tab as \t, a quote and a backslash
+// with a backslash), and "..." with the whole length where it was cut.
+std::string printable(std::string_view text, std::size_t limit = 48);
+// The same in double quotes.
 std::string excerpt(std::string_view text, std::size_t limit = 48);
 
 }  // namespace panelhost
