@@ -48,10 +48,7 @@ std::string printable(std::string_view text, std::size_t limit) {
   std::string quoted;
   for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte == '"' || byte == '\\') {
-      quoted += '\\';
-      quoted += static_cast<char>(byte);
-    } else if (byte == '\t') {
+    if (byte == '\t') {
       quoted += "\\t";
     } else if (byte < 0x20 || byte >= 0x7F) {
       quoted += fmt::format("\\x{:02x}", byte);

@@ -36,8 +36,8 @@ std::optional<std::string> input_file_problem(const std::filesystem::path& path)
 std::string read_input_file(const std::filesystem::path& path);
 
 // `text` for a message: at most `limit` bytes of it, bytes outside
-// printable ASCII written as \xNN (a tab as \t, a quote and a backslash
-// with a backslash), and "..." with the whole length where it was cut.
+// printable ASCII written as \xNN (a tab as \t), and "..." with the whole
+// length where it was cut.
 std::string printable(std::string_view text, std::size_t limit = 48);
 // The same in double quotes.
 std::string excerpt(std::string_view text, std::size_t limit = 48);

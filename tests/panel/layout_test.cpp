@@ -162,7 +162,7 @@ TEST(Layout, MessagesQuoteAShortPrintableExcerptAndStateTheLimits) {
   } cases[] = {
       {long_line, "p.cfg:3: expected KEY=VALUE, found \"" + std::string(48, 'x') + "\"... (10000000 bytes)"},
       {"[Window00]\nsize_mm=10,10\n\x01\xff\x1b[2J\"\n",
-       "p.cfg:3: expected KEY=VALUE, found \"\\x01\\xff\\x1b[2J\\\"\""},
+       "p.cfg:3: expected KEY=VALUE, found \"\\x01\\xff\\x1b[2J\"\""},
       {"[Window00]\nsize_mm=10,10\ngauge00=a!b, 1, \x02\n", "p.cfg:3: gauge00 y \"\\x02\" is not a whole number"},
       {"[Window00]\nsize_mm=10,10\ngauge00=../lib/evil!b, 1, 2\n",
        "p.cfg:3: gauge00: the module name \"../lib/evil\" must be a plain file name"},

@@ -91,6 +91,16 @@ expect_error "point off the gauge" 1 'off.json: \$.events\[0\]: point \(10, 400\
   "$panelhost" play off.json -o broken
 printf '{"events": [' >syntax.json
 expect_error "JSON syntax" 1 'syntax.json: not valid JSON: parse error at line 1' "$panelhost" play syntax.json -o broken
+expect_error "folder as scenario" 1 '^panelhost: adir: cannot read the scenario file: is a folder, not a file$' \
+  "$panelhost" play adir -o broken
+expect_error "folder as layout" 1 '^panelhost: adir: cannot read the layout file: is a folder, not a file$' \
+  "$panelhost" render --layout adir -o broken/x.png
+printf '{"events": [{"at": 4e9, "set": 304, "value": 1}]}' >far.json
+expect_error "event past the cap" 1 'far.json: \$.events\[0\].at: 4e\+09 s is beyond the 1000000 updates' \
+  timeout 20 "$panelhost" play far.json -o broken
+printf '{"events": [{"at": 1e999, "set": 304, "value": 1}]}' >huge.json
+expect_error "number overflow" 1 'huge.json: \$.events\[0\].at: the number 1e999 is beyond the range of a double' \
+  "$panelhost" play huge.json -o broken
 if [[ ! -e broken ]]; then pass; else fail "a failed play left files: $(ls -R broken)"; fi
 
 echo "$passed passed, $failed failed"
