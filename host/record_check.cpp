@@ -19,12 +19,22 @@ std::size_t record_size(std::uint32_t kind) {
   }
 }
 
+// Every record the host reads lies inside the module and where a record of
+// its type may start.
 template <typename T>
 void require_inside(const ModuleLibrary& module, const T* address, std::size_t count, const std::string& what) {
   if (!module.contains(address, sizeof(T) * count))
     throw RecordError(fmt::format("{}: {} points outside the module ({})", module.path().string(), what,
                                   fmt::ptr(address)));
+  if (reinterpret_cast<std::uintptr_t>(address) % alignof(T) != 0)
+    throw RecordError(fmt::format("{}: {} is misaligned ({}, not a multiple of {})", module.path().string(), what,
+                                  fmt::ptr(address), alignof(T)));
 }
+
+// Each kind's record starts where its header may.
+static_assert(alignof(ELEMENT_STATIC_IMAGE) == alignof(ELEMENT_HEADER) && alignof(ELEMENT_NEEDLE) == alignof(ELEMENT_HEADER) &&
+              alignof(ELEMENT_SLIDER) == alignof(ELEMENT_HEADER) && alignof(ELEMENT_ICON) == alignof(ELEMENT_HEADER) &&
+              alignof(ELEMENT_MOVING_IMAGE) == alignof(ELEMENT_HEADER) && alignof(ELEMENT_SPRITE) == alignof(ELEMENT_HEADER));
 
 void require_code(const ModuleLibrary& module, const void* function, const std::string& what) {
   if (function && !module.contains(function, 1))
