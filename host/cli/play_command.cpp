@@ -2,10 +2,42 @@
 
 #include <fmt/format.h>
 
+#include <csignal>
+
 #include "options.h"
 #include "player.h"
 
 namespace panelhost::scenario {
+namespace {
+
+volatile std::sig_atomic_t stop_signal = 0;
+
+extern "C" void note_stop_signal(int signal) { stop_signal = signal; }
+
+// Ctrl-C and SIGTERM stop a run at its next update, so that it cleans up
+// after itself, for as long as the guard lives.
+class StopSignals {
+ public:
+  StopSignals() {
+    struct sigaction action {};
+    action.sa_handler = note_stop_signal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, &interrupt_);
+    ::sigaction(SIGTERM, &action, &terminate_);
+  }
+  ~StopSignals() {
+    ::sigaction(SIGINT, &interrupt_, nullptr);
+    ::sigaction(SIGTERM, &terminate_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  struct sigaction interrupt_ {};
+  struct sigaction terminate_ {};
+};
+
+}  // namespace
 
 int run_play(const PlayCommandOptions& options, std::ostream& out, std::ostream& progress) {
   if (options.print_scenario) {
@@ -20,7 +52,20 @@ int run_play(const PlayCommandOptions& options, std::ostream& out, std::ostream&
   play_options.out_dir = options.out_dir;
   play_options.progress = &progress;
   play_options.animation = options.animation;
-  const PlayReport report = play(scenario, play_options);
+  play_options.stop = &stop_signal;
+  PlayReport report;
+  try {
+    const StopSignals guard;
+    report = play(scenario, play_options);
+  } catch (const PlayStopped&) {
+    // Nothing of the run is kept; end as the signal asked.
+    progress << "panelhost: play stopped; none of this run's files were kept\n";
+    progress.flush();
+    const int signal = stop_signal;
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return 128 + signal;
+  }
   out << fmt::format("{}: {} updates at {} per second, {} key events", scenario.source, report.updates, scenario.rate,
                      report.key_events);
   if (report.skipped_events) out << fmt::format(", {} events skipped (gauges not on the panel)", report.skipped_events);

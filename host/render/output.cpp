@@ -78,22 +78,50 @@ std::filesystem::path output_target(const std::filesystem::path& path) {
   return target;
 }
 
-void write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
+namespace {
+
+// `bytes` under a temporary name beside the target of `path`; returns the
+// target and the temporary file.
+std::pair<std::filesystem::path, std::filesystem::path> write_temporary(const std::filesystem::path& path,
+                                                                        std::string_view bytes) {
   make_parent(path);
   const auto target = output_target(path);
   const auto temporary = temporary_name(target);
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) throw RenderError(fmt::format("{}: cannot write: {}", path.string(), std::strerror(errno)));
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      throw RenderError(fmt::format("{}: writing failed", path.string()));
-    }
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  if (!out) throw RenderError(fmt::format("{}: cannot write: {}", path.string(), std::strerror(errno)));
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  if (!out) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    throw RenderError(fmt::format("{}: writing failed", path.string()));
   }
+  return {target, temporary};
+}
+
+}  // namespace
+
+void write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
+  const auto [target, temporary] = write_temporary(path, bytes);
   rename_into_place(temporary, path, target);
+}
+
+StagedFiles::~StagedFiles() {
+  std::error_code ignored;
+  for (const Staged& file : staged_) std::filesystem::remove(file.temporary, ignored);
+}
+
+void StagedFiles::add(const std::filesystem::path& path, std::string_view bytes) {
+  const auto [target, temporary] = write_temporary(path, bytes);
+  staged_.push_back({path, target, temporary});
+}
+
+void StagedFiles::commit() {
+  while (!staged_.empty()) {
+    const Staged file = staged_.front();
+    staged_.erase(staged_.begin());
+    rename_into_place(file.temporary, file.path, file.target);
+  }
 }
 
 std::string encode_png(const Image& image) {

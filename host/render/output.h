@@ -25,6 +25,28 @@ std::filesystem::path output_target(const std::filesystem::path& path);
 // RenderError naming the file and the problem.
 void write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
 
+// Files written as one set: each goes under a temporary name in its folder
+// as it comes, and all are renamed into place by commit(); a set destroyed
+// before that removes its temporary files.
+class StagedFiles {
+ public:
+  StagedFiles() = default;
+  ~StagedFiles();
+  StagedFiles(const StagedFiles&) = delete;
+  StagedFiles& operator=(const StagedFiles&) = delete;
+
+  void add(const std::filesystem::path& path, std::string_view bytes);
+  void commit();
+
+ private:
+  struct Staged {
+    std::filesystem::path path;
+    std::filesystem::path target;  // output_target(path)
+    std::filesystem::path temporary;
+  };
+  std::vector<Staged> staged_;
+};
+
 // The picture as PNG bytes (RGB for RGB24 pictures, RGBA for ARGB32).
 std::string encode_png(const Image& image);
 void write_png(const std::filesystem::path& path, const Image& image);

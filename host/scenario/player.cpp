@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -39,6 +40,17 @@ std::string flags_text(FLAGS32 flags) {
   return text.empty() ? "none" : text;
 }
 
+// A still's file name, and whether a file is one of a scenario's stills:
+// the two stay together, so that a run can clear an earlier run's stills.
+std::string still_name(const std::string& scenario, std::size_t update) {
+  return fmt::format("{}_{:05}.png", scenario, update);
+}
+bool is_still_of(const std::string& scenario, const std::string& file) {
+  if (!file.starts_with(scenario + "_") || !file.ends_with(".png")) return false;
+  const std::string_view number = std::string_view(file).substr(scenario.size() + 1, file.size() - scenario.size() - 5);
+  return !number.empty() && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool on_gauge(PIXPOINT point, PIXSIZE size) { return point.x >= 0 && point.y >= 0 && point.x < size.x && point.y < size.y; }
 
 class Run {
@@ -59,7 +71,9 @@ class Run {
     const bool show_progress = options_.progress && updates >= 180;
     std::size_t next_percent = 10;
 
+    render::StagedFiles stills;
     for (std::size_t k = 0; k < updates; ++k) {
+      stop_if_asked();
       now_ = static_cast<double>(k) / scenario_.rate;
       apply_due_events();
       continue_ramps_and_drags();
@@ -71,8 +85,12 @@ class Run {
       panel_.update();
       const render::Image& frame = panel_.frame();
       if (still_updates.contains(k)) {
-        const auto path = options_.out_dir / fmt::format("{}_{:05}.png", scenario_.name, k);
-        render::write_png(path, frame);
+        const auto path = options_.out_dir / still_name(scenario_.name, k);
+        try {
+          stills.add(path, render::encode_png(frame));
+        } catch (const render::RenderError& error) {
+          throw render::RenderError(path.string() + ": " + error.what());
+        }
         report_.written.push_back(path);
       }
       if (animation && k % scenario_.animation_every == 0) {
@@ -89,6 +107,9 @@ class Run {
         while (next_percent <= 100 && (k + 1) * 100 >= next_percent * updates) next_percent += 10;
       }
     }
+    stop_if_asked();
+    clear_earlier_run();
+    stills.commit();
     if (animation) {
       animation->finish();
       report_.written.push_back(gif_path);
@@ -105,6 +126,23 @@ class Run {
   panel::Layout layout() {
     if (scenario_.layout) return panel::read_layout((scenario_.folder / *scenario_.layout).string());
     return panel::default_layout(host_, options_.modules_dir);
+  }
+
+  void stop_if_asked() const {
+    if (options_.stop && *options_.stop) throw PlayStopped(scenario_.source + ": the run was stopped");
+  }
+
+  // The earlier run's stills of this scenario, and its animation when this
+  // run makes none; only regular files are removed.
+  void clear_earlier_run() const {
+    std::error_code error;
+    const auto remove_file = [&](const std::filesystem::path& path) {
+      if (std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular)
+        std::filesystem::remove(path, error);
+    };
+    for (const auto& entry : std::filesystem::directory_iterator(options_.out_dir, error))
+      if (is_still_of(scenario_.name, entry.path().filename().string())) remove_file(entry.path());
+    if (!options_.animation) remove_file(options_.out_dir / (scenario_.name + ".gif"));
   }
 
   [[noreturn]] void fail(const std::string& path, const std::string& problem) const {

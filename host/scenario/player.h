@@ -10,10 +10,18 @@
 //
 // Ramps and the model's own motion (the bomb bay doors) change variables
 // every update; the log gives their start and end rather than every step.
+//
+// A run's files appear together when it ends: stills are kept under
+// temporary names until then, and the earlier run's stills of the same
+// scenario (and its animation, when this run makes none) are cleared just
+// before, so the folder never mixes two runs. A run that fails or is
+// stopped keeps none of its files and leaves the earlier run's as they were.
 #pragma once
 
+#include <csignal>
 #include <filesystem>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,6 +34,14 @@ struct PlayOptions {
   std::filesystem::path out_dir = "out";
   std::ostream* progress = nullptr;  // progress lines on long runs, or none
   bool animation = true;
+  // Set (by a signal handler) to stop the run at the next update.
+  const volatile std::sig_atomic_t* stop = nullptr;
+};
+
+// A run stopped through PlayOptions::stop.
+class PlayStopped : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 struct PlayReport {

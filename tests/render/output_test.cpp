@@ -157,6 +157,23 @@ TEST_F(OutputTest, OnlyRegularFilesAreReplacedAndLinksAreFollowed) {
   }
 }
 
+TEST_F(OutputTest, StagedFilesAppearTogetherOnCommitOrNotAtAll) {
+  {
+    StagedFiles dropped;
+    dropped.add(folder / "a.png", "a");
+    dropped.add(folder / "b.png", "b");
+    EXPECT_EQ(files().size(), 2u);
+    for (const auto& name : files()) EXPECT_TRUE(name.ends_with(".part")) << name;
+  }
+  EXPECT_TRUE(files().empty());
+  StagedFiles kept;
+  kept.add(folder / "a.png", "a");
+  kept.add(folder / "b.png", "b");
+  kept.commit();
+  EXPECT_EQ(files(), (std::vector<std::string>{"a.png", "b.png"}));
+  EXPECT_EQ(contents(folder / "b.png"), "b");
+}
+
 TEST_F(OutputTest, GifStoresChangedRectanglesAndLengthensUnchangedFrames) {
   {
     GifWriter gif(folder / "run.gif", 6, 4);

@@ -77,6 +77,29 @@ cat >hop.json <<'JSON'
 JSON
 if "$panelhost" play hop.json -o run >/dev/null 2>&1 && is_png run/hop_00005.png && is_gif run/hop.gif &&
    grep -q 'fuel tank selection: left tank (307 = 2)' run/hop.log; then pass; else fail "play hop.json"; fi
+# A re-run replaces the earlier run's stills instead of adding to them.
+printf '{"name": "hop", "rate": 10, "duration": 1, "frames": [0.3], "events": []}' >hop2.json
+if "$panelhost" play hop2.json -o run >/dev/null 2>&1 && [[ $(ls run | tr '\n' ' ') == "hop.gif hop.log hop_00003.png " ]]; then
+  pass
+else
+  fail "a re-run left a mixed folder: $(ls run | tr '\n' ' ')"
+fi
+# A stopped run keeps none of its files (no temporary ones either) and ends by its signal.
+printf '{"name": "long", "duration": 3000, "frames": [0, 2999], "events": []}' >long.json
+for signal in TERM INT; do
+  "$panelhost" play long.json -o cut >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 300); do
+    compgen -G 'cut/.long.gif.*.part' >/dev/null && break
+    sleep 0.1
+  done
+  sleep 0.5
+  kill -$signal $pid
+  wait $pid
+  status=$?
+  if [[ $status -eq $((128 + $(kill -l $signal))) && -z $(ls -A cut) ]]; then pass
+  else fail "play stopped by SIG$signal (exit $status) left: $(ls -A cut | tr '\n' ' ')"; fi
+done
 if "$panelhost" play --print-default | python3 -c 'import json, sys; assert json.load(sys.stdin)["name"] == "sortie"'; then
   pass
 else
