@@ -215,9 +215,10 @@ class ElfCheck {
       throw damaged(path_, "symbol entries of a foreign size");
     for (const auto& [tag, size_tag, name] : {std::tuple{DT_RELA, DT_RELASZ, "DT_RELA"}, std::tuple{DT_JMPREL, DT_PLTRELSZ, "DT_JMPREL"}}) {
       if (!entries.contains(tag)) continue;
-      const std::uint64_t start = *file_offset(entries[tag], entries[size_tag]);
+      const auto start = file_offset(entries[tag], entries[size_tag]);
+      if (!start) throw damaged(path_, fmt::format("{} lies outside the loaded segments", name));
       for (std::uint64_t i = 0; i + sizeof(Elf64_Rela) <= entries[size_tag]; i += sizeof(Elf64_Rela)) {
-        const auto relocation = read<Elf64_Rela>(start + i);
+        const auto relocation = read<Elf64_Rela>(*start + i);
         if (!loaded(relocation.r_offset, sizeof(std::uint64_t)))
           throw damaged(path_, fmt::format("{} relocation {} writes to {:#x}, outside the loaded segments", name,
                                            i / sizeof(Elf64_Rela), relocation.r_offset));
