@@ -81,7 +81,8 @@ class PathTrackingReader {
         const std::size_t size = frame.value->size();
         text += fmt::format("[{}]", i + 1 == stack_.size() ? size : size - 1);
       } else if (!frame.key.empty() || frame.value->size() > 0) {
-        text += "." + printable(frame.key);
+        text += '.';
+        text += printable(frame.key);
       }
     }
     return text;

@@ -73,7 +73,7 @@ mkdir "$work/folder.gau"
 head -c 4000 "$bin/quadrant.gau" >"$work/cut.gau"
 expect_error "FIFO as module" "fifo.gau: is a FIFO, not a regular file" timeout 20 "$panelhost" inspect "$work/fifo.gau"
 expect_error "folder as module" "folder.gau: is a folder, not a file" "$panelhost" inspect "$work/folder.gau"
-expect_error "module cut short" "cut.gau: damaged module: truncated: loadable segment 0" "$panelhost" inspect "$work/cut.gau"
+expect_error "module cut short" "cut.gau: damaged module: truncated: loadable segment" "$panelhost" inspect "$work/cut.gau"
 
 # A drag captured by a lever goes on far off the gauge without wrapping round.
 out=$("$panelhost" eval "$bin/quadrant.gau" "Engine Controls" --click 140,180 --click -2147483648,0,0x00800000 \

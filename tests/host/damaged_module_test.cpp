@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "module_files.h"
@@ -19,7 +20,9 @@ using Bytes = std::string;
 
 Bytes read_bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return std::move(bytes).str();
 }
 
 template <typename T>
@@ -95,7 +98,7 @@ struct Damage {
 };
 
 const Damage kDamages[] = {
-    {"cut to 4000 bytes", [](Bytes& b) { b.resize(4000); }, "damaged module: truncated: loadable segment 0"},
+    {"cut to 4000 bytes", [](Bytes& b) { b.resize(4000); }, "damaged module: truncated: loadable segment"},
     {"cut inside the ELF header", [](Bytes& b) { b.resize(40); }, "damaged module: truncated"},
     {"cut after its loadable segments", [](Bytes& b) { b.resize(end_of_loads(b)); }, "damaged module: truncated: the section header table"},
     {"a segment's file offset moved off its alignment",

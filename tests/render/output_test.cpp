@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <memory>
 
 #include <sys/stat.h>
@@ -96,7 +97,9 @@ TEST_F(OutputTest, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
 
 std::string contents(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return std::move(bytes).str();
 }
 
 // What is at the output path stays what it was unless it is a regular file
