@@ -25,7 +25,9 @@ std::optional<MouseTarget> find_mouse_target(std::span<const MOUSERECT> rows, PI
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const MOUSERECT& row = rows[i];
     const Frame enclosing = parents.back();
-    const PIXPOINT origin{enclosing.origin.x + row.box_x, enclosing.origin.y + row.box_y};
+    // Boxes lie within 2^20 of their parent once checked, but nesting adds them up.
+    const PIXPOINT origin{held32(std::int64_t{enclosing.origin.x} + row.box_x),
+                          held32(std::int64_t{enclosing.origin.y} + row.box_y)};
     switch (row.kind) {
       case MOUSE_RECT_PARENT: {
         const bool sized = row.box_width > 0 && row.box_height > 0;

@@ -9,7 +9,9 @@
 // point and whose flags name the event takes it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 
@@ -27,6 +29,16 @@ struct MouseTarget {
 // walks it). `gauge_size` is the installed background's size.
 std::optional<MouseTarget> find_mouse_target(std::span<const MOUSERECT> rows, PIXSIZE gauge_size, PIXPOINT point,
                                              FLAGS32 event_flags);
+
+// `point` seen from `origin`, each coordinate held to the 32-bit range: a
+// drag far off a captured box (near INT32_MIN or INT32_MAX) reaches the
+// handler at the range's end instead of wrapping round.
+inline std::int32_t held32(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+inline PIXPOINT point_from(PIXPOINT point, PIXPOINT origin) {
+  return {held32(std::int64_t{point.x} - origin.x), held32(std::int64_t{point.y} - origin.y)};
+}
 
 // Whether the row is a child rectangle that answers these event flags.
 inline bool answers(const MOUSERECT& row, FLAGS32 event_flags) {

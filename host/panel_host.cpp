@@ -241,7 +241,7 @@ MouseOutcome PanelHost::mouse(GaugeInstance& gauge, PIXPOINT point, FLAGS32 even
 
   const std::size_t events_before = key_events_.size();
   const std::size_t toggles_before = window_toggles_.size();
-  PIXPOINT relative{point.x - target->origin.x, point.y - target->origin.y};
+  PIXPOINT relative = point_from(point, target->origin);
   outcome.handled = true;
   outcome.row = target->row;
   outcome.result = rows[target->row].handler(&relative, event_flags);

@@ -7,6 +7,18 @@
 namespace panelhost {
 namespace {
 
+std::size_t record_alignment(std::uint32_t kind) {
+  switch (kind) {
+    case ELEMENT_KIND_STATIC_IMAGE: return alignof(ELEMENT_STATIC_IMAGE);
+    case ELEMENT_KIND_NEEDLE: return alignof(ELEMENT_NEEDLE);
+    case ELEMENT_KIND_SLIDER: return alignof(ELEMENT_SLIDER);
+    case ELEMENT_KIND_ICON: return alignof(ELEMENT_ICON);
+    case ELEMENT_KIND_MOVING_IMAGE: return alignof(ELEMENT_MOVING_IMAGE);
+    case ELEMENT_KIND_SPRITE: return alignof(ELEMENT_SPRITE);
+    default: return 1;
+  }
+}
+
 std::size_t record_size(std::uint32_t kind) {
   switch (kind) {
     case ELEMENT_KIND_STATIC_IMAGE: return sizeof(ELEMENT_STATIC_IMAGE);
@@ -19,12 +31,18 @@ std::size_t record_size(std::uint32_t kind) {
   }
 }
 
+// Every record the host reads lies inside the module and where a record of
+// its type may start.
 template <typename T>
 void require_inside(const ModuleLibrary& module, const T* address, std::size_t count, const std::string& what) {
   if (!module.contains(address, sizeof(T) * count))
     throw RecordError(fmt::format("{}: {} points outside the module ({})", module.path().string(), what,
                                   fmt::ptr(address)));
+  if (reinterpret_cast<std::uintptr_t>(address) % alignof(T) != 0)
+    throw RecordError(fmt::format("{}: {} is misaligned ({}, not a multiple of {})", module.path().string(), what,
+                                  fmt::ptr(address), alignof(T)));
 }
+
 
 void require_code(const ModuleLibrary& module, const void* function, const std::string& what) {
   if (function && !module.contains(function, 1))
@@ -167,6 +185,9 @@ std::vector<ElementNode> check_elements(const ModuleLibrary& module, const GAUGE
     const std::size_t size = record_size(element->kind);
     if (size == 0) throw RecordError(fmt::format("{}: {}: unknown element kind {}", file, here, static_cast<std::uint32_t>(element->kind)));
     require_inside(module, reinterpret_cast<const unsigned char*>(element), size, here);
+    if (reinterpret_cast<std::uintptr_t>(element) % record_alignment(element->kind) != 0)
+      throw RecordError(fmt::format("{}: {}: a {} record is misaligned ({})", file, here,
+                                    element_kind_name(element->kind), fmt::ptr(element)));
     if (!seen.insert(element).second)
       throw RecordError(fmt::format("{}: {}: the element appears twice in the tree (a cycle?)", file, here));
     if (nodes.size() == kMaxElements)

@@ -176,7 +176,12 @@ int main(int argc, char** argv) {
     }
     break;
   }
-  CLI11_PARSE(app, parsed_argc, argv);
+  try {
+    app.parse(parsed_argc, argv);
+  } catch (const CLI::ParseError& error) {
+    // Help ends well; every mistake on the command line is a usage error, 2.
+    return app.exit(error) == 0 ? 0 : 2;
+  }
   try {
     if (*inspect) return run_inspect(resolve_module(module_path, modules_dir), as_json);
     if (*list) {

@@ -2,16 +2,47 @@
 
 #include <fmt/format.h>
 
+#include <csignal>
+
+#include "options.h"
 #include "player.h"
 
 namespace panelhost::scenario {
+namespace {
+
+volatile std::sig_atomic_t stop_signal = 0;
+
+extern "C" void note_stop_signal(int signal) { stop_signal = signal; }
+
+// Ctrl-C and SIGTERM stop a run at its next update, so that it cleans up
+// after itself, for as long as the guard lives.
+class StopSignals {
+ public:
+  StopSignals() {
+    struct sigaction action {};
+    action.sa_handler = note_stop_signal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, &interrupt_);
+    ::sigaction(SIGTERM, &action, &terminate_);
+  }
+  ~StopSignals() {
+    ::sigaction(SIGINT, &interrupt_, nullptr);
+    ::sigaction(SIGTERM, &terminate_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  struct sigaction interrupt_ {};
+  struct sigaction terminate_ {};
+};
+
+}  // namespace
 
 int run_play(const PlayCommandOptions& options, std::ostream& out, std::ostream& progress) {
   if (options.print_scenario) {
-    if (options.scenario_file) {
-      out << "(--print-default prints the built-in sortie; a scenario file is its own text)\n";
-      return 2;
-    }
+    if (options.scenario_file)
+      throw UsageError("--print-default prints the built-in sortie; a scenario file is its own text");
     out << default_scenario_text().substr(1);
     return 0;
   }
@@ -22,7 +53,20 @@ int run_play(const PlayCommandOptions& options, std::ostream& out, std::ostream&
   play_options.progress = &progress;
   play_options.animation = options.animation;
   if (options.layout_file) play_options.layout = *options.layout_file;
-  const PlayReport report = play(scenario, play_options);
+  play_options.stop = &stop_signal;
+  PlayReport report;
+  try {
+    const StopSignals guard;
+    report = play(scenario, play_options);
+  } catch (const PlayStopped&) {
+    // Nothing of the run is kept; end as the signal asked.
+    progress << "panelhost: play stopped; none of this run's files were kept\n";
+    progress.flush();
+    const int signal = stop_signal;
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return 128 + signal;
+  }
   out << fmt::format("{}: {} updates at {} per second, {} key events", scenario.source, report.updates, scenario.rate,
                      report.key_events);
   if (report.skipped_events) out << fmt::format(", {} events skipped (gauges not on the panel)", report.skipped_events);

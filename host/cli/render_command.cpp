@@ -122,8 +122,11 @@ int run_render(const RenderOptions& given, std::ostream& out, std::ostream& warn
   }
   if (options.gauge && options.layout_file) throw UsageError("give --gauge or --layout, not both");
   if (options.zoom < 1 || options.zoom > 8) throw UsageError("--zoom must lie from 1 to 8");
-  if (options.updates == 0) throw UsageError("--updates must be at least 1");
   if (options.window && options.gauge) throw UsageError("give --gauge or --window, not both");
+  // A count given as -1 arrives as 2^64 - 1.
+  constexpr std::size_t kMaxUpdates = 1'000'000;
+  if (options.updates == 0 || options.updates > kMaxUpdates)
+    throw UsageError(fmt::format("--updates must lie from 1 to {}", kMaxUpdates));
   PanelHost host;
   Layout layout = options.gauge         ? single_gauge_layout(host, options)
                   : options.layout_file ? read_layout(*options.layout_file)

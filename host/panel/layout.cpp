@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include "input_files.h"
+
 namespace panelhost::panel {
 namespace {
 
@@ -44,6 +46,7 @@ class Parser {
   Layout run() {
     std::size_t line_number = 0;
     std::string_view rest = text_;
+    if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);  // a UTF-8 byte order mark
     while (!rest.empty() || line_number == 0) {
       const std::size_t end = rest.find('\n');
       line_ = ++line_number;
@@ -64,8 +67,9 @@ class Parser {
     std::int32_t value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || result.ec != std::errc{} || result.ptr != text.data() + text.size())
-      fail(fmt::format("{} \"{}\" is not a whole number", what, text));
-    if (value < minimum || value > maximum) fail(fmt::format("{} {} is outside {} to {}", what, value, minimum, maximum));
+      fail(fmt::format("{} {} is not a whole number", printable(what), excerpt(text)));
+    if (value < minimum || value > maximum)
+      fail(fmt::format("{} {} is outside {} to {}", printable(what), value, minimum, maximum));
     return value;
   }
 
@@ -89,12 +93,12 @@ class Parser {
       return;
     }
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) fail(fmt::format("expected KEY=VALUE, found \"{}\"", line));
+    if (equals == std::string_view::npos) fail(fmt::format("expected KEY=VALUE, found {}", excerpt(line)));
     const std::string key = lower(trim(line.substr(0, equals)));
     const std::string_view value = trim(line.substr(equals + 1));
     if (key.empty()) fail("a key is missing before '='");
     if (in_titles_) return title(key, value);
-    if (!window_) fail(fmt::format("\"{}\" comes before any [WindowNN] section", key));
+    if (!window_) fail(fmt::format("{} comes before any [WindowNN] section", excerpt(key)));
     setting(key, value);
   }
 
@@ -108,8 +112,9 @@ class Parser {
     in_titles_ = false;
     if (!key.starts_with("window") || key.size() < 7 ||
         !std::all_of(key.begin() + 6, key.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      fail(fmt::format("unknown section [{}] (expected [Window Titles] or [WindowNN])", name));
-    if (!sections_.insert(key).second) fail(fmt::format("section [{}] appears twice", name));
+      fail(fmt::format("unknown section [{}] (expected [Window Titles] or [WindowNN])", printable(name)));
+    if (!sections_.insert(key).second) fail(fmt::format("section [{}] appears twice", printable(name)));
+    if (layout_.windows.size() == kMaxWindows) fail(fmt::format("more than {} windows", kMaxWindows));
     PanelWindow& window = layout_.windows.emplace_back();
     window.section = std::string(name);
     window.line = line_;
@@ -119,15 +124,16 @@ class Parser {
   }
 
   void title(const std::string& key, std::string_view value) {
-    if (!key.starts_with("window")) fail(fmt::format("[Window Titles] holds WindowNN=TITLE lines, not \"{}\"", key));
+    if (!key.starts_with("window")) fail(fmt::format("[Window Titles] holds WindowNN=TITLE lines, not {}", excerpt(key)));
     titles_[key] = std::string(value);
   }
 
   void setting(const std::string& key, std::string_view value) {
-    if (!key.starts_with("gauge") && !seen_.insert(key).second) fail(fmt::format("{} is given twice in this window", key));
+    if (!key.starts_with("gauge") && !seen_.insert(key).second)
+      fail(fmt::format("{} is given twice in this window", printable(key)));
     PanelWindow& window = *window_;
     if (key == "size_mm") {
-      const auto size = numbers(value, key, 2, 1, 8192);
+      const auto size = numbers(value, key, 2, 1, kMaxWindowSide);
       window.size = {size[0], size[1]};
     } else if (key == "background_color") {
       const auto rgb = numbers(value, key, 3, 0, 255);
@@ -137,32 +143,40 @@ class Parser {
     } else if (key == "visible") {
       window.visible = integer(value, key, 0, 1) == 1;
     } else if (key == "window_pos") {
-      const auto at = numbers(value, key, 2, 0, 8192);
+      const auto at = numbers(value, key, 2, 0, kMaxWindowSide);
       window.position = {at[0], at[1]};
     } else if (key.starts_with("gauge") && key.size() > 5 &&
                std::all_of(key.begin() + 5, key.end(), [](char c) { return c >= '0' && c <= '9'; })) {
       gauge(key, value);
     } else {
-      fail(fmt::format("unknown key \"{}\" (known: size_mm, background_color, ident, visible, window_pos, gaugeNN)", key));
+      fail(fmt::format("unknown key {} (known: size_mm, background_color, ident, visible, window_pos, gaugeNN)",
+                       excerpt(key)));
     }
   }
 
   void gauge(const std::string& key, std::string_view value) {
     for (const GaugePlacement& other : window_->gauges)
-      if (other.key == key) fail(fmt::format("{} is given twice in this window", key));
+      if (other.key == key) fail(fmt::format("{} is given twice in this window", printable(key)));
     const auto parts = split(value, ',');
     const std::string_view reference = parts.front();
     const std::size_t bang = reference.find('!');
     if (bang == std::string_view::npos || bang == 0 || bang + 1 == reference.size())
-      fail(fmt::format("{}: expected MODULE!GAUGE NAME, x, y[, w[, h]], found \"{}\"", key, reference));
-    if (parts.size() < 3 || parts.size() > 5) fail(fmt::format("{}: expected MODULE!GAUGE NAME, x, y[, w[, h]]", key));
+      fail(fmt::format("{}: expected MODULE!GAUGE NAME, x, y[, w[, h]], found {}", printable(key), excerpt(reference)));
+    if (reference.size() > kMaxReference)
+      fail(fmt::format("{}: {} is longer than {} bytes", printable(key), excerpt(reference), kMaxReference));
+    if (parts.size() < 3 || parts.size() > 5)
+      fail(fmt::format("{}: expected MODULE!GAUGE NAME, x, y[, w[, h]]", printable(key)));
     GaugePlacement placement;
     placement.key = key;
     placement.module = std::string(trim(reference.substr(0, bang)));
     placement.gauge = std::string(trim(reference.substr(bang + 1)));
+    // The module is a file beside the others, never a path elsewhere.
+    if (placement.module.empty() || placement.module.front() == '.' ||
+        placement.module.find_first_of("/\\:") != std::string::npos)
+      fail(fmt::format("{}: the module name {} must be a plain file name", printable(key), excerpt(placement.module)));
     placement.at = {integer(parts[1], key + " x", -8192, 8192), integer(parts[2], key + " y", -8192, 8192)};
-    if (parts.size() >= 4) placement.width = integer(parts[3], key + " width", 1, 8192);
-    if (parts.size() == 5) placement.height = integer(parts[4], key + " height", 1, 8192);
+    if (parts.size() >= 4) placement.width = integer(parts[3], key + " width", 1, kMaxWindowSide);
+    if (parts.size() == 5) placement.height = integer(parts[4], key + " height", 1, kMaxWindowSide);
     placement.line = line_;
     window_->gauges.push_back(std::move(placement));
   }
@@ -171,16 +185,22 @@ class Parser {
     if (layout_.windows.empty()) throw LayoutError(fmt::format("{}: no [WindowNN] section", layout_.source));
     for (PanelWindow& window : layout_.windows) {
       line_ = window.line;
-      if (window.size.x == 0) fail(fmt::format("[{}] has no size_mm=WIDTH,HEIGHT", window.section));
+      if (window.size.x == 0) fail(fmt::format("[{}] has no size_mm=WIDTH,HEIGHT", printable(window.section)));
       const auto title = titles_.find(lower(window.section));
       if (title != titles_.end()) window.title = title->second;
     }
+    std::uint64_t pixels = 0;
+    for (const PanelWindow& window : layout_.windows)
+      pixels += static_cast<std::uint64_t>(window.size.x) * static_cast<std::uint64_t>(window.size.y);
+    if (pixels > kMaxPanelPixels)
+      throw LayoutError(fmt::format("{}: its windows hold {} pixels in all, more than the {} a panel may have",
+                                    layout_.source, pixels, kMaxPanelPixels));
     const PanelWindow& main = layout_.windows.front();
     for (std::size_t i = 1; i < layout_.windows.size(); ++i) {
       const PanelWindow& window = layout_.windows[i];
       line_ = window.line;
       if (window.position.x + window.size.x > main.size.x || window.position.y + window.size.y > main.size.y)
-        fail(fmt::format("[{}] at {},{} with size {}x{} does not fit on the main window ({}x{})", window.section,
+        fail(fmt::format("[{}] at {},{} with size {}x{} does not fit on the main window ({}x{})", printable(window.section),
                          window.position.x, window.position.y, window.size.x, window.size.y, main.size.x,
                          main.size.y));
     }
@@ -209,11 +229,13 @@ class Parser {
 Layout parse_layout(std::string_view text, const std::string& source) { return Parser(text, source).run(); }
 
 Layout read_layout(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw LayoutError(fmt::format("{}: cannot read the layout file", path));
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse_layout(text.str(), path);
+  std::string text;
+  try {
+    text = read_input_file(path);
+  } catch (const InputError& error) {
+    throw LayoutError(fmt::format("{}: cannot read the layout file: {}", path, error.what()));
+  }
+  return parse_layout(text, path);
 }
 
 std::string layout_text(const Layout& layout) {

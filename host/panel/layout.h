@@ -42,6 +42,15 @@
 
 namespace panelhost::panel {
 
+// What a layout may hold: at most 64 windows, each at most 4096x4096 pixels
+// (a gauge's own size too), and all windows together at most 32 Mi pixels
+// (two full-size windows), so a panel's pictures stay within memory.
+inline constexpr std::size_t kMaxWindows = 64;
+inline constexpr std::int32_t kMaxWindowSide = 4096;
+inline constexpr std::uint64_t kMaxPanelPixels = std::uint64_t{2} * kMaxWindowSide * kMaxWindowSide;
+// The longest MODULE!GAUGE NAME a gauge line may give.
+inline constexpr std::size_t kMaxReference = 256;
+
 // "FILE:LINE: problem", or "FILE: problem" for the file as a whole.
 class LayoutError : public std::runtime_error {
  public:

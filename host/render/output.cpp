@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "quantise.h"
+#include "input_files.h"
 
 namespace panelhost::render {
 namespace {
@@ -30,12 +31,22 @@ void make_parent(const std::filesystem::path& path) {
   if (error) throw RenderError(fmt::format("{}: cannot make its folder: {}", path.string(), error.message()));
 }
 
-void rename_into_place(const std::filesystem::path& from, const std::filesystem::path& to) {
+// Puts the finished temporary file `from` in place of `path`, whose target
+// (output_target) is `to`; the target is looked at again just before.
+void rename_into_place(const std::filesystem::path& from, const std::filesystem::path& path,
+                       const std::filesystem::path& to) {
   std::error_code error;
+  try {
+    if (output_target(path) != to) throw RenderError(fmt::format("{}: changed while it was being written", path.string()));
+  } catch (const RenderError&) {
+    std::filesystem::remove(from, error);
+    throw;
+  }
   std::filesystem::rename(from, to, error);
   if (error) {
+    const std::string reason = error.message();
     std::filesystem::remove(from, error);
-    throw RenderError(fmt::format("{}: cannot put the file in place: {}", to.string(), error.message()));
+    throw RenderError(fmt::format("{}: cannot put the file in place: {}", path.string(), reason));
   }
 }
 
@@ -46,21 +57,72 @@ cairo_status_t append_to_string(void* closure, const unsigned char* data, unsign
 
 }  // namespace
 
-void write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
-  make_parent(path);
-  const auto temporary = temporary_name(path);
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) throw RenderError(fmt::format("{}: cannot write: {}", path.string(), std::strerror(errno)));
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      throw RenderError(fmt::format("{}: writing failed", path.string()));
-    }
+std::filesystem::path output_target(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto link = std::filesystem::symlink_status(path, error);
+  if (link.type() == std::filesystem::file_type::not_found) return path;
+  if (error) throw RenderError(fmt::format("{}: cannot look at it: {}", path.string(), error.message()));
+  std::filesystem::path target = path;
+  if (std::filesystem::is_symlink(link)) {
+    target = std::filesystem::canonical(path, error);
+    if (error)
+      throw RenderError(fmt::format("{}: is a symbolic link that leads to no file ({}); give the file itself",
+                                    path.string(), error.message()));
   }
-  rename_into_place(temporary, path);
+  const auto status = std::filesystem::status(target, error);
+  if (error) throw RenderError(fmt::format("{}: cannot look at it: {}", path.string(), error.message()));
+  if (std::filesystem::is_directory(status))
+    throw RenderError(fmt::format("{}: is a folder; give a file name", path.string()));
+  if (!std::filesystem::is_regular_file(status))
+    throw RenderError(fmt::format("{}: is {}; panelhost writes only regular files or new ones", path.string(),
+                                  file_kind_name(status.type())));
+  return target;
+}
+
+namespace {
+
+// `bytes` under a temporary name beside the target of `path`; returns the
+// target and the temporary file.
+std::pair<std::filesystem::path, std::filesystem::path> write_temporary(const std::filesystem::path& path,
+                                                                        std::string_view bytes) {
+  make_parent(path);
+  const auto target = output_target(path);
+  const auto temporary = temporary_name(target);
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  if (!out) throw RenderError(fmt::format("{}: cannot write: {}", path.string(), std::strerror(errno)));
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  if (!out) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    throw RenderError(fmt::format("{}: writing failed", path.string()));
+  }
+  return {target, temporary};
+}
+
+}  // namespace
+
+void write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
+  const auto [target, temporary] = write_temporary(path, bytes);
+  rename_into_place(temporary, path, target);
+}
+
+StagedFiles::~StagedFiles() {
+  std::error_code ignored;
+  for (const Staged& file : staged_) std::filesystem::remove(file.temporary, ignored);
+}
+
+void StagedFiles::add(const std::filesystem::path& path, std::string_view bytes) {
+  const auto [target, temporary] = write_temporary(path, bytes);
+  staged_.push_back({path, target, temporary});
+}
+
+void StagedFiles::commit() {
+  while (!staged_.empty()) {
+    const Staged file = staged_.front();
+    staged_.erase(staged_.begin());
+    rename_into_place(file.temporary, file.path, file.target);
+  }
 }
 
 std::string encode_png(const Image& image) {
@@ -110,7 +172,8 @@ GifWriter::GifWriter(std::filesystem::path path, std::int32_t width, std::int32_
   if (width <= 0 || height <= 0 || width > 65535 || height > 65535)
     throw RenderError(fmt::format("{}: an animation of {}x{} pixels cannot be made", path_.string(), width, height));
   make_parent(path_);
-  temporary_ = temporary_name(path_);
+  target_ = output_target(path_);
+  temporary_ = temporary_name(target_);
   int error = 0;
   GifFileType* gif = EGifOpenFileName(temporary_.c_str(), false, &error);
   if (!gif) throw RenderError(fmt::format("{}: cannot write: {}", path_.string(), GifErrorString(error)));
@@ -228,7 +291,7 @@ void GifWriter::finish() {
                                std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                                    std::filesystem::perms::group_read | std::filesystem::perms::others_read,
                                ignored);
-  rename_into_place(temporary_, path_);
+  rename_into_place(temporary_, path_, target_);
 }
 
 }  // namespace panelhost::render

@@ -1,7 +1,9 @@
 // Pictures out to files: PNG stills and an animated GIF, each written under a
 // temporary name in the target's folder and renamed into place only when
 // complete, so a failed or interrupted run never leaves a half-written file
-// that looks finished.
+// that looks finished. Only regular files are ever replaced: a folder, a
+// device, a FIFO or a socket at the target is an error, and a symbolic link
+// is followed to the file it names, which is replaced in its own folder.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +16,36 @@
 
 namespace panelhost::render {
 
+// Where a file meant for `path` is put: `path` itself when nothing or a
+// regular file is there, the file a symbolic link leads to; throws
+// RenderError naming `path` for anything else.
+std::filesystem::path output_target(const std::filesystem::path& path);
+
 // Writes `bytes` to `path` through a temporary file and a rename; throws
 // RenderError naming the file and the problem.
 void write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Files written as one set: each goes under a temporary name in its folder
+// as it comes, and all are renamed into place by commit(); a set destroyed
+// before that removes its temporary files.
+class StagedFiles {
+ public:
+  StagedFiles() = default;
+  ~StagedFiles();
+  StagedFiles(const StagedFiles&) = delete;
+  StagedFiles& operator=(const StagedFiles&) = delete;
+
+  void add(const std::filesystem::path& path, std::string_view bytes);
+  void commit();
+
+ private:
+  struct Staged {
+    std::filesystem::path path;
+    std::filesystem::path target;  // output_target(path)
+    std::filesystem::path temporary;
+  };
+  std::vector<Staged> staged_;
+};
 
 // The picture as PNG bytes (RGB for RGB24 pictures, RGBA for ARGB32).
 std::string encode_png(const Image& image);
@@ -55,6 +84,7 @@ class GifWriter {
   [[noreturn]] void fail(const std::string& problem);
 
   std::filesystem::path path_;
+  std::filesystem::path target_;  // output_target(path_)
   std::filesystem::path temporary_;
   std::int32_t width_;
   std::int32_t height_;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -44,6 +45,24 @@ std::string flags_text(FLAGS32 flags) {
 bool event_due(const Event& event, double now) { return event.at <= now + 1e-9; }
 bool drag_done(double now, double from, double seconds) { return now >= from + seconds - 1e-9; }
 
+// Whether a file is one of a scenario's stills (frame_file_name's names, and
+// the plain "NAME_NNNNN.png" of earlier versions), so that a run can clear an
+// earlier run's stills.
+bool is_still_of(const std::string& scenario, const std::string& file) {
+  if (!file.starts_with(scenario + "_") || !file.ends_with(".png")) return false;
+  std::string_view rest = std::string_view(file).substr(scenario.size() + 1, file.size() - scenario.size() - 5);
+  const auto digits = [](std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  const std::size_t time = rest.find("_t");
+  if (time == std::string_view::npos) return digits(rest);
+  std::string_view seconds = rest.substr(time + 2);
+  if (!digits(rest.substr(0, time)) || !seconds.ends_with('s')) return false;
+  seconds.remove_suffix(1);
+  const std::size_t point = seconds.find('.');
+  return point != std::string_view::npos && digits(seconds.substr(0, point)) && digits(seconds.substr(point + 1));
+}
+
 bool on_gauge(PIXPOINT point, PIXSIZE size) { return point.x >= 0 && point.y >= 0 && point.x < size.x && point.y < size.y; }
 
 class Run {
@@ -64,7 +83,9 @@ class Run {
     const bool show_progress = options_.progress && updates >= 180;
     std::size_t next_percent = 10;
 
+    render::StagedFiles stills;
     for (std::size_t k = 0; k < updates; ++k) {
+      stop_if_asked();
       now_ = static_cast<double>(k) / scenario_.rate;
       // Drags under way take their step before this update's events, so a
       // drag that ends as the next one presses ends on its own lever.
@@ -82,7 +103,11 @@ class Run {
       if (options_.after_update) options_.after_update(k, panel_);
       if (still_updates.contains(k)) {
         const auto path = options_.out_dir / frame_file_name(scenario_.name, k, scenario_.rate);
-        render::write_png(path, frame);
+        try {
+          stills.add(path, render::encode_png(frame));
+        } catch (const render::RenderError& error) {
+          throw render::RenderError(path.string() + ": " + error.what());
+        }
         report_.written.push_back(path);
       }
       if (animation && k % scenario_.animation_every == 0) {
@@ -99,6 +124,9 @@ class Run {
         while (next_percent <= 100 && (k + 1) * 100 >= next_percent * updates) next_percent += 10;
       }
     }
+    stop_if_asked();
+    clear_earlier_run();
+    stills.commit();
     if (animation) {
       animation->finish();
       report_.written.push_back(gif_path);
@@ -116,6 +144,23 @@ class Run {
     if (options_.layout) return panel::read_layout(options_.layout->string());
     if (scenario_.layout) return panel::read_layout((scenario_.folder / *scenario_.layout).string());
     return panel::default_layout(host_, options_.modules_dir);
+  }
+
+  void stop_if_asked() const {
+    if (options_.stop && *options_.stop) throw PlayStopped(scenario_.source + ": the run was stopped");
+  }
+
+  // The earlier run's stills of this scenario, and its animation when this
+  // run makes none; only regular files are removed.
+  void clear_earlier_run() const {
+    std::error_code error;
+    const auto remove_file = [&](const std::filesystem::path& path) {
+      if (std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular)
+        std::filesystem::remove(path, error);
+    };
+    for (const auto& entry : std::filesystem::directory_iterator(options_.out_dir, error))
+      if (is_still_of(scenario_.name, entry.path().filename().string())) remove_file(entry.path());
+    if (!options_.animation) remove_file(options_.out_dir / (scenario_.name + ".gif"));
   }
 
   [[noreturn]] void fail(const std::string& path, const std::string& problem) const {

@@ -11,12 +11,20 @@
 //
 // Ramps and the model's own motion (the bomb bay doors) change variables
 // every update; the log gives their start and end rather than every step.
+//
+// A run's files appear together when it ends: stills are kept under
+// temporary names until then, and the earlier run's stills of the same
+// scenario (and its animation, when this run makes none) are cleared just
+// before, so the folder never mixes two runs. A run that fails or is
+// stopped keeps none of its files and leaves the earlier run's as they were.
 #pragma once
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,6 +45,14 @@ struct PlayOptions {
   // gauges from outside (tests, tools); none by default.
   std::function<void(std::size_t update, const panel::Panel& panel)> after_update;
   std::optional<std::filesystem::path> layout;  // instead of the scenario's own
+  // Set (by a signal handler) to stop the run at the next update.
+  const volatile std::sig_atomic_t* stop = nullptr;
+};
+
+// A run stopped through PlayOptions::stop.
+class PlayStopped : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // The still of `update` in a run of scenario `name` at `rate` updates a second:

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "input_files.h"
 #include "number_text.h"
 #include "variable_catalogue.h"
 
@@ -16,6 +17,108 @@ namespace panelhost::scenario {
 namespace {
 
 using nlohmann::json;
+
+// The most updates a run makes; every time in a scenario is held to it
+// before it is turned into a count of updates.
+constexpr double kMaxUpdates = 1.0e6;
+constexpr std::size_t kMaxDepth = 32;
+
+// A JSON value for a message: a short excerpt of its text.
+std::string shown(const json& value) { return printable(value.dump(), 48); }
+
+// Builds the document as nlohmann's own reader does, knowing at each step
+// the JSON path it is at: a key given twice, a number beyond a double's
+// range and nesting past kMaxDepth are reported with the file and the path.
+class PathTrackingReader {
+ public:
+  explicit PathTrackingReader(const std::string& source) : source_(source) {}
+
+  json document;
+
+  bool null() { return put(nullptr); }
+  bool boolean(bool value) { return put(value); }
+  bool number_integer(json::number_integer_t value) { return put(value); }
+  bool number_unsigned(json::number_unsigned_t value) { return put(value); }
+  bool number_float(json::number_float_t value, const json::string_t&) { return put(value); }
+  bool string(json::string_t& value) { return put(std::move(value)); }
+  bool binary(json::binary_t&) { fail(path(), "binary data has no place in a scenario"); }
+  bool start_object(std::size_t) { return open(json::object()); }
+  bool start_array(std::size_t) { return open(json::array()); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+
+  bool key(json::string_t& key) {
+    Frame& top = stack_.back();
+    const bool twice = top.value->contains(key);
+    top.key = std::move(key);
+    if (twice) fail(path(), "the key is given twice");
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& error) {
+    if (error.id == 406) fail(path(), fmt::format("the number {} is beyond the range of a double", printable(token)));
+    // nlohmann's message carries the line and column.
+    std::string message = error.what();
+    if (const std::size_t at = message.find("parse error"); at != std::string::npos) message = message.substr(at);
+    throw ScenarioError(fmt::format("{}: not valid JSON: {}", source_, printable(message, 160)));
+  }
+
+ private:
+  struct Frame {
+    json* value;
+    std::string key;  // an object's last key
+  };
+
+  [[noreturn]] void fail(const std::string& path, const std::string& problem) const {
+    throw ScenarioError(fmt::format("{}: {}: {}", source_, path, problem));
+  }
+
+  // Where the next value goes.
+  std::string path() const {
+    std::string text = "$";
+    for (std::size_t i = 0; i < stack_.size(); ++i) {
+      const Frame& frame = stack_[i];
+      if (frame.value->is_array()) {
+        const std::size_t size = frame.value->size();
+        text += fmt::format("[{}]", i + 1 == stack_.size() ? size : size - 1);
+      } else if (!frame.key.empty() || frame.value->size() > 0) {
+        text += '.';
+        text += printable(frame.key);
+      }
+    }
+    return text;
+  }
+
+  json* put(json value) {
+    if (stack_.empty()) {
+      document = std::move(value);
+      return &document;
+    }
+    Frame& top = stack_.back();
+    if (top.value->is_array()) {
+      top.value->push_back(std::move(value));
+      return &top.value->back();
+    }
+    json& slot = (*top.value)[top.key];
+    slot = std::move(value);
+    return &slot;
+  }
+
+  bool open(json container) {
+    if (stack_.size() == kMaxDepth) fail(path(), fmt::format("nested deeper than {} levels", kMaxDepth));
+    json* at = put(std::move(container));
+    stack_.push_back({at, {}});
+    return true;
+  }
+
+  bool close() {
+    stack_.pop_back();
+    return true;
+  }
+
+  const std::string& source_;
+  std::vector<Frame> stack_;
+};
 
 class Reader {
  public:
@@ -37,7 +140,7 @@ class Reader {
       if (text == "nan" || text == "inf" || text == "-inf" || text == "infinity" || text == "-infinity")
         return *parse_double(text == "infinity" ? "inf" : text == "-infinity" ? "-inf" : text);
     }
-    fail(path, fmt::format("expected a number (or \"nan\", \"inf\", \"-inf\"), found {}", value.dump()));
+    fail(path, fmt::format("expected a number (or \"nan\", \"inf\", \"-inf\"), found {}", shown(value)));
   }
 
   double finite(const json& value, const std::string& path) const {
@@ -49,7 +152,15 @@ class Reader {
   double time(const json& value, const std::string& path) const {
     const double result = finite(value, path);
     if (result < 0.0) fail(path, fmt::format("a time of {} s is before the start", double_text(result)));
+    within_cap(result, path);
     return result;
+  }
+
+  // A time at which the run would pass its last update.
+  void within_cap(double seconds, const std::string& path) const {
+    if (seconds * rate_ > kMaxUpdates)
+      fail(path, fmt::format("{} s is beyond the {} updates a run may make ({:.1f} s at {} per second)",
+                             double_text(seconds), kMaxUpdates, kMaxUpdates / rate_, double_text(rate_)));
   }
 
   std::uint32_t unsigned32(const json& value, const std::string& path) const {
@@ -59,7 +170,7 @@ class Reader {
     } else if (value.is_string() && !value.get<std::string>().starts_with('-')) {
       if (const auto parsed = parse_u32(value.get<std::string>())) return *parsed;
     }
-    fail(path, fmt::format("expected a whole number from 0 to 4294967295, found {}", value.dump()));
+    fail(path, fmt::format("expected a whole number from 0 to 4294967295, found {}", shown(value)));
   }
 
   std::int32_t signed32(const json& value, const std::string& path) const {
@@ -67,7 +178,7 @@ class Reader {
       const auto result = value.get<std::int64_t>();
       if (result >= INT32_MIN && result <= INT32_MAX) return static_cast<std::int32_t>(result);
     }
-    fail(path, fmt::format("expected a whole number of pixels, found {}", value.dump()));
+    fail(path, fmt::format("expected a whole number of pixels, found {}", shown(value)));
   }
 
   PIXPOINT point(const json& value, const std::string& path) const {
@@ -104,7 +215,7 @@ class Reader {
     const std::string reference = value.get<std::string>();
     const std::size_t bang = reference.find('!');
     if (bang == std::string::npos || bang == 0 || bang + 1 == reference.size())
-      fail(path, fmt::format("expected \"MODULE!GAUGE NAME\", found \"{}\"", reference));
+      fail(path, fmt::format("expected \"MODULE!GAUGE NAME\", found {}", excerpt(reference)));
     return reference;
   }
 
@@ -129,7 +240,7 @@ class Reader {
       } else if (name == "drag") {
         result |= MOUSE_LEFTDRAG;
       } else {
-        fail(at, fmt::format("unknown mouse event {} (expected \"left\", \"right\" or \"drag\")", names[i].dump()));
+        fail(at, fmt::format("unknown mouse event {} (expected \"left\", \"right\" or \"drag\")", shown(names[i])));
       }
     }
     return result;
@@ -141,7 +252,7 @@ class Reader {
       if (known.contains(key)) continue;
       std::string list;
       for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
-      fail(path + "." + key, fmt::format("unknown key (expected {})", list));
+      fail(path + "." + printable(key), fmt::format("unknown key (expected {})", list));
     }
   }
 
@@ -163,11 +274,11 @@ class Reader {
         const json& value = object["value"];
         if (!value.is_number_integer() && !(value.is_number_float() && std::trunc(value.get<double>()) == value.get<double>()))
           fail(sub("value"), fmt::format("host variable {} is integer-coded: expected a whole number, found {}", id,
-                                         value.dump()));
+                                         shown(value)));
         const double whole = value.get<double>();
         if (whole < 0.0 || whole > 4294967295.0)
           fail(sub("value"), fmt::format("host variable {} is integer-coded: {} is outside 0 to 4294967295", id,
-                                         value.dump()));
+                                         shown(value)));
         event.action = SetAction{id, {true, 0.0, static_cast<std::uint32_t>(whole)}};
       } else {
         event.action = SetAction{id, {false, number(object["value"], sub("value")), 0}};
@@ -194,6 +305,8 @@ class Reader {
       event.at = time(member(object, path, "at"), sub("at"));
       const double seconds = object.contains("seconds") ? finite(object["seconds"], sub("seconds")) : 1.0;
       if (seconds < 0.0) fail(sub("seconds"), "a drag cannot take negative time");
+      within_cap(seconds, sub("seconds"));
+      within_cap(event.at + seconds, sub("seconds"));
       event.action = DragAction{gauge(object["drag"], sub("drag")), point(member(object, path, "from"), sub("from")),
                                 point(member(object, path, "to"), sub("to")), seconds};
     } else if (object.contains("toggle_window")) {
@@ -220,7 +333,7 @@ class Reader {
     return event;
   }
 
-  Scenario run(const json& document) const {
+  Scenario run(const json& document) {
     if (!document.is_object()) fail("$", "a scenario is a JSON object");
     only(document, "$", {"name", "rate", "duration", "layout", "frames", "animation_every", "missing_gauges", "events"});
     Scenario scenario;
@@ -228,13 +341,15 @@ class Reader {
     if (document.contains("name")) {
       if (!document["name"].is_string()) fail("$.name", "expected a string");
       scenario.name = document["name"].get<std::string>();
-      if (scenario.name.empty() || scenario.name.find_first_of("/\\") != std::string::npos || scenario.name[0] == '.')
-        fail("$.name", "must be a plain file name");
+      if (scenario.name.empty() || scenario.name.find_first_of("/\\") != std::string::npos || scenario.name[0] == '.' ||
+          scenario.name.size() > 100)
+        fail("$.name", "must be a plain file name (at most 100 bytes)");
     }
     if (document.contains("rate")) {
       scenario.rate = finite(document["rate"], "$.rate");
       if (scenario.rate <= 0.0 || scenario.rate > 1000.0) fail("$.rate", "updates per second must lie in (0, 1000]");
     }
+    rate_ = scenario.rate;
     if (document.contains("layout")) {
       if (!document["layout"].is_string()) fail("$.layout", "expected a file name");
       scenario.layout = document["layout"].get<std::string>();
@@ -262,7 +377,8 @@ class Reader {
       last_end = std::max(last_end, end);
       scenario.events.push_back(std::move(event));
     }
-    scenario.duration = last_end + 1.0;
+    // One second after the last event, or up to the last update a run may make.
+    scenario.duration = std::min(last_end + 1.0, kMaxUpdates / scenario.rate);
     if (document.contains("duration")) {
       scenario.duration = time(document["duration"], "$.duration");
       if (scenario.duration < last_end)
@@ -286,6 +402,7 @@ class Reader {
 
  private:
   std::string source_;
+  double rate_ = 18.0;  // the scenario's, once read
 };
 
 }  // namespace
@@ -293,24 +410,19 @@ class Reader {
 std::size_t Scenario::updates() const { return static_cast<std::size_t>(std::floor(duration * rate + 1e-9)) + 1; }
 
 Scenario parse_scenario(std::string_view json_text, const std::string& source) {
-  json document;
-  try {
-    document = json::parse(json_text);
-  } catch (const json::parse_error& error) {
-    // nlohmann's message carries the line and column.
-    std::string message = error.what();
-    if (const std::size_t at = message.find("parse error"); at != std::string::npos) message = message.substr(at);
-    throw ScenarioError(fmt::format("{}: not valid JSON: {}", source, message));
-  }
-  return Reader(source).run(document);
+  PathTrackingReader reader(source);
+  json::sax_parse(json_text, &reader);
+  return Reader(source).run(reader.document);
 }
 
 Scenario read_scenario(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ScenarioError(fmt::format("{}: cannot read the scenario file", path.string()));
-  std::ostringstream text;
-  text << in.rdbuf();
-  Scenario scenario = parse_scenario(text.str(), path.string());
+  std::string text;
+  try {
+    text = read_input_file(path);
+  } catch (const InputError& error) {
+    throw ScenarioError(fmt::format("{}: cannot read the scenario file: {}", path.string(), error.what()));
+  }
+  Scenario scenario = parse_scenario(text, path.string());
   scenario.folder = path.parent_path();
   return scenario;
 }

@@ -25,6 +25,10 @@
 //     ]
 //   }
 //
+// A run makes at most 1,000,000 updates: every time in the file (events,
+// ramps, drags, frames, the duration) must fall within them at its rate.
+// Keys are given once in each object.
+//
 // Events are listed in time order (by "at", or "from" for a ramp). A ramp
 // sets its variable on every update from "from" to "to", linearly by time,
 // ending exactly on "end". A drag presses at its first point with a left

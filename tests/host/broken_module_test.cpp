@@ -23,6 +23,7 @@ const BrokenCase kCases[] = {
     {"broken_unknown_kind", "unknown element kind 9"},
     {"broken_root_outside", "points outside the module"},
     {"broken_mouse_nesting", "still open"},
+    {"broken_misaligned", "root element is misaligned"},
     {"no_such_module", "no such file"},
 };
 

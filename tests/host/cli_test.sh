@@ -118,5 +118,21 @@ expect_error "unknown kind" "unknown element kind 9" "$panelhost" eval "$bin/bro
 expect_error "bad step" 'unknown step "--frob"' "$panelhost" eval "$bin/Velmar_Tavrin.gau" Fuel --frob
 expect_error "bad value" '"abc" is not a number' "$panelhost" eval "$bin/Velmar_Tavrin.gau" Fuel --set 304=abc
 
+# Modules that are no regular file are refused before anything opens them
+# (a FIFO would block); a module cut short is damaged, and the host says so.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkfifo "$work/fifo.gau"
+mkdir "$work/folder.gau"
+head -c 4000 "$bin/quadrant.gau" >"$work/cut.gau"
+expect_error "FIFO as module" "fifo.gau: is a FIFO, not a regular file" timeout 20 "$panelhost" inspect "$work/fifo.gau"
+expect_error "folder as module" "folder.gau: is a folder, not a file" "$panelhost" inspect "$work/folder.gau"
+expect_error "module cut short" "cut.gau: damaged module: truncated: loadable segment" "$panelhost" inspect "$work/cut.gau"
+
+# A drag captured by a lever goes on far off the gauge without wrapping round.
+out=$("$panelhost" eval "$bin/quadrant.gau" "Engine Controls" --click 140,180 --click -2147483648,0,0x00800000 \
+      --click 2147483647,-2147483648,0x00800000 2>&1)
+if [[ $? -eq 0 && $out =~ "click (-2147483648, 0) flags 0x00800000: row" ]]; then pass; else fail "drag near the 32-bit ends: $out"; fi
+
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -86,4 +86,22 @@ TEST(MouseDispatch, FarPointsAndBoxesDoNotOverflow) {
   EXPECT_TRUE(panelhost::find_mouse_target(table, {128, 128}, {(1 << 21) - 1, 1 << 20}, kClick));
 }
 
+TEST(MouseDispatch, PointsSeenFromABoxHoldToThe32BitRange) {
+  struct Row {
+    PIXPOINT point, origin, expected;
+  };
+  const Row rows[] = {
+      {{140, 180}, {100, 150}, {40, 30}},
+      {{INT32_MIN, 0}, {100, 150}, {INT32_MIN, -150}},          // a captured drag far off to the left
+      {{INT32_MAX, INT32_MIN}, {-5, 5}, {INT32_MAX, INT32_MIN}},
+      {{INT32_MIN + 100, INT32_MAX - 1}, {100, -1}, {INT32_MIN, INT32_MAX}},
+      {{-1, 0}, {INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MAX}},
+  };
+  for (const Row& row : rows) {
+    const PIXPOINT seen = panelhost::point_from(row.point, row.origin);
+    EXPECT_EQ(seen.x, row.expected.x) << row.point.x << " from " << row.origin.x;
+    EXPECT_EQ(seen.y, row.expected.y) << row.point.y << " from " << row.origin.y;
+  }
+}
+
 }  // namespace

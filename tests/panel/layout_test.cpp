@@ -1,6 +1,10 @@
 // Layout files: what they place, and the errors a panel author meets.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "layout.h"
@@ -83,7 +87,7 @@ TEST(Layout, ErrorsNameTheFileTheLineAndTheProblem) {
       {"[Window00]\nsize_mm=10,10\ngauge00=Velmar_Tavrin!Fuel, 1\n",
        "p.cfg:3: gauge00: expected MODULE!GAUGE NAME, x, y[, w[, h]]"},
       {"[Window00]\nsize_mm=10,10\ngauge00=Velmar_Tavrin!Fuel, 1, two\n", "p.cfg:3: gauge00 y \"two\" is not a whole number"},
-      {"[Window00]\nsize_mm=10,10\ngauge00=Velmar_Tavrin!Fuel, 1, 2, 0\n", "p.cfg:3: gauge00 width 0 is outside 1 to 8192"},
+      {"[Window00]\nsize_mm=10,10\ngauge00=Velmar_Tavrin!Fuel, 1, 2, 0\n", "p.cfg:3: gauge00 width 0 is outside 1 to 4096"},
       {"[Window00]\nsize_mm=10\n", "p.cfg:2: size_mm needs 2 numbers separated by commas"},
       {"[Window00]\nsize_mm=10,10\nsize_mm=20,20\n", "p.cfg:3: size_mm is given twice in this window"},
       {"[Window00]\nsize_mm=10,10\nfile=panel.bmp\n", "p.cfg:3: unknown key \"file\""},
@@ -118,7 +122,65 @@ TEST(Layout, AMissingFileIsNamed) {
     read_layout("/nonexistent/panel.cfg");
     FAIL() << "no error";
   } catch (const LayoutError& error) {
-    EXPECT_STREQ(error.what(), "/nonexistent/panel.cfg: cannot read the layout file");
+    EXPECT_STREQ(error.what(), "/nonexistent/panel.cfg: cannot read the layout file: no such file");
+  }
+}
+
+TEST(Layout, AFolderOrFifoIsNoLayoutFile) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("panelhost_layout_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "panel.cfg");
+  ASSERT_EQ(::mkfifo((folder / "fifo.cfg").c_str(), 0600), 0);
+  const std::pair<const char*, const char*> cases[] = {{"panel.cfg", "is a folder, not a file"},
+                                                       {"fifo.cfg", "is a FIFO, not a regular file"}};
+  for (const auto& [name, problem] : cases) {
+    const std::string path = (folder / name).string();
+    try {
+      read_layout(path);
+      ADD_FAILURE() << "no error for " << name;
+    } catch (const LayoutError& error) {
+      EXPECT_EQ(error.what(), path + ": cannot read the layout file: " + problem);
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST(Layout, AByteOrderMarkIsSkipped) {
+  const Layout layout = parse_layout("\xEF\xBB\xBF[Window00]\nsize_mm=10,20\n", "bom.cfg");
+  ASSERT_EQ(layout.windows.size(), 1u);
+  EXPECT_EQ(layout.windows[0].size.y, 20);
+}
+
+// Messages quote a short, printable part of what they complain about, and
+// the limits on windows are stated.
+TEST(Layout, MessagesQuoteAShortPrintableExcerptAndStateTheLimits) {
+  std::string many_windows;
+  for (int i = 0; i <= 64; ++i) many_windows += fmt::format("[Window{:02}]\nsize_mm=10,10\n", i);
+  const std::string long_line = "[Window00]\nsize_mm=10,10\n" + std::string(10'000'000, 'x') + "\n";
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {long_line, "p.cfg:3: expected KEY=VALUE, found \"" + std::string(48, 'x') + "\"... (10000000 bytes)"},
+      {"[Window00]\nsize_mm=10,10\n\x01\xff\x1b[2J\"\n",
+       "p.cfg:3: expected KEY=VALUE, found \"\\x01\\xff\\x1b[2J\"\""},
+      {"[Window00]\nsize_mm=10,10\ngauge00=a!b, 1, \x02\n", "p.cfg:3: gauge00 y \"\\x02\" is not a whole number"},
+      {"[Window00]\nsize_mm=10,10\ngauge00=../lib/evil!b, 1, 2\n",
+       "p.cfg:3: gauge00: the module name \"../lib/evil\" must be a plain file name"},
+      {"[Window00]\nsize_mm=10,10\ngauge00=a!" + std::string(300, 'g') + ", 1, 2\n", "is longer than 256 bytes"},
+      {many_windows, "p.cfg:129: more than 64 windows"},
+      {"[Window00]\nsize_mm=4097,10\n", "p.cfg:2: size_mm 4097 is outside 1 to 4096"},
+      {"[Window00]\nsize_mm=4096,4096\n[Window01]\nsize_mm=4096,4096\n[Window02]\nsize_mm=1,1\n",
+       "p.cfg: its windows hold 33554433 pixels in all, more than the 33554432 a panel may have"},
+  };
+  for (const auto& c : cases) {
+    try {
+      parse_layout(c.text, "p.cfg");
+      ADD_FAILURE() << "no error for:\n" << c.text.substr(0, 200);
+    } catch (const LayoutError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
+          << "expected: " << c.message << "\n     got: " << error.what();
+      EXPECT_LT(std::string(error.what()).size(), 200u);
+    }
   }
 }
 

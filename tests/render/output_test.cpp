@@ -5,7 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <memory>
+
+#include <sys/stat.h>
 
 #include "hotspots.h"
 #include "output.h"
@@ -89,6 +93,88 @@ TEST_F(OutputTest, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
     EXPECT_NE(std::string(error.what()).find("taken.png"), std::string::npos) << error.what();
   }
   EXPECT_EQ(files(), std::vector<std::string>{"taken.png"});  // no temporary left behind
+}
+
+std::string contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return std::move(bytes).str();
+}
+
+// What is at the output path stays what it was unless it is a regular file
+// (or a link to one, which is written through and stays a link).
+TEST_F(OutputTest, OnlyRegularFilesAreReplacedAndLinksAreFollowed) {
+  struct Target {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* problem;  // nullptr: written
+    std::filesystem::file_type kind_after;
+  };
+  const std::filesystem::path file = folder / "file.txt";
+  const Target targets[] = {
+      {"new", [](const auto&) {}, nullptr, std::filesystem::file_type::regular},
+      {"regular", [](const auto& p) { std::ofstream(p) << "old"; }, nullptr, std::filesystem::file_type::regular},
+      {"folder", [](const auto& p) { std::filesystem::create_directory(p); }, "is a folder; give a file name",
+       std::filesystem::file_type::directory},
+      {"fifo", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is a FIFO;",
+       std::filesystem::file_type::fifo},
+      {"link to a device", [](const auto& p) { std::filesystem::create_symlink("/dev/null", p); },
+       "is a character device;", std::filesystem::file_type::symlink},
+      {"link to nothing", [](const auto& p) { std::filesystem::create_symlink("nowhere", p); },
+       "is a symbolic link that leads to no file", std::filesystem::file_type::symlink},
+      {"link to a file",
+       [&](const auto& p) {
+         std::ofstream(file) << "old";
+         std::filesystem::create_symlink(file.filename(), p);
+       },
+       nullptr, std::filesystem::file_type::symlink},
+  };
+  for (const Target& target : targets) {
+    SCOPED_TRACE(target.name);
+    const std::filesystem::path path = folder / "out.png";
+    std::filesystem::remove_all(path);
+    std::filesystem::remove_all(file);
+    target.make(path);
+    for (const bool animation : {false, true}) {
+      try {
+        if (animation) {
+          GifWriter gif(path, 6, 4);
+          gif.add(frame(0x102030), 5);
+          gif.finish();
+        } else {
+          write_file_atomically(path, "new");
+        }
+        EXPECT_EQ(target.problem, nullptr) << "no error";
+      } catch (const RenderError& error) {
+        ASSERT_NE(target.problem, nullptr) << error.what();
+        EXPECT_NE(std::string(error.what()).find(path.string() + ": " + target.problem), std::string::npos)
+            << error.what();
+      }
+      EXPECT_EQ(std::filesystem::symlink_status(path).type(), target.kind_after);
+      if (!target.problem) {
+        EXPECT_EQ(contents(path).substr(0, 3), animation ? "GIF" : "new");
+      }
+    }
+    for (const auto& name : files()) EXPECT_FALSE(name.ends_with(".part")) << name;  // no temporary left behind
+  }
+}
+
+TEST_F(OutputTest, StagedFilesAppearTogetherOnCommitOrNotAtAll) {
+  {
+    StagedFiles dropped;
+    dropped.add(folder / "a.png", "a");
+    dropped.add(folder / "b.png", "b");
+    EXPECT_EQ(files().size(), 2u);
+    for (const auto& name : files()) EXPECT_TRUE(name.ends_with(".part")) << name;
+  }
+  EXPECT_TRUE(files().empty());
+  StagedFiles kept;
+  kept.add(folder / "a.png", "a");
+  kept.add(folder / "b.png", "b");
+  kept.commit();
+  EXPECT_EQ(files(), (std::vector<std::string>{"a.png", "b.png"}));
+  EXPECT_EQ(contents(folder / "b.png"), "b");
 }
 
 TEST_F(OutputTest, GifStoresChangedRectanglesAndLengthensUnchangedFrames) {

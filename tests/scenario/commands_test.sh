@@ -99,7 +99,24 @@ if "$panelhost" render --gauge "Velmar_Tavrin!Fuel" --set 304=132 -o lit.png >/d
    "$panelhost" render --gauge "Velmar_Tavrin!Fuel" --set 304=132 --fail 8 -o unnamed.png >/dev/null &&
    "$panelhost" render --gauge "Velmar_Tavrin!Fuel" --set 304=132 --fail 0xA --fail 20 -o dark.png >/dev/null &&
    cmp -s lit.png unnamed.png && ! cmp -s lit.png dark.png; then pass; else fail "render --fail"; fi
+# Every usage error exits 2, whether the option parser or a command finds it.
+expect_error "negative count" 2 '--updates must lie from 1 to 1000000' timeout 20 "$panelhost" render --updates -1 -o bad.png
+expect_error "count too large" 2 '--updates must lie from 1 to 1000000' "$panelhost" render --updates 1000001 -o bad.png
+expect_error "not a count" 2 'updates' "$panelhost" render --updates x -o bad.png
+expect_error "unknown option" 2 'frob' "$panelhost" render --frob -o bad.png
+expect_error "unknown command" 2 'frob' "$panelhost" frob
+expect_error "missing argument" 2 'module' "$panelhost" inspect
+expect_error "print-default with a file" 2 '^panelhost: --print-default prints the built-in sortie' "$panelhost" play --print-default hop.json
+if "$panelhost" --help >/dev/null; then pass; else fail "--help exits $?"; fi
 if [[ ! -e bad.png ]]; then pass; else fail "a failed render left bad.png"; fi
+# Output goes only to regular files: a folder, a FIFO or a link to a device stays as it was.
+mkdir adir
+mkfifo afifo
+ln -s /dev/null alink
+expect_error "folder as output" 1 '^panelhost: adir: is a folder; give a file name$' "$panelhost" render -o adir
+expect_error "FIFO as output" 1 '^panelhost: afifo: is a FIFO; panelhost writes only regular files' "$panelhost" render -o afifo
+expect_error "link to a device as output" 1 'alink: is a character device' "$panelhost" render -o alink
+if [[ -d adir && -p afifo && -L alink && $(readlink alink) == /dev/null ]]; then pass; else fail "an output path was replaced"; fi
 # --set is a 64-bit float everywhere; on an integer-coded variable it draws a warning.
 warning=$("$panelhost" render --set 307=2 -o float.png 2>&1 >/dev/null)
 if [[ $? -eq 0 && $warning =~ 'host variable 307 (fuel tank selection) is integer-coded' ]] && is_png float.png; then pass; else fail "float on an integer-coded variable: $warning"; fi
@@ -115,6 +132,29 @@ if "$panelhost" play hop.json -o run >/dev/null 2>&1 && is_png run/hop_00005_t0.
 printf '[Window00]\nsize_mm=160,150\ngauge00=Velmar_Tavrin!Fuel Tank Switch, 10, 10\n' >small.cfg
 if "$panelhost" play hop.json --layout small.cfg --no-animation -o small >/dev/null 2>&1 &&
    [[ $(png_size small/hop_00005_t0.50s.png) == 160x150 ]]; then pass; else fail "play --layout"; fi
+# A re-run replaces the earlier run's stills instead of adding to them.
+printf '{"name": "hop", "rate": 10, "duration": 1, "frames": [0.3], "events": []}' >hop2.json
+if "$panelhost" play hop2.json -o run >/dev/null 2>&1 && [[ $(ls run | tr '\n' ' ') == "hop.gif hop.log hop_00003_t0.30s.png " ]]; then
+  pass
+else
+  fail "a re-run left a mixed folder: $(ls run | tr '\n' ' ')"
+fi
+# A stopped run keeps none of its files (no temporary ones either) and ends by its signal.
+printf '{"name": "long", "duration": 3000, "frames": [0, 2999], "events": []}' >long.json
+for signal in TERM INT; do
+  "$panelhost" play long.json -o cut >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 300); do
+    compgen -G 'cut/.long.gif.*.part' >/dev/null && break
+    sleep 0.1
+  done
+  sleep 0.5
+  kill -$signal $pid
+  wait $pid
+  status=$?
+  if [[ $status -eq $((128 + $(kill -l $signal))) && -z $(ls -A cut) ]]; then pass
+  else fail "play stopped by SIG$signal (exit $status) left: $(ls -A cut | tr '\n' ' ')"; fi
+done
 if "$panelhost" play --print-default | python3 -c 'import json, sys; assert json.load(sys.stdin)["name"] == "sortie"'; then
   pass
 else
@@ -129,6 +169,16 @@ expect_error "point off the gauge" 1 'off.json: \$.events\[0\]: point \(10, 400\
   "$panelhost" play off.json -o broken
 printf '{"events": [' >syntax.json
 expect_error "JSON syntax" 1 'syntax.json: not valid JSON: parse error at line 1' "$panelhost" play syntax.json -o broken
+expect_error "folder as scenario" 1 '^panelhost: adir: cannot read the scenario file: is a folder, not a file$' \
+  "$panelhost" play adir -o broken
+expect_error "folder as layout" 1 '^panelhost: adir: cannot read the layout file: is a folder, not a file$' \
+  "$panelhost" render --layout adir -o broken/x.png
+printf '{"events": [{"at": 4e9, "set": 304, "value": 1}]}' >far.json
+expect_error "event past the cap" 1 'far.json: \$.events\[0\].at: 4e\+09 s is beyond the 1000000 updates' \
+  timeout 20 "$panelhost" play far.json -o broken
+printf '{"events": [{"at": 1e999, "set": 304, "value": 1}]}' >huge.json
+expect_error "number overflow" 1 'huge.json: \$.events\[0\].at: the number 1e999 is beyond the range of a double' \
+  "$panelhost" play huge.json -o broken
 if [[ ! -e broken ]]; then pass; else fail "a failed play left files: $(ls -R broken)"; fi
 
 echo "$passed passed, $failed failed"

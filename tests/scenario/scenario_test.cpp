@@ -131,6 +131,56 @@ TEST(Scenario, ErrorsNameTheJsonPathAndTheProblem) {
   }
 }
 
+// Every time is held to the most updates a run makes (a million) before it
+// becomes a count, whichever keys the scenario gives; JSON faults name the
+// file and the path; messages quote a short excerpt.
+TEST(Scenario, TimesJsonFaultsAndLongValuesAreReportedWithThePath) {
+  const std::string long_name(1'000'000, 'g');
+  const std::string deep = std::string(100, '[') + std::string(100, ']');
+  const struct {
+    std::string json;
+    std::string message;
+  } cases[] = {
+      {R"({"events": [{"at": 4e9, "set": 304, "value": 1}]})",
+       "s.json: $.events[0].at: 4e+09 s is beyond the 1000000 updates a run may make (55555.6 s at 18 per second)"},
+      {R"({"events": [{"at": 1e18, "set": 304, "value": 1}]})", "s.json: $.events[0].at: 1e+18 s is beyond"},
+      {R"({"events": [{"at": 1e308, "set": 304, "value": 1}]})", "s.json: $.events[0].at: 1e+308 s is beyond"},
+      {R"({"events": [{"from": 0, "to": 1e9, "ramp": 61, "start": 0, "end": 1}]})", "s.json: $.events[0].to: 1e+09 s is beyond"},
+      {R"({"events": [{"at": 0, "drag": "a!b", "from": [1, 1], "to": [1, 2], "seconds": 1e9}]})",
+       "s.json: $.events[0].seconds: 1e+09 s is beyond"},
+      {R"({"events": [{"at": 55555, "drag": "a!b", "from": [1, 1], "to": [1, 2], "seconds": 1}]})",
+       "s.json: $.events[0].seconds: 55556 s is beyond"},
+      {R"({"events": [], "frames": [1e308]})", "s.json: $.frames[0]: 1e+308 s is beyond"},
+      {R"({"events": [{"at": 1001, "set": 304, "value": 1}], "rate": 1000})",
+       "s.json: $.events[0].at: 1001 s is beyond the 1000000 updates a run may make (1000.0 s at 1000 per second)"},
+      {R"({"events": [{"at": 1e999, "set": 304, "value": 1}]})",
+       "s.json: $.events[0].at: the number 1e999 is beyond the range of a double"},
+      {R"({"events": [], "frames": [1, -1e999]})", "s.json: $.frames[1]: the number -1e999 is beyond"},
+      {R"({"events": [{"at": 0, "set": 304, "value": 1}], "events": []})", "s.json: $.events: the key is given twice"},
+      {R"({"events": [{"at": 0, "at": 1, "set": 304, "value": 1}]})", "s.json: $.events[0].at: the key is given twice"},
+      {R"({"events": )" + deep + "}", "s.json: $.events[0][0][0]"},
+      {R"({"events": [{"at": 0, "click": ")" + long_name + R"(", "x": 1, "y": 1}]})",
+       "s.json: $.events[0].click: expected \"MODULE!GAUGE NAME\", found \"ggg"},
+      {R"({"events": [{"at": 0, "click": "a!b", "x": ")" + long_name + R"(", "y": 1}]})",
+       "s.json: $.events[0].x: expected a whole number of pixels, found \"ggg"},
+      {"{\"events\": [], \"" + long_name + "\": 1}", "s.json: $.ggg"},
+      {"{\"events\": [\x01" + long_name + "]}", "s.json: not valid JSON: parse error at line 1, column 13"},
+  };
+  for (const auto& c : cases) {
+    try {
+      parse_scenario(c.json, "s.json");
+      ADD_FAILURE() << "no error for " << c.json.substr(0, 200);
+    } catch (const ScenarioError& error) {
+      EXPECT_TRUE(std::string(error.what()).starts_with(c.message))
+          << "expected: " << c.message << "\n     got: " << error.what();
+      EXPECT_LT(std::string(error.what()).size(), 300u) << std::string(error.what()).substr(0, 300);
+    }
+  }
+  // Without "duration", a run ends one second after its last event, or at the cap.
+  const Scenario last = parse_scenario(R"({"events": [{"at": 55555, "set": 304, "value": 1}]})", "s.json");
+  EXPECT_EQ(last.updates(), 1'000'001u);
+}
+
 TEST(Scenario, TheBuiltInSortieIsAValidScenario) {
   const Scenario sortie = default_scenario();
   EXPECT_EQ(sortie.name, "sortie");

@@ -1,0 +1,177 @@
+// Modules whose file is cut short or whose ELF headers are damaged: the host
+// reports "FILE: damaged module: WHAT" and stays alive, whatever the dynamic
+// loader would have made of them.
+#include <elf.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "module_files.h"
+#include "panel_host.h"
+
+namespace {
+
+using Bytes = std::string;
+
+Bytes read_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return std::move(bytes).str();
+}
+
+template <typename T>
+T get(const Bytes& bytes, std::size_t offset) {
+  T value;
+  std::memcpy(&value, bytes.data() + offset, sizeof value);
+  return value;
+}
+
+template <typename T>
+void put(Bytes& bytes, std::size_t offset, const T& value) {
+  std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
+// The offset of the first program header of `type` (the `nth` of them).
+std::size_t program_header(const Bytes& bytes, std::uint32_t type, int nth = 0) {
+  const auto header = get<Elf64_Ehdr>(bytes, 0);
+  for (std::size_t i = 0; i < header.e_phnum; ++i) {
+    const std::size_t at = header.e_phoff + i * sizeof(Elf64_Phdr);
+    if (get<Elf64_Phdr>(bytes, at).p_type == type && nth-- == 0) return at;
+  }
+  ADD_FAILURE() << "no program header of type " << type;
+  return 0;
+}
+
+// The end of the last loadable segment's file bytes.
+std::size_t end_of_loads(const Bytes& bytes) {
+  std::size_t end = 0;
+  for (int i = 0; i < 16; ++i) {
+    const auto header = get<Elf64_Ehdr>(bytes, 0);
+    bool found = false;
+    for (std::size_t k = 0, n = 0; k < header.e_phnum; ++k) {
+      const auto segment = get<Elf64_Phdr>(bytes, header.e_phoff + k * sizeof(Elf64_Phdr));
+      if (segment.p_type == PT_LOAD && n++ == static_cast<std::size_t>(i)) {
+        end = std::max<std::size_t>(end, segment.p_offset + segment.p_filesz);
+        found = true;
+      }
+    }
+    if (!found) break;
+  }
+  return end;
+}
+
+// Sets the value of the dynamic entry `tag` as the file holds it.
+void set_dynamic(Bytes& bytes, std::int64_t tag, std::uint64_t value) {
+  const auto dynamic = get<Elf64_Phdr>(bytes, program_header(bytes, PT_DYNAMIC));
+  for (std::size_t at = dynamic.p_offset; at < dynamic.p_offset + dynamic.p_filesz; at += sizeof(Elf64_Dyn)) {
+    auto entry = get<Elf64_Dyn>(bytes, at);
+    if (entry.d_tag == DT_NULL) break;
+    if (entry.d_tag != tag) continue;
+    entry.d_un.d_val = value;
+    put(bytes, at, entry);
+    return;
+  }
+  ADD_FAILURE() << "no dynamic entry " << tag;
+}
+
+// The value of the dynamic entry `tag`.
+std::uint64_t dynamic_value(const Bytes& bytes, std::int64_t tag) {
+  const auto dynamic = get<Elf64_Phdr>(bytes, program_header(bytes, PT_DYNAMIC));
+  for (std::size_t at = dynamic.p_offset; at < dynamic.p_offset + dynamic.p_filesz; at += sizeof(Elf64_Dyn)) {
+    const auto entry = get<Elf64_Dyn>(bytes, at);
+    if (entry.d_tag == tag) return entry.d_un.d_val;
+  }
+  ADD_FAILURE() << "no dynamic entry " << tag;
+  return 0;
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(Bytes&)> apply;
+  const char* problem;
+};
+
+const Damage kDamages[] = {
+    {"cut to 4000 bytes", [](Bytes& b) { b.resize(4000); }, "damaged module: truncated: loadable segment"},
+    {"cut inside the ELF header", [](Bytes& b) { b.resize(40); }, "damaged module: truncated"},
+    {"cut after its loadable segments", [](Bytes& b) { b.resize(end_of_loads(b)); }, "damaged module: truncated: the section header table"},
+    {"a segment's file offset moved off its alignment",
+     [](Bytes& b) {
+       const std::size_t at = program_header(b, PT_LOAD, 1);
+       auto segment = get<Elf64_Phdr>(b, at);
+       segment.p_offset += 0x10;
+       put(b, at, segment);
+     },
+     "damaged module: loadable segment 1: file offset"},
+    {"a segment's file offset past the end",
+     [](Bytes& b) {
+       const std::size_t at = program_header(b, PT_LOAD, 1);
+       auto segment = get<Elf64_Phdr>(b, at);
+       segment.p_offset += 0x100000;
+       put(b, at, segment);
+     },
+     "damaged module: truncated: loadable segment 1"},
+    {"the data segment read from the file's start",
+     [](Bytes& b) {
+       const std::size_t at = program_header(b, PT_LOAD, 3);
+       auto segment = get<Elf64_Phdr>(b, at);
+       segment.p_offset %= segment.p_align;
+       put(b, at, segment);
+     },
+     "damaged module: "},
+    {"bogus DT_STRTAB", [](Bytes& b) { set_dynamic(b, DT_STRTAB, 0x7fff00000000); },
+     "damaged module: dynamic entry DT_STRTAB (0x7fff00000000"},
+    {"bogus DT_SYMTAB", [](Bytes& b) { set_dynamic(b, DT_SYMTAB, 0x40000000); },
+     "damaged module: dynamic entry DT_SYMTAB (0x40000000"},
+    // Past what the file checks look at: the loader itself faults, in the probe.
+    {"a relative relocation turned into a symbol one",
+     [](Bytes& b) {
+       const std::uint64_t at = dynamic_value(b, DT_RELA);  // the first segment maps the file's start at address 0
+       auto relocation = get<Elf64_Rela>(b, at);
+       relocation.r_info = ELF64_R_INFO(0x0FFFFFFF, R_X86_64_GLOB_DAT);
+       put(b, at, relocation);
+     },
+     "damaged module: the dynamic loader gives up on it (exit status 127)"},
+    {"a symbol relocation naming a symbol far past the symbol table",
+     [](Bytes& b) {
+       const std::uint64_t at = dynamic_value(b, DT_RELA) + dynamic_value(b, DT_RELACOUNT) * sizeof(Elf64_Rela);
+       auto relocation = get<Elf64_Rela>(b, at);
+       relocation.r_info = ELF64_R_INFO(0x0FFFFFFF, R_X86_64_GLOB_DAT);
+       put(b, at, relocation);
+     },
+     "damaged module: the dynamic loader crashes on it (SIGSEGV)"},
+    {"string table past its segment", [](Bytes& b) { set_dynamic(b, DT_STRSZ, 0x10000000); },
+     "damaged module: dynamic entry DT_STRTAB"},
+};
+
+TEST(DamagedModules, AreReportedAndTheHostLives) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("panelhost_damaged_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const Bytes original = read_bytes(test_support::module_path("quadrant"));
+  ASSERT_GT(original.size(), 4000u);
+  for (const Damage& damage : kDamages) {
+    SCOPED_TRACE(damage.name);
+    Bytes bytes = original;
+    damage.apply(bytes);
+    const std::filesystem::path path = folder / "quadrant.gau";
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    try {
+      panelhost::PanelHost host;
+      host.load(path);
+      ADD_FAILURE() << "no error";
+    } catch (const panelhost::ModuleError& error) {
+      EXPECT_NE(std::string(error.what()).find(path.string() + ": " + damage.problem), std::string::npos)
+          << error.what();
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
