@@ -59,17 +59,17 @@ Image dial(int w, int h) {
       if (m == 30 && v > 0) nudge = -3.0;
       if (m == 40) nudge = 4.0;
       const Colour colour = v < 0 ? Colour{0.95, 0.70, 0.35} : ink::white;
-      text(cr, std::to_string(m), Font::sans_bold, 10.0, polar(c, 39.0, a + nudge), colour);
+      text(cr, std::to_string(m), Font::din_bold, 10.0, polar(c, 39.0, a + nudge), colour);
     }
   }
   // The 0 stands just above the level-flight line, so the needle at rest
   // lies under it rather than across it.
-  text(cr, "0", Font::sans_bold, 11.0, polar(c, 40.0, 191.0), ink::white);
+  text(cr, "0", Font::din_bold, 11.0, polar(c, 40.0, 191.0), ink::white);
   // Legends: climb above the centre, sink below, and the unit.
-  text(cr, "CLIMB \u2191", Font::condensed_bold, 8.0, Point{60.0, 44.0}, ink::white);
-  text(cr, "SINK \u2193", Font::condensed_bold, 8.0, Point{62.0, 86.0}, Colour{0.95, 0.70, 0.35});
+  text(cr, "CLIMB \u2191", Font::din_bold, 8.0, Point{60.0, 44.0}, ink::white);
+  text(cr, "SINK \u2193", Font::din_bold, 8.0, Point{62.0, 86.0}, Colour{0.95, 0.70, 0.35});
   // The unit in the lower right, which the needle never sweeps.
-  text(cr, "M/S", Font::sans_bold, 10.0, Point{95.0, 93.0}, ink::white);
+  text(cr, "M/S", Font::din_bold, 10.0, Point{95.0, 93.0}, ink::white);
   return canvas.finish(ink_rgb(ink::face));
 }
 
