@@ -96,10 +96,10 @@ Image km_dial(int w, int h) {
       // 0.1 and 0.9 stand beside the counter's frame: eased away from it.
       const double ease = i == 5 ? 5.0 : i == 45 ? -5.0 : 0.0;
       const std::string label = "0." + std::to_string(i / 5);
-      text(cr, label, Font::din_bold, 9.0, polar(c, 28.5, a + ease), ink::white);
+      text(cr, label, Font::din_bold, 9.8, polar(c, 28.5, a + ease), ink::white);
     }
   }
-  text(cr, "km", Font::din_bold, 8.0, Point{c.x, 70.0}, ink::white);
+  text(cr, "km", Font::din_bold, 10.0, Point{c.x, 70.0}, ink::white);
   // The counter window's frame: a bright turned rim two pixels round the
   // window, dark on its inner edge, so the window reads as a hole in the dial
   // whatever the needle does over it.

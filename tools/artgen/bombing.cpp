@@ -40,7 +40,7 @@ Image panel(int w, int h) {
   for (const Square& b : kButtons) {
     const Point c = centre(b);
     push_button(cr, c, 22.0, ink::red);
-    text(cr, "RELEASE", Font::din_bold, 7.0, Point{c.x, b.y + b.size - 4.0}, ink::white);
+    text(cr, "RELEASE", Font::din_bold, 9.8, Point{c.x, b.y + b.size - 4.5}, ink::white);
   }
   switch_plate(cr, kSwitch, kLegends, false);
   for (const Square& l : {kRedLamp, kGreenLamp}) lamp(cr, centre(l), l.size / 2.0 - 0.5, lens::smoke, false);

@@ -115,12 +115,27 @@ struct TextBox {
 
 TextBox measure(cairo_t* cr, const std::string& text, Font font, double size);
 
+// Where text() puts the ink of `s` centred on `centre`.
+struct InkBox {
+  double left;
+  double top;
+  double right;
+  double bottom;
+};
+InkBox ink_box(cairo_t* cr, const std::string& s, Font font, double size, Point centre);
+
 // Text whose ink box is centred on `centre`.
 void text(cairo_t* cr, const std::string& s, Font font, double size, Point centre, Colour colour);
 
 // Text centred on `centre`, turned by `degrees` about it.
 void text_turned(cairo_t* cr, const std::string& s, Font font, double size, Point centre, double degrees,
                  Colour colour);
+
+// The signs the lettering face lacks, drawn as shapes: a degree ring whose
+// top left is at `at`, and an upright arrow of the given height centred on
+// `centre`, pointing up or down.
+void degree_sign(cairo_t* cr, Point at, double cap_height, Colour colour);
+void arrow_sign(cairo_t* cr, Point centre, double height, bool up, Colour colour);
 
 // --- Controls ----------------------------------------------------------------
 
