@@ -99,7 +99,9 @@ Image km_dial(int w, int h) {
       text(cr, label, Font::din_bold, 9.8, polar(c, 28.5, a + ease), ink::white);
     }
   }
-  text(cr, "km", Font::din_bold, 10.0, Point{c.x, 70.0}, ink::white);
+  // The unit beside the hub: above or below it the needle's tail would hide
+  // it at every whole kilometre.
+  text(cr, "km", Font::din_bold, 10.0, Point{c.x + 15.5, c.y + 0.5}, ink::white);
   // The counter window's frame: a bright turned rim two pixels round the
   // window, dark on its inner edge, so the window reads as a hole in the dial
   // whatever the needle does over it.
