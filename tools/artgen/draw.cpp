@@ -254,11 +254,34 @@ void text(cairo_t* cr, const std::string& s, Font font, double size, Point centr
   text_turned(cr, s, font, size, centre, 0.0, colour);
 }
 
+namespace {
+LetteringLog* active_log = nullptr;
+}  // namespace
+
+LetteringLog::LetteringLog() : previous_(active_log) { active_log = this; }
+LetteringLog::~LetteringLog() { active_log = previous_; }
+
 void text_turned(cairo_t* cr, const std::string& s, Font font, double size, Point centre, double degrees,
                  Colour colour) {
   set_font(cr, font, size);
   cairo_text_extents_t e;
   cairo_text_extents(cr, s.c_str(), &e);
+  if (active_log != nullptr) {
+    Lettering box{s, 1e300, 1e300, -1e300, -1e300};
+    const double c = std::cos(radians(degrees));
+    const double n = std::sin(radians(degrees));
+    for (const double dx : {-e.width / 2, e.width / 2})
+      for (const double dy : {-e.height / 2, e.height / 2}) {
+        double x = centre.x + dx * c - dy * n;
+        double y = centre.y + dx * n + dy * c;
+        cairo_user_to_device(cr, &x, &y);
+        box.left = std::min(box.left, x);
+        box.right = std::max(box.right, x);
+        box.top = std::min(box.top, y);
+        box.bottom = std::max(box.bottom, y);
+      }
+    active_log->entries_.push_back(box);
+  }
   cairo_save(cr);
   cairo_translate(cr, centre.x, centre.y);
   cairo_rotate(cr, radians(degrees));

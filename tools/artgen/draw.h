@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <string>
+#include <vector>
 
 #include "calibration.h"
 #include "fonts.h"
@@ -114,6 +115,31 @@ struct TextBox {
 };
 
 TextBox measure(cairo_t* cr, const std::string& text, Font font, double size);
+
+// While a LetteringLog lives, text() and text_turned() note what they letter
+// and the pixel box its ink takes (upright box round turned text), so the
+// checks can tell where a picture's numerals stand.
+struct Lettering {
+  std::string text;
+  double left;
+  double top;
+  double right;
+  double bottom;
+};
+
+class LetteringLog {
+ public:
+  LetteringLog();
+  ~LetteringLog();
+  LetteringLog(const LetteringLog&) = delete;
+  LetteringLog& operator=(const LetteringLog&) = delete;
+  const std::vector<Lettering>& entries() const { return entries_; }
+
+ private:
+  friend void text_turned(cairo_t*, const std::string&, Font, double, Point, double, Colour);
+  std::vector<Lettering> entries_;
+  LetteringLog* previous_;
+};
 
 // Where text() puts the ink of `s` centred on `centre`.
 struct InkBox {
