@@ -217,7 +217,7 @@ Image metre_face(int w, int h) {
   face(cr, c, kInnerGapIn - 0.6, Colour{0.26, 0.26, 0.27});
   ring_scale(cr, kOuterRows, 5, 50, kOuterGapOut - 0.5, kOuterGapOut + 4.0, kOuterStubOut, 57.4, 10.0);
   ring_scale(cr, kInnerRows, 50, 500, kInnerGapOut - 0.5, kInnerGapOut + 3.5, kInnerStubOut, 33.7, 8.5);
-  text(cr, "m", Font::din_bold, 11.0, Point{c.x, c.y + 1.0}, ink::white);
+  text(cr, "m", Font::din_bold, 14.0, Point{c.x, c.y + 0.5}, ink::white);
   Image image = canvas.finish(Rgb{30, 30, 32});
   // The gaps the triangles run in, cut exactly.
   for (int y = 0; y < h; ++y)

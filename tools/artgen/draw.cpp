@@ -267,7 +267,7 @@ void text_turned(cairo_t* cr, const std::string& s, Font font, double size, Poin
   cairo_text_extents_t e;
   cairo_text_extents(cr, s.c_str(), &e);
   if (active_log != nullptr) {
-    Lettering box{s, 1e300, 1e300, -1e300, -1e300};
+    Lettering box{s, 1e300, 1e300, -1e300, -1e300, e.height};
     const double c = std::cos(radians(degrees));
     const double n = std::sin(radians(degrees));
     for (const double dx : {-e.width / 2, e.width / 2})

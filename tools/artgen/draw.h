@@ -125,6 +125,7 @@ struct Lettering {
   double top;
   double right;
   double bottom;
+  double height;  // the ink's own height, across its line however turned
 };
 
 class LetteringLog {
