@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config binutils python3 ccache
   libgtest-dev libbenchmark-dev
-  libcairo2-dev libpng-dev libgif-dev libfreetype-dev fonts-dejavu-core
+  libcairo2-dev libpng-dev libgif-dev libfreetype-dev fonts-dejavu-core fonts-opendin
   libimagequant-dev
   libelf-dev nlohmann-json3-dev libcli11-dev libfmt-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 python3-pefile icoutils

@@ -4,10 +4,13 @@
 // picture numbers mean.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "art_support.h"
+#include "catalogue.h"
 
 namespace art_checks {
 namespace {
@@ -177,6 +180,46 @@ TEST(Pictures, TankSelectorPointsToEachPosition) {
     const Lean l = lean(vt(c.id).image, 64.0, 64.0, 200);
     EXPECT_GT(l.distance, 10.0) << std::hex << c.id;
     EXPECT_NEAR(std::remainder(l.degrees - c.degrees, 360.0), 0.0, 3.0) << std::hex << c.id;
+  }
+}
+
+// --- Lettering legible at 1x --------------------------------------------------
+
+// Lettering smaller than 7 pixels where the picture's space cannot hold
+// more: how small it may be, and why.
+struct SmallLettering {
+  int id;
+  const char* text;
+  double floor;
+  const char* why;
+};
+constexpr SmallLettering kMaySmall[] = {
+    // The metre altimeter's inner ring is about 7.5 pixels wide and its
+    // labels stand across it, with room for their marks' stubs.
+    {0x3A00, "0", 6.0, "inner ring"},
+    {0x3A00, "250", 6.0, "inner ring"},
+    {0x3A00, "500", 6.0, "inner ring"},
+    {0x3A00, "750", 6.0, "inner ring"},
+    // The two of kg/cm2 is a superscript: small by nature, beside letters
+    // that are 8 pixels tall.
+    {0x4300, "2", 5.0, "superscript"},
+    {0x4500, "2", 5.0, "superscript"},
+    {0x4700, "2", 5.0, "superscript"},
+    {0x4900, "2", 5.0, "superscript"},
+};
+
+// Every numeral and legend the generator letters stands at least 7 pixels
+// tall at 1x, the few above excepted.
+TEST(Pictures, LetteringIsAtLeastSevenPixelsTall) {
+  const artgen::Catalogue all = artgen::catalogue();
+  for (const artgen::Bitmap& bitmap : all.bitmaps) {
+    for (const artgen::Lettering& l : artgen::lettering_of(bitmap)) {
+      double floor = 7.0;
+      for (const SmallLettering& s : kMaySmall)
+        if (bitmap.module == artgen::Module::velmar_tavrin && s.id == bitmap.id && l.text == s.text)
+          floor = s.floor;
+      EXPECT_GE(l.height, floor) << artgen::file_name(bitmap) << ": \"" << l.text << "\"";
+    }
   }
 }
 

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "art_support.h"
@@ -133,6 +135,91 @@ TEST(Scales, EveryNeedleTipLiesOnTheMarkItReads) {
     }
   }
   EXPECT_GT(needles, 0);
+}
+
+// Numerals are what the generator letters with digits only ("0", "0.5",
+// "120"); legends and letters are not numerals.
+bool is_numeral(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+}
+
+const artgen::Bitmap& bitmap_of(const artgen::Catalogue& all, int id) {
+  const auto it = std::find_if(all.bitmaps.begin(), all.bitmaps.end(), [&](const artgen::Bitmap& b) {
+    return b.module == artgen::Module::velmar_tavrin && b.id == id;
+  });
+  if (it == all.bitmaps.end()) throw std::runtime_error("no bitmap " + std::to_string(id));
+  return *it;
+}
+
+// Numerals that `needle`, turned to `degrees` about the dial's pivot as the
+// host turns it, covers: some of its drawn pixels land inside the numeral's
+// ink box (less half a pixel each side, for the anti-aliased edge).
+std::vector<std::string> covered(const artgen::Image& needle, artgen::Pivot needle_pivot, artgen::Pivot pivot,
+                                 double degrees, const std::vector<artgen::Lettering>& numerals) {
+  const double c = std::cos(degrees * kPi / 180.0);
+  const double s = std::sin(degrees * kPi / 180.0);
+  std::vector<std::string> hit;
+  for (const artgen::Lettering& n : numerals) {
+    bool covers = false;
+    for (int y = 0; y < needle.height() && !covers; ++y)
+      for (int x = 0; x < needle.width() && !covers; ++x) {
+        if (is_black(needle.at(x, y))) continue;
+        const double dx = x - needle_pivot.x;
+        const double dy = y - needle_pivot.y;
+        const double px = pivot.x + 0.5 + dx * c - dy * s;
+        const double py = pivot.y + 0.5 + dx * s + dy * c;
+        covers = px > n.left + 0.5 && px < n.right - 0.5 && py > n.top + 0.5 && py < n.bottom - 0.5;
+      }
+    if (covers) hit.push_back(n.text);
+  }
+  return hit;
+}
+
+// Dials whose numerals a needle may cover at a table row's value, and why.
+struct Exception {
+  int dial;
+  const char* why;
+};
+constexpr Exception kMayCover[] = {
+    {0x1800, "airspeed: 50, 100 and 700 are rows; eight numerals share the ring inside the ticks, each about 20 "
+             "degrees wide there, and the needle needs about 10 degrees either side of its mark"},
+    {0x1A00, "vertical speed: every row is a numbered mark (5 to 40 m/s) and the numerals already close up on "
+             "either side of the upper half; set aside, they run into each other"},
+    {0x1F00, "tachometers: 6, 10 and 35 are rows; the numerals stand inside the ticks, where the needle "
+             "sweeps, and easing them 10 degrees aside still leaves them under the blade"},
+    {0x3400, "Km altimeter: a numbered tenth every 36 degrees, each numeral about 26 degrees wide at the only "
+             "radius inside the needle's reach"},
+    {0x3B00, "clock: the hands sweep the hour numerals, as on any clock"},
+};
+
+// At every table row's value a needle lies clear of the numerals on its dial,
+// so the reading it points at can be read; the dials above excepted.
+TEST(Scales, NoNeedleCoversANumeralAtATableRow) {
+  const artgen::Catalogue all = artgen::catalogue();
+  for (const Exception& e : kMayCover)
+    EXPECT_TRUE(std::any_of(all.scales.begin(), all.scales.end(),
+                            [&](const artgen::Scale& scale) { return scale.bitmap_id == e.dial; }))
+        << "no scale on 0x" << std::hex << e.dial;
+  int checked = 0;
+  for (const artgen::Scale& scale : all.scales) {
+    if (scale.needle_bitmap == 0) continue;
+    if (std::any_of(std::begin(kMayCover), std::end(kMayCover),
+                    [&](const Exception& e) { return e.dial == scale.bitmap_id; }))
+      continue;
+    std::vector<artgen::Lettering> numerals;
+    for (const artgen::Lettering& l : artgen::lettering_of(bitmap_of(all, scale.bitmap_id)))
+      if (is_numeral(l.text)) numerals.push_back(l);
+    const artgen::Image& needle = vt(scale.needle_bitmap).image;
+    for (const artgen::CalRow& row : scale.rows) {
+      const double degrees = host_angle(scale.rows, scale.pivot, row.value);
+      const std::vector<std::string> hit = covered(needle, scale.needle_pivot, scale.pivot, degrees, numerals);
+      ++checked;
+      for (const std::string& numeral : hit)
+        ADD_FAILURE() << "bitmap 0x" << std::hex << scale.bitmap_id << ", needle 0x" << scale.needle_bitmap
+                      << std::dec << " at " << row.value << " covers \"" << numeral << "\"";
+    }
+  }
+  EXPECT_GT(checked, 0);
 }
 
 TEST(Scales, TheRuleHereMatchesTheWorkedDirections) {

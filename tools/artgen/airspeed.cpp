@@ -38,9 +38,9 @@ Image dial(int w, int h) {
   for (int kmh : {50, 100, 200, 300, 400, 500, 600, 700}) {
     const double a = needle_angle(kRows, kPivot, units(kmh));
     const double r = kmh == 100 ? 37.5 : 38.5;
-    text(cr, std::to_string(kmh), Font::condensed_bold, kmh < 100 ? 10.0 : 9.5, polar(c, r, a), ink::white);
+    text(cr, std::to_string(kmh), Font::din_bold, kmh < 100 ? 10.0 : 9.8, polar(c, r, a), ink::white);
   }
-  text(cr, "Km/h", Font::sans_bold, 9.0, Point{64.5, 86.0}, ink::white);
+  text(cr, "Km/h", Font::din_bold, 10.0, Point{64.5, 86.0}, ink::white);
   // A hub the needle's cap sits on.
   disc(cr, c, 5.0, Colour{0.22, 0.22, 0.23});
   return canvas.finish(ink_rgb(ink::face));

@@ -96,10 +96,12 @@ Image km_dial(int w, int h) {
       // 0.1 and 0.9 stand beside the counter's frame: eased away from it.
       const double ease = i == 5 ? 5.0 : i == 45 ? -5.0 : 0.0;
       const std::string label = "0." + std::to_string(i / 5);
-      text(cr, label, Font::condensed_bold, 9.0, polar(c, 28.5, a + ease), ink::white);
+      text(cr, label, Font::din_bold, 9.8, polar(c, 28.5, a + ease), ink::white);
     }
   }
-  text(cr, "km", Font::sans_bold, 8.0, Point{c.x, 70.0}, ink::white);
+  // The unit beside the hub: above or below it the needle's tail would hide
+  // it at every whole kilometre.
+  text(cr, "km", Font::din_bold, 10.0, Point{c.x + 15.5, c.y + 0.5}, ink::white);
   // The counter window's frame: a bright turned rim two pixels round the
   // window, dark on its inner edge, so the window reads as a hole in the dial
   // whatever the needle does over it.
@@ -133,7 +135,7 @@ Image counter_strip(int w, int h) {
   cairo_paint(cr);
   for (int n = 0; n <= 30; ++n) {
     const double centre = n * kCounterPitch + kCounterWindowWidth / 2.0;
-    text(cr, std::to_string(n), Font::condensed_bold, 11.5, Point{centre, h / 2.0}, ink::white);
+    text(cr, std::to_string(n), Font::din_bold, 11.5, Point{centre, h / 2.0}, ink::white);
   }
   return canvas.finish(kCounterGround);
 }
@@ -200,7 +202,7 @@ void ring_scale(cairo_t* cr, std::span<const CalRow> rows, int step, int last, d
     // taking the ring's whole width.
     if (v % (last / 2) == 0) {
       tick(cr, c, a, r_tick_in, r_stub_out, 1.8, ink::white);
-      text_turned(cr, std::to_string(v), Font::condensed_bold, label_size, polar(c, r_label, a), a + 90.0, ink::white);
+      text_turned(cr, std::to_string(v), Font::din_bold, label_size, polar(c, r_label, a), a + 90.0, ink::white);
     } else {
       tick(cr, c, a, r_tick_in, r_tick_out, 1.5, ink::white);
     }
@@ -215,7 +217,7 @@ Image metre_face(int w, int h) {
   face(cr, c, kInnerGapIn - 0.6, Colour{0.26, 0.26, 0.27});
   ring_scale(cr, kOuterRows, 5, 50, kOuterGapOut - 0.5, kOuterGapOut + 4.0, kOuterStubOut, 57.4, 10.0);
   ring_scale(cr, kInnerRows, 50, 500, kInnerGapOut - 0.5, kInnerGapOut + 3.5, kInnerStubOut, 33.7, 8.5);
-  text(cr, "m", Font::sans_bold, 11.0, Point{c.x, c.y + 1.0}, ink::white);
+  text(cr, "m", Font::din_bold, 14.0, Point{c.x, c.y + 0.5}, ink::white);
   Image image = canvas.finish(Rgb{30, 30, 32});
   // The gaps the triangles run in, cut exactly.
   for (int y = 0; y < h; ++y)

@@ -29,7 +29,7 @@ Image panel(int w, int h) {
   cairo_t* cr = canvas.cr();
   case_plate(cr, 0, 0, w, h, 5.0);
   for (const Point s : {Point{8, 8}, Point{8, 120}, Point{136, 120}, Point{72, 184}}) screw(cr, s, 3.5);
-  text(cr, "AUTO", Font::sans_bold, 11.0, Point{centre(kLamp).x, 8.5}, ink::white);
+  text(cr, "AUTO", Font::din_bold, 11.0, Point{centre(kLamp).x, 8.5}, ink::white);
   for (const facts::Switch& s : facts::kSwitches) switch_plate(cr, square(s), kLegends, false);
   lamp(cr, centre(kLamp), kLamp.size / 2.0 - 0.5, lens::smoke, false);
   return canvas.finish(ink_rgb(ink::panel));

@@ -47,9 +47,9 @@ Image plate(int w, int h) {
   // Position marks: a wedge at each position, lettered beyond it.
   for (const double a : {kOnDegrees, kOffDegrees})
     wedge(cr, kKnob, a, kKnobRadius + 4.0, kMarkRadius, 7.0, a == kOnDegrees ? ink::white : ink::red);
-  text(cr, "ON", Font::sans_bold, 11.0, polar(kKnob, kMarkRadius + 10.0, kOnDegrees), ink::white);
-  text(cr, "OFF", Font::sans_bold, 11.0, polar(kKnob, kMarkRadius + 12.0, kOffDegrees), ink::red);
-  text(cr, "BATTERY", Font::condensed_bold, 9.0, Point{64.0, 46.5}, ink::white);
+  text(cr, "ON", Font::din_bold, 11.0, polar(kKnob, kMarkRadius + 10.0, kOnDegrees), ink::white);
+  text(cr, "OFF", Font::din_bold, 11.0, polar(kKnob, kMarkRadius + 12.0, kOffDegrees), ink::red);
+  text(cr, "BATTERY", Font::din_bold, 10.0, Point{64.0, 46.5}, ink::white);
   knob_base(cr);
   lamp(cr, kLamp, kLampRadius, lens::smoke, false);
   return canvas.finish(ink_rgb(ink::panel));

@@ -36,19 +36,19 @@ Image panel(int w, int h) {
   rounded_rect_path(cr, 16.5, 8.5, 111.0, 30.0, 4.0);
   set_colour(cr, mix(ink::panel, ink::shadow, 0.6));
   cairo_fill(cr);
-  text(cr, "BOMBS", Font::sans_bold, 19.0, Point{72.0, 23.5}, ink::red);
+  text(cr, "BOMBS", Font::din_bold, 19.0, Point{72.0, 23.5}, ink::red);
   for (const Square& b : kButtons) {
     const Point c = centre(b);
     push_button(cr, c, 22.0, ink::red);
-    text(cr, "RELEASE", Font::condensed_bold, 7.0, Point{c.x, b.y + b.size - 4.0}, ink::white);
+    text(cr, "RELEASE", Font::din_bold, 9.8, Point{c.x, b.y + b.size - 4.5}, ink::white);
   }
   switch_plate(cr, kSwitch, kLegends, false);
   for (const Square& l : {kRedLamp, kGreenLamp}) lamp(cr, centre(l), l.size / 2.0 - 0.5, lens::smoke, false);
   // What each lamp tells of the bay doors: red as soon as they leave shut,
   // green once they are open.
   const double legend_x = (kRedLamp.x + kRedLamp.size + kButtons[0].x) / 2.0;
-  text(cr, "AJAR", Font::condensed_bold, 10.0, Point{legend_x, centre(kRedLamp).y}, Colour{0.95, 0.55, 0.50});
-  text(cr, "OPEN", Font::condensed_bold, 10.0, Point{legend_x, centre(kGreenLamp).y}, Colour{0.60, 0.90, 0.60});
+  text(cr, "AJAR", Font::din_bold, 10.0, Point{legend_x, centre(kRedLamp).y}, Colour{0.95, 0.55, 0.50});
+  text(cr, "OPEN", Font::din_bold, 10.0, Point{legend_x, centre(kGreenLamp).y}, Colour{0.60, 0.90, 0.60});
   return canvas.finish(ink_rgb(ink::panel));
 }
 

@@ -38,4 +38,10 @@ Catalogue catalogue() {
   return all;
 }
 
+std::vector<Lettering> lettering_of(const Bitmap& bitmap) {
+  LetteringLog log;
+  (void)bitmap.paint(bitmap.width, bitmap.height);
+  return log.entries();
+}
+
 }  // namespace artgen

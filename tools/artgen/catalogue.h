@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calibration.h"
+#include "draw.h"
 #include "image.h"
 
 namespace artgen {
@@ -60,5 +61,9 @@ std::string file_name(const Bitmap& bitmap);
 
 // Every bitmap of both modules and every printed scale.
 Catalogue catalogue();
+
+// What the bitmap's painter letters, and the pixel box of each, in the
+// order drawn.
+std::vector<Lettering> lettering_of(const Bitmap& bitmap);
 
 }  // namespace artgen

@@ -35,7 +35,7 @@ Image face_picture(int w, int h) {
   }
   for (const int m : {0, 15, 30, 45}) {
     const std::string label = m == 0 ? "12" : std::to_string(m / 5);
-    text(cr, label, Font::sans_bold, 8.0, polar(c, 18.5, minute_angle(m)), ink::white);
+    text(cr, label, Font::din_bold, 9.8, polar(c, 18.5, minute_angle(m)), ink::white);
   }
   // The hub's boss; the hands' own caps sit on it.
   disc(cr, c, 2.5, Colour{0.30, 0.30, 0.31});

@@ -69,7 +69,7 @@ Image whiskey_case(int w, int h) {
   cairo_rectangle(cr, whiskey::kCardPosition.x, whiskey::kCardPosition.y, 70.0, 34.0);
   set_colour(cr, Colour{kCardGround.r / 255.0, kCardGround.g / 255.0, kCardGround.b / 255.0});
   cairo_fill(cr);
-  text(cr, "COMPASS", Font::condensed_bold, 7.0, Point{c.x, 92.0}, Colour{0.70, 0.70, 0.68});
+  text(cr, "COMPASS", Font::din_bold, 9.8, Point{c.x, 92.0}, Colour{0.70, 0.70, 0.68});
   return canvas.finish(Rgb{40, 40, 42});
 }
 
@@ -81,7 +81,7 @@ Image whiskey_card(int w, int h) {
   for (int k = 1, n = 0; k < kCardTicks; k += 3, ++n) {
     const double centre = tick_column(k) + 1.0;  // between the tick's two columns
     const bool cardinal = kCardLabels[n][1] == '\0' && kCardLabels[n][0] > '9';
-    text(cr, kCardLabels[n], Font::sans_bold, cardinal ? 12.0 : 10.0, Point{centre, 18.5},
+    text(cr, kCardLabels[n], Font::din_bold, cardinal ? 12.0 : 10.0, Point{centre, 18.5},
          cardinal ? ink::white : Colour{0.86, 0.86, 0.82});
   }
   Image image = canvas.finish(kCardGround);
@@ -138,7 +138,7 @@ Image rose(int w, int h) {
   for (int i = 0; i < 12; ++i) {
     const double a = 30.0 * i;
     const bool cardinal = i % 3 == 0;
-    text_turned(cr, kRoseLabels[i], Font::sans_bold, cardinal ? 10.5 : 9.5, polar(c, 47.8, a), a + 90.0,
+    text_turned(cr, kRoseLabels[i], Font::din_bold, cardinal ? 10.5 : 9.8, polar(c, 47.8, a), a + 90.0,
                 cardinal ? Colour{0.98, 0.80, 0.30} : ink::white);
   }
   return canvas.finish(Rgb{30, 34, 42});

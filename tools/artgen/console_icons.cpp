@@ -34,7 +34,7 @@ Image button(int w, int h, const char* letter) {
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
-  text(cr, letter, Font::sans_bold, 12.0, Point{w / 2.0, h / 2.0}, Colour{0.08, 0.08, 0.09});
+  text(cr, letter, Font::din_bold, 14.0, Point{w / 2.0, h / 2.0}, Colour{0.08, 0.08, 0.09});
   return canvas.finish(Rgb{150, 150, 150});
 }
 

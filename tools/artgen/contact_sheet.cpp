@@ -70,7 +70,7 @@ void write_contact_sheet(const std::vector<Drawn>& pictures, const std::string& 
   cairo_set_source_rgb(cr, 0.05, 0.05, 0.1);
   for (const Placed& p : placed) {
     const std::string text = label(*p.drawn.bitmap);
-    set_font(cr, Font::sans, 11);
+    set_font(cr, Font::din, 11);
     cairo_move_to(cr, p.x, p.y + p.drawn.image->height() * scale + kLabelHeight - 3);
     cairo_show_text(cr, text.c_str());
   }

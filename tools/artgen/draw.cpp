@@ -214,15 +214,74 @@ TextBox measure(cairo_t* cr, const std::string& s, Font font, double size) {
   return TextBox{e.width, e.height};
 }
 
+InkBox ink_box(cairo_t* cr, const std::string& s, Font font, double size, Point centre) {
+  const TextBox box = measure(cr, s, font, size);
+  return InkBox{centre.x - box.width / 2, centre.y - box.height / 2, centre.x + box.width / 2,
+                centre.y + box.height / 2};
+}
+
+void degree_sign(cairo_t* cr, Point at, double cap_height, Colour colour) {
+  const double r = cap_height * 0.2;
+  const double stroke = std::max(0.9, cap_height * 0.13);
+  cairo_new_path(cr);
+  cairo_arc(cr, at.x + r + stroke / 2, at.y + r + stroke / 2, r, 0.0, 2.0 * kPi);
+  cairo_set_line_width(cr, stroke);
+  set_colour(cr, colour);
+  cairo_stroke(cr);
+}
+
+void arrow_sign(cairo_t* cr, Point centre, double height, bool up, Colour colour) {
+  const double s = up ? -1.0 : 1.0;
+  const double head = height * 0.45;
+  const double half = height * 0.32;
+  const double stem = std::max(0.9, height * 0.14);
+  const double tip_y = centre.y + s * height / 2;
+  const double base_y = tip_y - s * head;
+  cairo_new_path(cr);
+  cairo_move_to(cr, centre.x, tip_y);
+  cairo_line_to(cr, centre.x + half, base_y);
+  cairo_line_to(cr, centre.x + stem / 2, base_y);
+  cairo_line_to(cr, centre.x + stem / 2, centre.y - s * height / 2);
+  cairo_line_to(cr, centre.x - stem / 2, centre.y - s * height / 2);
+  cairo_line_to(cr, centre.x - stem / 2, base_y);
+  cairo_line_to(cr, centre.x - half, base_y);
+  cairo_close_path(cr);
+  set_colour(cr, colour);
+  cairo_fill(cr);
+}
+
 void text(cairo_t* cr, const std::string& s, Font font, double size, Point centre, Colour colour) {
   text_turned(cr, s, font, size, centre, 0.0, colour);
 }
+
+namespace {
+LetteringLog* active_log = nullptr;
+}  // namespace
+
+LetteringLog::LetteringLog() : previous_(active_log) { active_log = this; }
+LetteringLog::~LetteringLog() { active_log = previous_; }
 
 void text_turned(cairo_t* cr, const std::string& s, Font font, double size, Point centre, double degrees,
                  Colour colour) {
   set_font(cr, font, size);
   cairo_text_extents_t e;
   cairo_text_extents(cr, s.c_str(), &e);
+  if (active_log != nullptr) {
+    Lettering box{s, 1e300, 1e300, -1e300, -1e300, e.height};
+    const double c = std::cos(radians(degrees));
+    const double n = std::sin(radians(degrees));
+    for (const double dx : {-e.width / 2, e.width / 2})
+      for (const double dy : {-e.height / 2, e.height / 2}) {
+        double x = centre.x + dx * c - dy * n;
+        double y = centre.y + dx * n + dy * c;
+        cairo_user_to_device(cr, &x, &y);
+        box.left = std::min(box.left, x);
+        box.right = std::max(box.right, x);
+        box.top = std::min(box.top, y);
+        box.bottom = std::max(box.bottom, y);
+      }
+    active_log->entries_.push_back(box);
+  }
   cairo_save(cr);
   cairo_translate(cr, centre.x, centre.y);
   cairo_rotate(cr, radians(degrees));

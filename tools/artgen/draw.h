@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <string>
+#include <vector>
 
 #include "calibration.h"
 #include "fonts.h"
@@ -115,12 +116,53 @@ struct TextBox {
 
 TextBox measure(cairo_t* cr, const std::string& text, Font font, double size);
 
+// While a LetteringLog lives, text() and text_turned() note what they letter
+// and the pixel box its ink takes (upright box round turned text), so the
+// checks can tell where a picture's numerals stand.
+struct Lettering {
+  std::string text;
+  double left;
+  double top;
+  double right;
+  double bottom;
+  double height;  // the ink's own height, across its line however turned
+};
+
+class LetteringLog {
+ public:
+  LetteringLog();
+  ~LetteringLog();
+  LetteringLog(const LetteringLog&) = delete;
+  LetteringLog& operator=(const LetteringLog&) = delete;
+  const std::vector<Lettering>& entries() const { return entries_; }
+
+ private:
+  friend void text_turned(cairo_t*, const std::string&, Font, double, Point, double, Colour);
+  std::vector<Lettering> entries_;
+  LetteringLog* previous_;
+};
+
+// Where text() puts the ink of `s` centred on `centre`.
+struct InkBox {
+  double left;
+  double top;
+  double right;
+  double bottom;
+};
+InkBox ink_box(cairo_t* cr, const std::string& s, Font font, double size, Point centre);
+
 // Text whose ink box is centred on `centre`.
 void text(cairo_t* cr, const std::string& s, Font font, double size, Point centre, Colour colour);
 
 // Text centred on `centre`, turned by `degrees` about it.
 void text_turned(cairo_t* cr, const std::string& s, Font font, double size, Point centre, double degrees,
                  Colour colour);
+
+// The signs the lettering face lacks, drawn as shapes: a degree ring whose
+// top left is at `at`, and an upright arrow of the given height centred on
+// `centre`, pointing up or down.
+void degree_sign(cairo_t* cr, Point at, double cap_height, Colour colour);
+void arrow_sign(cairo_t* cr, Point centre, double height, bool up, Colour colour);
 
 // --- Controls ----------------------------------------------------------------
 

@@ -52,7 +52,7 @@ Image handle(int w, int h) {
       cairo_stroke(cr);
     }
   }
-  text(cr, "EJECT", Font::sans_bold, 17.0, kLegendCentre, Colour{0.80, 0.06, 0.04});
+  text(cr, "EJECT", Font::din_bold, 17.0, kLegendCentre, Colour{0.80, 0.06, 0.04});
   return canvas.finish(Rgb{30, 30, 30});
 }
 

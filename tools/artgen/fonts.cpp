@@ -12,20 +12,12 @@ namespace artgen {
 
 namespace {
 
-#ifndef ARTGEN_FONT_DIR
-#define ARTGEN_FONT_DIR "/usr/share/fonts/truetype/dejavu"
+#ifndef ARTGEN_FONT_FILE
+#define ARTGEN_FONT_FILE "/usr/share/fonts/truetype/opendin/OSP-DIN.ttf"
 #endif
 
-const char* file_of(Font font) {
-  switch (font) {
-    case Font::sans: return "DejaVuSans.ttf";
-    case Font::sans_bold: return "DejaVuSans-Bold.ttf";
-    case Font::condensed_bold: return "DejaVuSansCondensed-Bold.ttf";
-    case Font::serif_bold: return "DejaVuSerif-Bold.ttf";
-    case Font::mono_bold: return "DejaVuSansMono-Bold.ttf";
-  }
-  return "DejaVuSans.ttf";
-}
+// Capital height per em: the sizes the painters give are meant for 0.73.
+constexpr double kCapScale = 0.73 / 0.70;
 
 // The faces live as long as the program: cairo keeps referring to them.
 class Faces {
@@ -36,18 +28,18 @@ class Faces {
   cairo_font_face_t* get(Font font) {
     auto& slot = faces_[static_cast<std::size_t>(font)];
     if (slot == nullptr) {
-      const std::string path = std::string(ARTGEN_FONT_DIR) + "/" + file_of(font);
       FT_Face face = nullptr;
-      if (FT_New_Face(library_, path.c_str(), 0, &face) != 0)
-        throw std::runtime_error("cannot load font " + path);
+      if (FT_New_Face(library_, ARTGEN_FONT_FILE, 0, &face) != 0)
+        throw std::runtime_error(std::string("cannot load font ") + ARTGEN_FONT_FILE);
       slot = cairo_ft_font_face_create_for_ft_face(face, 0);
+      if (font == Font::din_bold) cairo_ft_font_face_set_synthesize(slot, CAIRO_FT_SYNTHESIZE_BOLD);
     }
     return slot;
   }
 
  private:
   FT_Library library_ = nullptr;
-  std::array<cairo_font_face_t*, 5> faces_{};
+  std::array<cairo_font_face_t*, 2> faces_{};
 };
 
 Faces& faces() {
@@ -59,7 +51,7 @@ Faces& faces() {
 
 void set_font(cairo_t* cr, Font font, double size) {
   cairo_set_font_face(cr, faces().get(font));
-  cairo_set_font_size(cr, size);
+  cairo_set_font_size(cr, size * kCapScale);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);

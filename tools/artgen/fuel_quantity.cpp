@@ -57,9 +57,9 @@ void scale(cairo_t* cr, std::span<const CalRow> rows) {
   const double a0 = needle_angle(rows, kPivot, 0.0);
   const double a5 = needle_angle(rows, kPivot, 5 * kUnitsPerDivision);
   const double a10 = needle_angle(rows, kPivot, 10 * kUnitsPerDivision);
-  text(cr, "0", Font::sans_bold, kNumeralSize, polar(c, kNumeralRadius, a0 - turn * kNumeralBeyond), ink::red);
-  text(cr, "5", Font::sans_bold, kNumeralSize, polar(c, kNumeralRadius + 1.0, a5), ink::white);
-  text(cr, "10", Font::sans_bold, kNumeralSize, polar(c, kNumeralRadius, a10 + turn * kNumeralBeyond),
+  text(cr, "0", Font::din_bold, kNumeralSize, polar(c, kNumeralRadius, a0 - turn * kNumeralBeyond), ink::red);
+  text(cr, "5", Font::din_bold, kNumeralSize, polar(c, kNumeralRadius + 1.0, a5), ink::white);
+  text(cr, "10", Font::din_bold, kNumeralSize, polar(c, kNumeralRadius, a10 + turn * kNumeralBeyond),
        ink::white);
 }
 
@@ -72,10 +72,10 @@ Image dial(int w, int h) {
   scale(cr, kRightRows);
   // The half-scales' letters at the top and the unit at the bottom, where
   // neither needle ever passes.
-  text(cr, "L", Font::sans_bold, 13.0, Point{55.0, 33.0}, ink::white);
-  text(cr, "R", Font::sans_bold, 13.0, Point{74.5, 33.0}, ink::white);
-  text(cr, "LITRES", Font::condensed_bold, 10.0, Point{64.5, 98.5}, ink::white);
-  text(cr, "\u00d7100", Font::condensed_bold, 10.0, Point{64.5, 109.5}, ink::white);
+  text(cr, "L", Font::din_bold, 13.0, Point{55.0, 33.0}, ink::white);
+  text(cr, "R", Font::din_bold, 13.0, Point{74.5, 33.0}, ink::white);
+  text(cr, "LITRES", Font::din_bold, 10.0, Point{64.5, 98.5}, ink::white);
+  text(cr, "\u00d7100", Font::din_bold, 10.0, Point{64.5, 109.5}, ink::white);
   return canvas.finish(ink_rgb(ink::face));
 }
 

@@ -43,10 +43,10 @@ Image plate(int w, int h) {
   // Position marks: a white wedge pointing in at each of the four.
   for (const double a : {kUp, kLeft, kRight, kDown})
     wedge(cr, kCentre, a, kRing - 7.0, kRing + 0.5, 6.0, a == kDown ? ink::red : ink::white);
-  text(cr, "L+R", Font::sans_bold, 11.0, Point{64.0, 12.5}, ink::white);
-  text(cr, "L", Font::sans_bold, 13.0, Point{13.0, 64.0}, ink::white);
-  text(cr, "R", Font::sans_bold, 13.0, Point{115.0, 64.0}, ink::white);
-  text(cr, "OFF", Font::sans_bold, 10.0, Point{64.0, 115.5}, ink::red);
+  text(cr, "L+R", Font::din_bold, 11.0, Point{64.0, 12.5}, ink::white);
+  text(cr, "L", Font::din_bold, 13.0, Point{13.0, 64.0}, ink::white);
+  text(cr, "R", Font::din_bold, 13.0, Point{115.0, 64.0}, ink::white);
+  text(cr, "OFF", Font::din_bold, 10.0, Point{64.0, 115.5}, ink::red);
   // The knob's hub.
   disc(cr, kCentre, 22.0, Colour{0.22, 0.22, 0.23});
   disc(cr, kCentre, 20.0, Colour{0.10, 0.10, 0.11});

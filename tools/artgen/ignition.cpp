@@ -32,9 +32,9 @@ Image strip(int w, int h) {
 
 void switch_with_legend(cairo_t* cr, const Square& area, const char* number, bool up) {
   const Point c = centre(area);
-  text(cr, number, Font::sans_bold, 12.0, Point{area.x + 9.0, c.y}, ink::white);
-  text(cr, "ON", Font::condensed_bold, 8.0, Point{area.x + 53.0, 9.0}, ink::white);
-  text(cr, "OFF", Font::condensed_bold, 8.0, Point{area.x + 53.0, 55.0}, ink::white);
+  text(cr, number, Font::din_bold, 12.0, Point{area.x + 9.0, c.y}, ink::white);
+  text(cr, "ON", Font::din_bold, 9.8, Point{area.x + 53.0, 9.0}, ink::white);
+  text(cr, "OFF", Font::din_bold, 9.8, Point{area.x + 53.0, 55.0}, ink::white);
   panel_toggle(cr, c, up);
 }
 
@@ -46,7 +46,7 @@ Image panel(std::uint32_t state) {
   switch_with_legend(cr, kSecondSwitch, "2", (state & facts::kSecondOn) != 0);
   const Point s = centre(kStarter);
   push_button(cr, Point{s.x, s.y - 4.0}, 19.0, ink::red);
-  text(cr, "START", Font::condensed_bold, 8.0, Point{s.x, 58.0}, ink::white);
+  text(cr, "START", Font::din_bold, 9.8, Point{s.x, 58.0}, ink::white);
   return canvas.finish(Rgb{33, 34, 33});
 }
 

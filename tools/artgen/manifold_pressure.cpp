@@ -64,9 +64,9 @@ Image dial(int w, int h) {
     char label[8];
     std::snprintf(label, sizeof label, "%.1f", ata);
     const double a = needle_angle(kRows, kPivot, value_of(ata));
-    text(cr, label, Font::condensed_bold, 9.5, polar(c, kNumeralRadius, a), ink::white);
+    text(cr, label, Font::din_bold, 9.8, polar(c, kNumeralRadius, a), ink::white);
   }
-  text(cr, "ATA", Font::sans_bold, 8.0, Point{c.x, c.y + 22.0}, ink::white);
+  text(cr, "ATA", Font::din_bold, 10.0, Point{c.x, c.y + 22.0}, ink::white);
   // The hub: a turned boss the needle's counterweight sits on.
   disc(cr, c, kHubRadius + 1.0, ink::shadow);
   shaded_disc(cr, c, kHubRadius, Colour{0.72, 0.72, 0.72}, Colour{0.30, 0.30, 0.31});

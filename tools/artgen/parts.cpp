@@ -69,8 +69,8 @@ void switch_plate(cairo_t* cr, const Square& s, SwitchLegends legends, bool up) 
   set_colour(cr, mix(ink::panel, Colour{1, 1, 1}, 0.18));
   cairo_stroke(cr);
   const Point c = centre(s);
-  text(cr, legends.up, Font::condensed_bold, 7.0, Point{c.x + 20.0, y + 11.0}, ink::white);
-  text(cr, legends.down, Font::condensed_bold, 7.0, Point{c.x + 20.0, y + size - 11.0}, ink::white);
+  text(cr, legends.up, Font::din_bold, 9.8, Point{c.x + 18.5, y + 11.0}, ink::white);
+  text(cr, legends.down, Font::din_bold, 9.8, Point{c.x + 18.5, y + size - 11.0}, ink::white);
   panel_toggle(cr, c, up);
 }
 

@@ -80,12 +80,16 @@ Image dial(const Printed& s) {
     tick(cr, c, a, kTickInner, outer, major ? 2.3 : 1.3, ink::white);
   }
   // The end numerals, outside the ends of the arc.
-  text(cr, "0", Font::sans_bold, 14.0, polar(c, kNumeralRadius, a0 - kNumeralBeyond), ink::white);
-  text(cr, std::to_string(s.full), Font::sans_bold, 14.0, polar(c, kNumeralRadius, a1 + kNumeralBeyond),
+  text(cr, "0", Font::din_bold, 14.0, polar(c, kNumeralRadius, a0 - kNumeralBeyond), ink::white);
+  text(cr, std::to_string(s.full), Font::din_bold, 14.0, polar(c, kNumeralRadius, a1 + kNumeralBeyond),
        ink::white);
   // The unit, kilograms per square centimetre.
-  text(cr, "kg/cm\u00b2", Font::sans_bold, 11.0, Point{c.x, c.y + 27.0}, ink::white);
-  text(cr, s.title, Font::condensed_bold, 11.0, Point{c.x, c.y + 14.0}, Colour{0.95, 0.80, 0.45});
+  // The face has no superscript two: a small 2 stands at the cap line.
+  const TextBox two = measure(cr, "2", Font::din_bold, 7.0);
+  const InkBox unit = ink_box(cr, "kg/cm", Font::din_bold, 11.0, Point{c.x - (two.width + 0.6) / 2, c.y + 27.0});
+  text(cr, "kg/cm", Font::din_bold, 11.0, Point{c.x - (two.width + 0.6) / 2, c.y + 27.0}, ink::white);
+  text(cr, "2", Font::din_bold, 7.0, Point{unit.right + 0.6 + two.width / 2, unit.top + two.height / 2}, ink::white);
+  text(cr, s.title, Font::din_bold, 11.0, Point{c.x, c.y + 14.0}, Colour{0.95, 0.80, 0.45});
   disc(cr, c, 6.0, Colour{0.22, 0.22, 0.23});
   return canvas.finish(ink_rgb(ink::face));
 }

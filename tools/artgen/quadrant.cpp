@@ -119,10 +119,10 @@ Image background(int w, int h) {
     const double room = r.column_x + r.column_width - l.column_x - 5.0;
     auto fitted = [&](const char* s) {
       constexpr double kLargest = 9.5;
-      return std::min(kLargest, kLargest * room / measure(cr, s, Font::condensed_bold, kLargest).width);
+      return std::min(kLargest, kLargest * room / measure(cr, s, Font::din_bold, kLargest).width);
     };
-    text(cr, kPairs[pair].top, Font::condensed_bold, fitted(kPairs[pair].top), Point{cx, 9.0}, legend);
-    text(cr, kPairs[pair].name, Font::condensed_bold, fitted(kPairs[pair].name), Point{cx, kColumnHeight - 7.5},
+    text(cr, kPairs[pair].top, Font::din_bold, fitted(kPairs[pair].top), Point{cx, 9.0}, legend);
+    text(cr, kPairs[pair].name, Font::din_bold, fitted(kPairs[pair].name), Point{cx, kColumnHeight - 7.5},
          legend);
   }
   // The ladders: a tick at every tenth of travel, the halves longer, each

@@ -72,7 +72,7 @@ Image dial(int w, int h) {
   shaded_disc(cr, pin, 1.9, Colour{0.85, 0.85, 0.83}, Colour{0.35, 0.35, 0.36});
   for (const int n : kNumerals) {
     const double a = needle_angle(kRows, kPivot, n * 100.0);
-    text(cr, std::to_string(n), Font::sans_bold, 11.0, polar(c, kNumeralRadius, a), ink::white);
+    text(cr, std::to_string(n), Font::din_bold, 11.0, polar(c, kNumeralRadius, a), ink::white);
   }
   return canvas.finish(ink_rgb(ink::face));
 }
@@ -94,8 +94,8 @@ Image overlay(int w, int h) {
   // The centre cap over the needle's hub, lettered with the unit.
   disc(cr, c, 14.5, Colour{0.30, 0.30, 0.32});
   face(cr, c, 13.5, Colour{0.15, 0.15, 0.16});
-  text(cr, "RPM", Font::condensed_bold, 7.5, Point{c.x, c.y - 3.5}, ink::white);
-  text(cr, "\u00d7100", Font::condensed_bold, 7.0, Point{c.x, c.y + 5.0}, ink::white);
+  text(cr, "RPM", Font::din_bold, 9.8, Point{c.x, c.y - 4.6}, ink::white);
+  text(cr, "\u00d7100", Font::din_bold, 9.8, Point{c.x, c.y + 4.6}, ink::white);
   return canvas.finish(ink_rgb(ink::face));
 }
 

@@ -58,7 +58,7 @@ Image dial(int w, int h) {
   // never lies, so it covers neither at the table's two rows.
   for (int t = kLowCelsius; t <= kHighCelsius; t += kNumeralStep) {
     const double beyond = t == kLowCelsius ? -kNumeralBeyond : t == kHighCelsius ? kNumeralBeyond : 0.0;
-    text(cr, std::to_string(t), Font::condensed_bold, 11.0,
+    text(cr, std::to_string(t), Font::din_bold, 11.0,
          polar(pivot, kNumeralRadius, needle_angle(kRows, kPivot, value_of(t)) + beyond), ink::white);
   }
   return canvas.finish(ink_rgb(ink::face));
@@ -90,7 +90,10 @@ Image overlay(int w, int h) {
   const Point pivot = at(kPivot);
   disc(cr, pivot, 5.0, Colour{0.28, 0.28, 0.29});
   disc(cr, Point{pivot.x - 0.8, pivot.y - 0.8}, 3.0, Colour{0.55, 0.55, 0.56});
-  text(cr, "\u00b0C", Font::sans_bold, 13.0, Point{64.5, 103.5}, ink::white);
+  // Degrees Celsius; the face has no degree sign, so it is drawn.
+  const InkBox celsius = ink_box(cr, "C", Font::din_bold, 13.0, Point{66.5, 103.5});
+  text(cr, "C", Font::din_bold, 13.0, Point{66.5, 103.5}, ink::white);
+  degree_sign(cr, Point{celsius.left - 6.0, celsius.top}, celsius.bottom - celsius.top, ink::white);
   return canvas.finish(ink_rgb(ink::face));
 }
 

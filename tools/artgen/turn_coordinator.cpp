@@ -76,10 +76,10 @@ Image dial(int w, int h) {
   tick(cr, pp, needle_angle(kPointerRows, kPointerPivot, 0.0), kPointerReach - 1.0, kIndexOuter, 3.0, ink::white);
   for (const double v : {-kPointerLimit, kPointerLimit})
     tick(cr, pp, needle_angle(kPointerRows, kPointerPivot, v), kPointerReach - 1.0, 88.0, 2.6, ink::white);
-  text(cr, "L", Font::sans_bold, 14.0, Point{18.5, 47.0 + 5.5}, ink::white);
-  text(cr, "R", Font::sans_bold, 14.0, Point{107.5, 47.0 + 5.5}, ink::white);
-  text(cr, "2 MIN", Font::condensed_bold, 10.0, Point{44.0, 26.0}, ink::white);
-  text(cr, "TURN", Font::condensed_bold, 10.0, Point{84.5, 26.0}, ink::white);
+  text(cr, "L", Font::din_bold, 14.0, Point{15.0, 47.0 + 8.5}, ink::white);
+  text(cr, "R", Font::din_bold, 14.0, Point{112.0, 47.0 + 8.5}, ink::white);
+  text(cr, "2 MIN", Font::din_bold, 10.0, Point{44.0, 26.0}, ink::white);
+  text(cr, "TURN", Font::din_bold, 10.0, Point{84.5, 26.0}, ink::white);
   // The pointer's pivot boss.
   disc(cr, pp, 6.0, Colour{0.25, 0.25, 0.26});
   return canvas.finish(ink_rgb(ink::face));

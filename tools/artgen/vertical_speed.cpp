@@ -59,17 +59,23 @@ Image dial(int w, int h) {
       if (m == 30 && v > 0) nudge = -3.0;
       if (m == 40) nudge = 4.0;
       const Colour colour = v < 0 ? Colour{0.95, 0.70, 0.35} : ink::white;
-      text(cr, std::to_string(m), Font::sans_bold, 10.0, polar(c, 39.0, a + nudge), colour);
+      text(cr, std::to_string(m), Font::din_bold, 10.0, polar(c, 39.0, a + nudge), colour);
     }
   }
   // The 0 stands just above the level-flight line, so the needle at rest
   // lies under it rather than across it.
-  text(cr, "0", Font::sans_bold, 11.0, polar(c, 40.0, 191.0), ink::white);
+  text(cr, "0", Font::din_bold, 11.0, polar(c, 40.0, 191.0), ink::white);
   // Legends: climb above the centre, sink below, and the unit.
-  text(cr, "CLIMB \u2191", Font::condensed_bold, 8.0, Point{60.0, 44.0}, ink::white);
-  text(cr, "SINK \u2193", Font::condensed_bold, 8.0, Point{62.0, 86.0}, Colour{0.95, 0.70, 0.35});
+  // The face has no arrows: they are drawn after the words.
+  const InkBox climb = ink_box(cr, "CLIMB", Font::din_bold, 10.0, Point{59.0, 44.0});
+  text(cr, "CLIMB", Font::din_bold, 10.0, Point{59.0, 44.0}, ink::white);
+  arrow_sign(cr, Point{climb.right + 4.0, 44.0}, climb.bottom - climb.top, true, ink::white);
+  const Colour sink_ink{0.95, 0.70, 0.35};
+  const InkBox sink = ink_box(cr, "SINK", Font::din_bold, 10.0, Point{60.0, 86.0});
+  text(cr, "SINK", Font::din_bold, 10.0, Point{60.0, 86.0}, sink_ink);
+  arrow_sign(cr, Point{sink.right + 4.0, 86.0}, sink.bottom - sink.top, false, sink_ink);
   // The unit in the lower right, which the needle never sweeps.
-  text(cr, "M/S", Font::sans_bold, 10.0, Point{95.0, 93.0}, ink::white);
+  text(cr, "M/S", Font::din_bold, 10.0, Point{95.0, 93.0}, ink::white);
   return canvas.finish(ink_rgb(ink::face));
 }
 
