@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <set>
@@ -49,13 +50,16 @@ class Run {
   }
 
   PlayReport go() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    Clock::duration in_panel{};
     const std::size_t updates = scenario_.updates();
     std::set<std::size_t> still_updates;
     for (double at : scenario_.frames)
       still_updates.insert(std::min(updates - 1, static_cast<std::size_t>(std::llround(at * scenario_.rate))));
     std::optional<render::GifWriter> animation;
     const std::filesystem::path gif_path = options_.out_dir / (scenario_.name + ".gif");
-    if (options_.animation) animation.emplace(gif_path, panel_.size().x, panel_.size().y);
+    if (options_.animation && options_.write_files) animation.emplace(gif_path, panel_.size().x, panel_.size().y);
     const bool show_progress = options_.progress && updates >= 180;
     std::size_t next_percent = 10;
 
@@ -68,9 +72,11 @@ class Run {
         model_.advance(1.0 / scenario_.rate);
         model_changes(before);
       }
+      const Clock::time_point panel_start = Clock::now();
       panel_.update();
       const render::Image& frame = panel_.frame();
-      if (still_updates.contains(k)) {
+      in_panel += Clock::now() - panel_start;
+      if (options_.write_files && still_updates.contains(k)) {
         const auto path = options_.out_dir / fmt::format("{}_{:05}.png", scenario_.name, k);
         render::write_png(path, frame);
         report_.written.push_back(path);
@@ -93,9 +99,13 @@ class Run {
       animation->finish();
       report_.written.push_back(gif_path);
     }
-    const auto log_path = options_.out_dir / (scenario_.name + ".log");
-    render::write_file_atomically(log_path, log_);
-    report_.written.push_back(log_path);
+    if (options_.write_files) {
+      const auto log_path = options_.out_dir / (scenario_.name + ".log");
+      render::write_file_atomically(log_path, log_);
+      report_.written.push_back(log_path);
+    }
+    report_.panel_seconds = std::chrono::duration<double>(in_panel).count();
+    report_.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     report_.updates = updates;
     report_.key_events = host_.key_events().size();
     return report_;

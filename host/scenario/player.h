@@ -26,6 +26,7 @@ struct PlayOptions {
   std::filesystem::path out_dir = "out";
   std::ostream* progress = nullptr;  // progress lines on long runs, or none
   bool animation = true;
+  bool write_files = true;  // false: fly without writing stills, animation or log
 };
 
 struct PlayReport {
@@ -33,6 +34,8 @@ struct PlayReport {
   std::size_t key_events = 0;
   std::size_t skipped_events = 0;  // events on gauges the panel lacks ("missing_gauges": "skip")
   std::vector<std::filesystem::path> written;
+  double panel_seconds = 0.0;  // wall time spent updating and drawing the panel
+  double seconds = 0.0;        // wall time of the whole flight, the panel's construction excluded
 };
 
 // Throws ScenarioError for events that do not fit the panel (unknown gauge,
