@@ -128,8 +128,9 @@ void nothing_changed(benchmark::State& state) {
   count_elements(state, c);
 }
 
-// The built-in sortie flown whole, writing nothing; the time is the panel's
-// update and drawing per update, on average over the flight.
+// The built-in sortie flown whole, writing nothing; the time is the
+// processor time of the panel's update and drawing per update, on average
+// over the flight.
 void flight_second(benchmark::State& state) {
   const panelhost::scenario::Scenario sortie = panelhost::scenario::default_scenario();
   panelhost::scenario::PlayOptions options;
@@ -139,7 +140,7 @@ void flight_second(benchmark::State& state) {
   for (auto _ : state) {
     const panelhost::scenario::PlayReport report = panelhost::scenario::play(sortie, options);
     updates = report.updates;
-    state.SetIterationTime(report.panel_seconds / static_cast<double>(report.updates));
+    state.SetIterationTime(report.panel_cpu_seconds / static_cast<double>(report.updates));
   }
   state.counters["updates"] = static_cast<double>(updates);
 }

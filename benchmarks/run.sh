@@ -52,7 +52,7 @@ for run in report["benchmarks"]:
     if run.get("aggregate_name") != "median":
         continue
     name = run["run_name"].split("/iterations")[0]
-    # Manual times (the sortie's) are wall times measured inside the run.
+    # Manual times (the sortie's) are processor times measured inside the run.
     time[name] = (run["real_time"] if "manual_time" in run["run_name"] else run["cpu_time"]) * unit[run["time_unit"]]
     runs[name] = run
 context = report["context"]

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <set>
 
@@ -53,6 +54,7 @@ class Run {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     Clock::duration in_panel{};
+    std::clock_t panel_cpu = 0;
     const std::size_t updates = scenario_.updates();
     std::set<std::size_t> still_updates;
     for (double at : scenario_.frames)
@@ -73,8 +75,10 @@ class Run {
         model_changes(before);
       }
       const Clock::time_point panel_start = Clock::now();
+      const std::clock_t cpu_start = std::clock();
       panel_.update();
       const render::Image& frame = panel_.frame();
+      panel_cpu += std::clock() - cpu_start;
       in_panel += Clock::now() - panel_start;
       if (options_.write_files && still_updates.contains(k)) {
         const auto path = options_.out_dir / fmt::format("{}_{:05}.png", scenario_.name, k);
@@ -105,6 +109,7 @@ class Run {
       report_.written.push_back(log_path);
     }
     report_.panel_seconds = std::chrono::duration<double>(in_panel).count();
+    report_.panel_cpu_seconds = static_cast<double>(panel_cpu) / CLOCKS_PER_SEC;
     report_.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     report_.updates = updates;
     report_.key_events = host_.key_events().size();

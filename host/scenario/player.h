@@ -34,7 +34,8 @@ struct PlayReport {
   std::size_t key_events = 0;
   std::size_t skipped_events = 0;  // events on gauges the panel lacks ("missing_gauges": "skip")
   std::vector<std::filesystem::path> written;
-  double panel_seconds = 0.0;  // wall time spent updating and drawing the panel
+  double panel_seconds = 0.0;      // wall time spent updating and drawing the panel
+  double panel_cpu_seconds = 0.0;  // processor time of the same
   double seconds = 0.0;        // wall time of the whole flight, the panel's construction excluded
 };
 
