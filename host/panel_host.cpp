@@ -207,7 +207,9 @@ void PanelHost::update(GaugeInstance& gauge) {
     updating_ = nullptr;
     ServiceTrampolines::raise_pending();
   } else {
-    log_call("element_list_update", {gauge.elements_.front().element});
+    ServiceCall& call = new_call();  // recorded as if the gauge had asked, without building a record to copy
+    call.service = "element_list_update";
+    call.records.push(gauge.elements_.front().element);
     evaluate_all(gauge);
   }
 }
@@ -251,9 +253,14 @@ bool PanelHost::window_open(std::uint32_t window_id) const {
 // --- Services ----------------------------------------------------------------
 
 void PanelHost::log_call(std::string_view service, ServiceRecords records, std::uint32_t argument) {
+  new_call() = {service, records, argument};
+}
+
+// A new entry at the end of the record, which keeps the newest calls.
+ServiceCall& PanelHost::new_call() {
   if (service_calls_.size() == 2 * kServiceCallsKept)
     service_calls_.erase(service_calls_.begin(), service_calls_.begin() + kServiceCallsKept);
-  service_calls_.push_back({service, records, argument});
+  return service_calls_.emplace_back();
 }
 
 GaugeInstance* PanelHost::gauge_with_root(const ELEMENT_HEADER* root) {

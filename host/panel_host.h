@@ -63,6 +63,9 @@ class ServiceRecords {
     return items_[i];
   }
   const void* front() const { return items_[0]; }
+  void push(const void* record) {
+    if (count_ < items_.size()) items_[count_++] = record;
+  }
   const void* const* begin() const { return items_.data(); }
   const void* const* end() const { return items_.data() + count_; }
 
@@ -198,6 +201,7 @@ class PanelHost {
   BOOL32 trigger_key_event(std::uint32_t event_id, std::uint32_t value);
   void lookup_var(MODULE_VAR* var);
   void log_call(std::string_view service, ServiceRecords records, std::uint32_t argument = 0);
+  ServiceCall& new_call();
 
   GaugeInstance* gauge_with_root(const ELEMENT_HEADER* root);
   GaugeInstance* gauge_with_header(const GAUGEHDR* header);
