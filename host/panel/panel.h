@@ -82,8 +82,9 @@ class Panel {
   };
   Rect window_rect(std::size_t window) const;
   void repaint(cairo_t* context, Rect rect);
-  void repaint_direct(cairo_t* context, PlacedGauge& placed);
-  void repaint_gauge(cairo_t* context, PlacedGauge& placed);
+  void repaint_direct(cairo_t* context, PlacedGauge& placed, bool whole_gauge);
+  void repaint_direct_box(cairo_t* context, PlacedGauge& placed, Rect box);
+  void repaint_gauge(cairo_t* context, PlacedGauge& placed, bool whole);
   void compose_whole();
 
   PanelHost& host_;
