@@ -63,6 +63,9 @@ class Panel {
   // changed since the last call.
   const render::Image& frame();
 
+  // The next frame() composes the whole picture again, as the first did.
+  void recompose() { composed_ = false; }
+
   // A copy of the picture with every mouse rectangle of every shown gauge
   // outlined and labelled with its help id or cursor.
   render::Image frame_with_hotspots();

@@ -355,6 +355,10 @@ Image::Box GaugeRenderer::widen(Image::Box box) const {
       if (!state.shown || (whole_pixels && !state.dark)) continue;
       const Image::Box reach = within_gauge(bounds(i, state));
       if (reach.width <= 0 || reach.height <= 0 || !meets(reach, box)) continue;
+      // A darkened element is drawn through a picture of the repainted
+      // box's size, whose place shifts how the turned ones are sampled: the
+      // whole gauge, as ever.
+      if (state.dark) return {0, 0, size_.x, size_.y};
       const Image::Box joined = join(box, reach);
       if (joined.x != box.x || joined.y != box.y || joined.width != box.width || joined.height != box.height) {
         box = joined;

@@ -166,7 +166,8 @@ class GaugeRenderer {
   // that cairo draws (turned, filtered, masked or darkened) and that meets
   // it lies inside as far as it lies on the gauge: such an element is
   // always drawn whole, so that its pixels come out the same however little
-  // of the gauge is repainted.
+  // of the gauge is repainted. A darkened element it meets takes the whole
+  // gauge.
   Image::Box widen(Image::Box box) const;
 
   PIXSIZE size() const { return size_; }
