@@ -172,6 +172,7 @@ GaugeInstance& PanelHost::install(ModuleLibrary& module, std::string_view gauge_
   gauge->name_ = std::string(gauge_name);
   gauge->elements_ = check_elements(module, header, where);
   gauge->values_.resize(gauge->elements_.size());
+  gauge->slots_.resize(gauge->elements_.size());
   for (std::size_t i = 0; i < gauge->elements_.size(); ++i)
     gauge->values_[i].axes = axis_names(gauge->elements_[i].element->kind).size();
   GaugeInstance& installed = *gauges_.emplace_back(std::move(gauge));
@@ -209,10 +210,17 @@ void PanelHost::remove(GaugeInstance& gauge) {
 
 void PanelHost::update(GaugeInstance& gauge) {
   if (gauge.header_->header_version == kGaugeHeaderVersion610) {
+    // The routine names its root to the update service: this gauge's, found
+    // without a search.
+    updating_ = &gauge;
     if (gauge.header_->update_routine) gauge.header_->update_routine();
+    updating_ = nullptr;
     ServiceTrampolines::raise_pending();
   } else {
-    element_list_update(gauge.elements_.front().element);
+    ServiceCall& call = new_call();  // recorded as if the gauge had asked, without building a record to copy
+    call.service = "element_list_update";
+    call.records.push(gauge.elements_.front().element);
+    evaluate_all(gauge);
   }
   if (observer) observer->updated(*this, gauge);
 }
@@ -260,13 +268,19 @@ bool PanelHost::window_open(std::uint32_t window_id) const {
 
 // --- Services ----------------------------------------------------------------
 
-void PanelHost::log_call(std::string service, std::vector<const void*> records, std::uint32_t argument) {
+void PanelHost::log_call(std::string_view service, ServiceRecords records, std::uint32_t argument) {
+  new_call() = {service, records, argument};
+}
+
+// A new entry at the end of the record, which keeps the newest calls.
+ServiceCall& PanelHost::new_call() {
   if (service_calls_.size() == 2 * kServiceCallsKept)
     service_calls_.erase(service_calls_.begin(), service_calls_.begin() + kServiceCallsKept);
-  service_calls_.push_back({std::move(service), std::move(records), argument});
+  return service_calls_.emplace_back();
 }
 
 GaugeInstance* PanelHost::gauge_with_root(const ELEMENT_HEADER* root) {
+  if (updating_ && !updating_->elements_.empty() && updating_->elements_.front().element == root) return updating_;
   for (auto& gauge : gauges_)
     if (!gauge->elements_.empty() && gauge->elements_.front().element == root) return gauge.get();
   return nullptr;
@@ -314,8 +328,12 @@ void PanelHost::element_list_update(ELEMENT_HEADER* root) {
   log_call("element_list_update", {root});
   GaugeInstance* gauge = gauge_with_root(root);
   if (!gauge) return ServiceTrampolines::fail("element_list_update: the element is no installed gauge's root");
-  for (std::size_t i = 0; i < gauge->elements_.size(); ++i) evaluate(*gauge, i);
-  ++gauge->updates_;
+  evaluate_all(*gauge);
+}
+
+void PanelHost::evaluate_all(GaugeInstance& gauge) {
+  for (std::size_t i = 0; i < gauge.elements_.size(); ++i) evaluate(gauge, i);
+  ++gauge.updates_;
 }
 
 void PanelHost::element_list_kill(ELEMENT_HEADER* root) {
@@ -380,12 +398,19 @@ void PanelHost::lookup_var(MODULE_VAR* var) {
 namespace {
 
 // One axis: refresh the variable from its token, then the callback's value,
-// or the variable's own value where there is no callback.
-template <typename Element, typename Callback>
-double axis_value(const HostVariables& variables, Element* element, MODULE_VAR& var, Callback callback) {
-  if (var.id != 0) variables.deliver(var);
+// or the variable's own value where there is no callback. `slot` keeps where
+// the token's value lives until the token or the set of variables changes.
+template <typename Slot, typename Element, typename Callback>
+double axis_value(const HostVariables& variables, Slot& slot, Element* element, MODULE_VAR& var, Callback callback) {
+  const HostValue* value = nullptr;
+  if (var.id != 0) {
+    if (slot.id != var.id || slot.generation != variables.generation())
+      slot = {var.id, variables.generation(), variables.find(var.id)};
+    value = slot.value;
+    variables.deliver(var, value);
+  }
   if (callback) return callback(element);
-  return var.id != 0 ? variables.get(var.id).number() : module_var_f64(var);
+  return var.id != 0 ? (value ? value->number() : HostValue{}.number()) : module_var_f64(var);
 }
 
 }  // namespace
@@ -400,39 +425,40 @@ void PanelHost::end_failure(std::uint32_t key) { failures_.erase(key); }
 void PanelHost::evaluate(GaugeInstance& gauge, std::size_t index) {
   ELEMENT_HEADER* element = gauge.elements_[index].element;
   ElementValues& values = gauge.values_[index];
+  auto& slots = gauge.slots_[index];
   switch (element->kind) {
     case ELEMENT_KIND_NEEDLE: {
       auto* needle = reinterpret_cast<ELEMENT_NEEDLE*>(element);
-      values.value[0] = needle->host_value = axis_value(variables_, needle, needle->source_var, needle->value_callback);
+      values.value[0] = needle->host_value = axis_value(variables_, slots[0], needle, needle->source_var, needle->value_callback);
       break;
     }
     case ELEMENT_KIND_ICON: {
       auto* icon = reinterpret_cast<ELEMENT_ICON*>(element);
-      values.value[0] = icon->host_value = axis_value(variables_, icon, icon->source_var, icon->value_callback);
+      values.value[0] = icon->host_value = axis_value(variables_, slots[0], icon, icon->source_var, icon->value_callback);
       break;
     }
     case ELEMENT_KIND_MOVING_IMAGE: {
       auto* image = reinterpret_cast<ELEMENT_MOVING_IMAGE*>(element);
-      values.value[0] = image->host_value_x = axis_value(variables_, image, image->source_var_x, image->value_callback_x);
-      values.value[1] = image->host_value_y = axis_value(variables_, image, image->source_var_y, image->value_callback_y);
+      values.value[0] = image->host_value_x = axis_value(variables_, slots[0], image, image->source_var_x, image->value_callback_x);
+      values.value[1] = image->host_value_y = axis_value(variables_, slots[1], image, image->source_var_y, image->value_callback_y);
       break;
     }
     case ELEMENT_KIND_SPRITE: {
       auto* sprite = reinterpret_cast<ELEMENT_SPRITE*>(element);
       values.value[0] = sprite->host_value_x =
-          axis_value(variables_, sprite, sprite->source_var_x, sprite->value_callback_x);
+          axis_value(variables_, slots[0], sprite, sprite->source_var_x, sprite->value_callback_x);
       values.value[1] = sprite->host_value_y =
-          axis_value(variables_, sprite, sprite->source_var_y, sprite->value_callback_y);
+          axis_value(variables_, slots[1], sprite, sprite->source_var_y, sprite->value_callback_y);
       values.value[2] = sprite->host_value_rotation =
-          axis_value(variables_, sprite, sprite->source_var_rotation, sprite->value_callback_rotation);
+          axis_value(variables_, slots[2], sprite, sprite->source_var_rotation, sprite->value_callback_rotation);
       break;
     }
     case ELEMENT_KIND_SLIDER: {
       auto* slider = reinterpret_cast<ELEMENT_SLIDER*>(element);
       values.value[0] = slider->host_value_x =
-          axis_value(variables_, slider, slider->source_var_x, slider->value_callback_x);
+          axis_value(variables_, slots[0], slider, slider->source_var_x, slider->value_callback_x);
       values.value[1] = slider->host_value_y =
-          axis_value(variables_, slider, slider->source_var_y, slider->value_callback_y);
+          axis_value(variables_, slots[1], slider, slider->source_var_y, slider->value_callback_y);
       break;
     }
     default: break;

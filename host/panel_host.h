@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,10 +46,38 @@ struct WindowToggle {
   bool operator==(const WindowToggle&) const = default;
 };
 
+// The records a service call names (at most three), kept without
+// allocating: the host records calls on every update.
+class ServiceRecords {
+ public:
+  ServiceRecords() = default;
+  ServiceRecords(std::initializer_list<const void*> records) {
+    for (const void* record : records)
+      if (count_ < items_.size()) items_[count_++] = record;
+  }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const void* operator[](std::size_t i) const { return items_[i]; }
+  const void* at(std::size_t i) const {
+    if (i >= count_) throw std::out_of_range("service call record");
+    return items_[i];
+  }
+  const void* front() const { return items_[0]; }
+  void push(const void* record) {
+    if (count_ < items_.size()) items_[count_++] = record;
+  }
+  const void* const* begin() const { return items_.data(); }
+  const void* const* end() const { return items_.data() + count_; }
+
+ private:
+  std::array<const void*, 3> items_{};
+  std::size_t count_ = 0;
+};
+
 // A service call as the host saw it, for checking the order of calls.
 struct ServiceCall {
-  std::string service;
-  std::vector<const void*> records;
+  std::string_view service;  // the service's name, a literal
+  ServiceRecords records;
   std::uint32_t argument = 0;
 };
 
@@ -88,6 +117,13 @@ class GaugeInstance {
   std::size_t updates_ = 0;
   std::optional<std::size_t> captured_row_;  // the child a press started in, for drags
   PIXPOINT captured_origin_{};
+  // Per element and axis, where its variable's value lives (resolved once).
+  struct VariableSlot {
+    std::uint32_t id = 0;
+    std::uint64_t generation = ~std::uint64_t{0};
+    const HostValue* value = nullptr;
+  };
+  std::vector<std::array<VariableSlot, 3>> slots_;
 };
 
 struct MouseOutcome {
@@ -186,13 +222,15 @@ class PanelHost {
   BOOL32 panel_window_toggle(std::uint32_t window_id);
   BOOL32 trigger_key_event(std::uint32_t event_id, std::uint32_t value);
   void lookup_var(MODULE_VAR* var);
-  void log_call(std::string service, std::vector<const void*> records, std::uint32_t argument = 0);
+  void log_call(std::string_view service, ServiceRecords records, std::uint32_t argument = 0);
+  ServiceCall& new_call();
 
   GaugeInstance* gauge_with_root(const ELEMENT_HEADER* root);
   GaugeInstance* gauge_with_header(const GAUGEHDR* header);
   void install_images(GaugeInstance& gauge);
   void release_images(GaugeInstance& gauge);
   void evaluate(GaugeInstance& gauge, std::size_t index);
+  void evaluate_all(GaugeInstance& gauge);
 
   friend struct ServiceTrampolines;
 
@@ -206,6 +244,7 @@ class PanelHost {
   std::set<std::uint32_t> failures_;
   std::vector<KeyEventListener> key_event_listeners_;
   PanelHost* previous_ = nullptr;
+  GaugeInstance* updating_ = nullptr;  // the gauge whose own update routine runs
 };
 
 }  // namespace panelhost

@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
   scenario::PlayCommandOptions play_options;
   std::string play_out = "out";
   bool no_animation = false;
+  bool no_output = false;
   CLI::App* play = app.add_subcommand(
       "play", "Fly a scenario (default: the built-in sortie): PNG frames, an animated GIF and a log in --out");
   play->add_option("scenario", play_options.scenario_file, "The scenario's JSON file");
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
   play->add_option("--layout", play_options.layout_file,
                    "A panel layout file to fly on (default: the scenario's \"layout\", or the built-in panel)");
   play->add_flag("--no-animation", no_animation, "Skip the animated GIF");
+  play->add_flag("--no-output", no_output, "Write nothing; print the updates per second reached");
   play->add_flag("--print-default", play_options.print_scenario, "Print the built-in sortie's JSON");
   add_modules(play);
 
@@ -217,6 +219,7 @@ int main(int argc, char** argv) {
       play_options.modules_dir = modules_dir;
       play_options.out_dir = play_out;
       play_options.animation = !no_animation;
+      play_options.write_files = !no_output;
       return scenario::run_play(play_options, std::cout, std::cerr);
     }
     if (*serve) {

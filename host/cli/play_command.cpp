@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "options.h"
@@ -52,6 +53,7 @@ int run_play(const PlayCommandOptions& options, std::ostream& out, std::ostream&
   play_options.out_dir = options.out_dir;
   play_options.progress = &progress;
   play_options.animation = options.animation;
+  play_options.write_files = options.write_files;
   if (options.layout_file) play_options.layout = *options.layout_file;
   play_options.stop = &stop_signal;
   PlayReport report;
@@ -71,6 +73,10 @@ int run_play(const PlayCommandOptions& options, std::ostream& out, std::ostream&
                      report.key_events);
   if (report.skipped_events) out << fmt::format(", {} events skipped (gauges not on the panel)", report.skipped_events);
   out << "\n";
+  if (!options.write_files && report.seconds > 0.0)
+    out << fmt::format("  {:.1f} updates per second ({:.3f} s), the panel's update and drawing {:.1f} us per update\n",
+                       static_cast<double>(report.updates) / report.seconds, report.seconds,
+                       report.panel_seconds * 1e6 / static_cast<double>(std::max<std::size_t>(report.updates, 1)));
   for (const auto& path : report.written) out << "  " << path.string() << "\n";
   return 0;
 }

@@ -16,6 +16,7 @@ struct PlayCommandOptions {
   std::filesystem::path out_dir = "out";
   bool print_scenario = false;  // print the scenario's JSON instead of playing (built-in only)
   bool animation = true;
+  bool write_files = true;  // false: fly only, and print the updates per second reached
 };
 
 int run_play(const PlayCommandOptions& options, std::ostream& out, std::ostream& progress);

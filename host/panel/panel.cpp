@@ -143,16 +143,44 @@ void Panel::repaint(cairo_t* context, Rect rect) {
 
 // A gauge drawn straight onto the composed base where it stands alone, or
 // its box recomposed where it shares pixels with others.
-void Panel::repaint_gauge(cairo_t* context, PlacedGauge& placed) {
+void Panel::repaint_gauge(cairo_t* context, PlacedGauge& placed, bool whole) {
   if (placed.direct) {
-    repaint_direct(context, placed);
+    repaint_direct(context, placed, whole);
   } else {
     repaint(context, {placed.origin.x, placed.origin.y, placed.size.x, placed.size.y});
   }
 }
 
-void Panel::repaint_direct(cairo_t* context, PlacedGauge& placed) {
-  const render::Image::Box box{placed.origin.x, placed.origin.y, placed.size.x, placed.size.y};
+// Only where the gauge's picture changed, when its renderer can say where.
+void Panel::repaint_direct(cairo_t* context, PlacedGauge& placed, bool whole_gauge) {
+  const Rect whole{placed.origin.x, placed.origin.y, placed.size.x, placed.size.y};
+  const render::GaugeRenderer::Damage& damage = placed.renderer->damage();
+  if (whole_gauge || damage.whole) {
+    repaint_direct_box(context, placed, whole);
+  } else {
+    // One box around every change: each repaint has its own fixed cost.
+    std::int32_t left = placed.size.x, top = placed.size.y, right = 0, bottom = 0;
+    for (const render::Image::Box& changed : damage.boxes) {
+      left = std::min(left, changed.x);
+      top = std::min(top, changed.y);
+      right = std::max(right, changed.x + changed.width);
+      bottom = std::max(bottom, changed.y + changed.height);
+    }
+    // Within the gauge, in gauge pixels.
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, placed.size.x);
+    bottom = std::min(bottom, placed.size.y);
+    if (right <= left || bottom <= top) return;
+    const render::Image::Box box = placed.renderer->widen({left, top, right - left, bottom - top});
+    repaint_direct_box(context, placed, {placed.origin.x + box.x, placed.origin.y + box.y, box.width, box.height});
+  }
+}
+
+// The base's pixels in `area`, then the gauge's moving elements and
+// over-layer, nothing outside `area`.
+void Panel::repaint_direct_box(cairo_t* context, PlacedGauge& placed, Rect area) {
+  const render::Image::Box box{area.x, area.y, area.width, area.height};
   frame_.flush();
   const auto stride = static_cast<std::size_t>(frame_.stride());
   for (std::int32_t y = box.y; y < box.y + box.height; ++y) {
@@ -199,8 +227,8 @@ void Panel::compose_whole() {
   cairo_set_operator(context.get(), CAIRO_OPERATOR_OVER);
   for (PlacedGauge& placed : gauges_) {
     placed.dirty = false;
-    if (!shown_[placed.window]) continue;
-    repaint_gauge(context.get(), placed);
+    if (shown_[placed.window]) repaint_gauge(context.get(), placed, true);
+    placed.renderer->clear_damage();
   }
   render::check(context.get(), layout_.source);
   repainted_ = gauges_.size();
@@ -224,9 +252,11 @@ const render::Image& Panel::frame() {
   for (PlacedGauge& placed : gauges_) {
     if (!placed.dirty) continue;
     placed.dirty = false;
-    if (!shown_[placed.window]) continue;
-    repaint_gauge(context.get(), placed);
-    ++repainted_;
+    if (shown_[placed.window]) {
+      repaint_gauge(context.get(), placed, false);
+      ++repainted_;
+    }
+    placed.renderer->clear_damage();
   }
   render::check(context.get(), layout_.source);
   return frame_;

@@ -63,6 +63,9 @@ class Panel {
   // changed since the last call.
   const render::Image& frame();
 
+  // The next frame() composes the whole picture again, as the first did.
+  void recompose() { composed_ = false; }
+
   // A copy of the picture with every mouse rectangle of every shown gauge
   // outlined and labelled with its help id or cursor.
   render::Image frame_with_hotspots();
@@ -83,8 +86,9 @@ class Panel {
   };
   Rect window_rect(std::size_t window) const;
   void repaint(cairo_t* context, Rect rect);
-  void repaint_direct(cairo_t* context, PlacedGauge& placed);
-  void repaint_gauge(cairo_t* context, PlacedGauge& placed);
+  void repaint_direct(cairo_t* context, PlacedGauge& placed, bool whole_gauge);
+  void repaint_direct_box(cairo_t* context, PlacedGauge& placed, Rect box);
+  void repaint_gauge(cairo_t* context, PlacedGauge& placed, bool whole);
   void compose_whole();
 
   PanelHost& host_;

@@ -257,6 +257,10 @@ bool GaugeRenderer::advance(std::span<const ElementValues> values, const Failure
       if (i < first_moving_ || i >= end_moving_) {
         layers_valid_ = false;
         ++layers_version_;
+        damage_.whole = true;
+      } else {
+        add_damage(bounds(i, states_[i]));
+        add_damage(bounds(i, state));
       }
     }
     states_[i] = state;
@@ -264,6 +268,105 @@ bool GaugeRenderer::advance(std::span<const ElementValues> values, const Failure
   ++advances_;
   if (changed || !layers_valid_) picture_valid_ = false;
   return changed;
+}
+
+void GaugeRenderer::add_damage(Image::Box box) {
+  // Past a handful of boxes, repainting the whole gauge costs less.
+  constexpr std::size_t kMostBoxes = 16;
+  if (damage_.whole || box.width <= 0 || box.height <= 0) return;
+  if (damage_.boxes.size() == kMostBoxes) {
+    damage_.whole = true;
+    return;
+  }
+  damage_.boxes.push_back(box);
+}
+
+void GaugeRenderer::clear_damage() {
+  damage_.whole = false;
+  damage_.boxes.clear();
+}
+
+Image::Box GaugeRenderer::bounds(std::size_t index, const ElementState& state) const {
+  if (!state.shown) return {};
+  const ELEMENT_HEADER* element = elements_[index].element;
+  const Art& art = art_[index];
+  const std::int32_t x = element->position.x;
+  const std::int32_t y = element->position.y;
+  const auto at = [](Image::Box box, double dx, double dy) {
+    return Image::Box{box.x + static_cast<std::int32_t>(dx), box.y + static_cast<std::int32_t>(dy), box.width,
+                      box.height};
+  };
+  switch (element->kind) {
+    case ELEMENT_KIND_STATIC_IMAGE: return at(art.boxes.front(), x, y);
+    case ELEMENT_KIND_ICON: return at(art.boxes[static_cast<std::size_t>(state.value[0])], x, y);
+    case ELEMENT_KIND_SLIDER: return at(art.boxes.front(), x + state.value[0], y + state.value[1]);
+    case ELEMENT_KIND_MOVING_IMAGE:
+    case ELEMENT_KIND_SPRITE:
+      // Both draw only through their window, and the window's own pixels.
+      return {x, y, art.window.width(), art.window.height()};
+    case ELEMENT_KIND_NEEDLE: {
+      // The bitmap's corners turned about the pivot, and a pixel more on
+      // every side for the filter's reach.
+      const Image& picture = art.pictures.front();
+      const double turn = (wrap_degrees(state.value[0]) - 90.0) * std::numbers::pi / 180.0;
+      const double c = std::cos(turn), s = std::sin(turn);
+      double left = x, right = x, top = y, bottom = y;
+      for (const double px : {-static_cast<double>(element->pivot_offset.x),
+                              static_cast<double>(picture.width() - element->pivot_offset.x)}) {
+        for (const double py : {-static_cast<double>(element->pivot_offset.y),
+                                static_cast<double>(picture.height() - element->pivot_offset.y)}) {
+          const double gx = x + px * c - py * s;
+          const double gy = y + px * s + py * c;
+          left = std::min(left, gx);
+          right = std::max(right, gx);
+          top = std::min(top, gy);
+          bottom = std::max(bottom, gy);
+        }
+      }
+      const auto l = static_cast<std::int32_t>(std::floor(left)) - 2;
+      const auto t = static_cast<std::int32_t>(std::floor(top)) - 2;
+      return {l, t, static_cast<std::int32_t>(std::ceil(right)) + 2 - l,
+              static_cast<std::int32_t>(std::ceil(bottom)) + 2 - t};
+    }
+    default: return {0, 0, size_.x, size_.y};
+  }
+}
+
+Image::Box GaugeRenderer::widen(Image::Box box) const {
+  const auto meets = [](const Image::Box& a, const Image::Box& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  const auto join = [](const Image::Box& a, const Image::Box& b) {
+    const std::int32_t left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    return Image::Box{left, top, std::max(a.x + a.width, b.x + b.width) - left,
+                      std::max(a.y + a.height, b.y + b.height) - top};
+  };
+  const auto within_gauge = [&](const Image::Box& b) {
+    const std::int32_t left = std::max(b.x, 0), top = std::max(b.y, 0);
+    return Image::Box{left, top, std::min(b.x + b.width, size_.x) - left, std::min(b.y + b.height, size_.y) - top};
+  };
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (std::size_t i = first_moving_; i < end_moving_; ++i) {
+      const ElementState& state = states_[i];
+      const std::uint32_t kind = elements_[i].element->kind;
+      const bool whole_pixels =
+          kind == ELEMENT_KIND_STATIC_IMAGE || kind == ELEMENT_KIND_ICON || kind == ELEMENT_KIND_SLIDER;
+      if (!state.shown || (whole_pixels && !state.dark)) continue;
+      const Image::Box reach = within_gauge(bounds(i, state));
+      if (reach.width <= 0 || reach.height <= 0 || !meets(reach, box)) continue;
+      // A darkened element is drawn through a picture of the repainted
+      // box's size, whose place shifts how the turned ones are sampled: the
+      // whole gauge, as ever.
+      if (state.dark) return {0, 0, size_.x, size_.y};
+      const Image::Box joined = join(box, reach);
+      if (joined.x != box.x || joined.y != box.y || joined.width != box.width || joined.height != box.height) {
+        box = joined;
+        grown = true;
+      }
+    }
+  }
+  return box;
 }
 
 namespace {
@@ -398,6 +501,11 @@ void GaugeRenderer::paint_moving_onto(const Image& target, PIXPOINT origin, Imag
   for (std::size_t i = first_moving_; i < end_moving_; ++i) {
     const ElementState& state = states_[i];
     if (!state.shown) continue;
+    // Nothing of it inside the clip: nothing to draw.
+    const Image::Box reach = bounds(i, state);
+    if (reach.x + origin.x >= clip.x + clip.width || clip.x >= reach.x + origin.x + reach.width ||
+        reach.y + origin.y >= clip.y + clip.height || clip.y >= reach.y + origin.y + reach.height)
+      continue;
     if (state.dark) {
       paint(context, i);
       continue;

@@ -147,6 +147,29 @@ class GaugeRenderer {
   void paint_moving_onto(const Image& target, PIXPOINT origin, Image::Box clip, cairo_t* context) const;
   void paint_over_onto(const Image& target, PIXPOINT origin, Image::Box clip);
 
+  // Where the picture changed since clear_damage(), in gauge pixels: the
+  // boxes that the moving elements that changed covered before and cover
+  // now. Pixels outside them are as they were. `whole` when the change is
+  // not bounded so (the first picture, a changed layer, many boxes).
+  struct Damage {
+    bool whole = true;
+    std::vector<Image::Box> boxes;
+  };
+  const Damage& damage() const { return damage_; }
+  void clear_damage();
+
+  // The box element `index` paints into at `state` (gauge pixels; width 0
+  // for nothing). Every pixel it can touch lies inside.
+  Image::Box bounds(std::size_t index, const ElementState& state) const;
+
+  // `box` (gauge pixels, within the gauge) grown until every moving element
+  // that cairo draws (turned, filtered, masked or darkened) and that meets
+  // it lies inside as far as it lies on the gauge: such an element is
+  // always drawn whole, so that its pixels come out the same however little
+  // of the gauge is repainted. A darkened element it meets takes the whole
+  // gauge.
+  Image::Box widen(Image::Box box) const;
+
   PIXSIZE size() const { return size_; }
   const std::vector<ElementState>& states() const { return states_; }
   const std::vector<ElementNode>& elements() const { return elements_; }
@@ -174,6 +197,7 @@ class GaugeRenderer {
                            double x, double y);
   void build_layers();
   void redraw();
+  void add_damage(Image::Box box);
 
   std::vector<ElementNode> elements_;
   PIXSIZE size_;
@@ -190,6 +214,7 @@ class GaugeRenderer {
   bool layers_valid_ = false;
   bool picture_valid_ = false;
   std::uint64_t layers_version_ = 0;
+  Damage damage_;
 };
 
 }  // namespace panelhost::render

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <optional>
 #include <map>
@@ -73,13 +75,17 @@ class Run {
   }
 
   PlayReport go() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    Clock::duration in_panel{};
+    std::clock_t panel_cpu = 0;
     const std::size_t updates = scenario_.updates();
     std::set<std::size_t> still_updates;
     for (double at : scenario_.frames)
       still_updates.insert(std::min(updates - 1, static_cast<std::size_t>(std::llround(at * scenario_.rate))));
     std::optional<render::GifWriter> animation;
     const std::filesystem::path gif_path = options_.out_dir / (scenario_.name + ".gif");
-    if (options_.animation) animation.emplace(gif_path, panel_.size().x, panel_.size().y);
+    if (options_.animation && options_.write_files) animation.emplace(gif_path, panel_.size().x, panel_.size().y);
     const bool show_progress = options_.progress && updates >= 180;
     std::size_t next_percent = 10;
 
@@ -98,10 +104,14 @@ class Run {
         model_.advance(1.0 / scenario_.rate);
         model_changes(before);
       }
+      const Clock::time_point panel_start = Clock::now();
+      const std::clock_t cpu_start = std::clock();
       panel_.update();
       const render::Image& frame = panel_.frame();
+      panel_cpu += std::clock() - cpu_start;
+      in_panel += Clock::now() - panel_start;
       if (options_.after_update) options_.after_update(k, panel_);
-      if (still_updates.contains(k)) {
+      if (options_.write_files && still_updates.contains(k)) {
         const auto path = options_.out_dir / frame_file_name(scenario_.name, k, scenario_.rate);
         try {
           stills.add(path, render::encode_png(frame));
@@ -125,15 +135,22 @@ class Run {
       }
     }
     stop_if_asked();
-    clear_earlier_run();
-    stills.commit();
+    if (options_.write_files) {
+      clear_earlier_run();
+      stills.commit();
+    }
     if (animation) {
       animation->finish();
       report_.written.push_back(gif_path);
     }
-    const auto log_path = options_.out_dir / (scenario_.name + ".log");
-    render::write_file_atomically(log_path, log_);
-    report_.written.push_back(log_path);
+    if (options_.write_files) {
+      const auto log_path = options_.out_dir / (scenario_.name + ".log");
+      render::write_file_atomically(log_path, log_);
+      report_.written.push_back(log_path);
+    }
+    report_.panel_seconds = std::chrono::duration<double>(in_panel).count();
+    report_.panel_cpu_seconds = static_cast<double>(panel_cpu) / CLOCKS_PER_SEC;
+    report_.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     report_.updates = updates;
     report_.key_events = host_.key_events().size();
     return report_;

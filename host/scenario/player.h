@@ -47,6 +47,7 @@ struct PlayOptions {
   std::optional<std::filesystem::path> layout;  // instead of the scenario's own
   // Set (by a signal handler) to stop the run at the next update.
   const volatile std::sig_atomic_t* stop = nullptr;
+  bool write_files = true;  // false: fly without writing stills, animation or log
 };
 
 // A run stopped through PlayOptions::stop.
@@ -64,6 +65,9 @@ struct PlayReport {
   std::size_t key_events = 0;
   std::size_t skipped_events = 0;  // events on gauges the panel lacks ("missing_gauges": "skip")
   std::vector<std::filesystem::path> written;
+  double panel_seconds = 0.0;      // wall time spent updating and drawing the panel
+  double panel_cpu_seconds = 0.0;  // processor time of the same
+  double seconds = 0.0;        // wall time of the whole flight, the panel's construction excluded
 };
 
 // Throws ScenarioError for events that do not fit the panel (unknown gauge,

@@ -62,6 +62,40 @@ TEST(Evaluation, FollowsTheDrawingOrderAndRefreshesBeforeEachCallback) {
 
 namespace {
 
+// The host finds each variable's value once and keeps it: a variable set
+// for the first time later, a new value, a new coding, and a record that
+// names another token all reach the element on the next update.
+TEST(Evaluation, EachUpdateSeesTheVariablesAsTheyAreNow) {
+  panelhost::PanelHost host;
+  panelhost::GaugeInstance& gauge = host.install(host.load(test_support::module_path("evaluation_fixture")), "Evaluation");
+  auto* moving = reinterpret_cast<ELEMENT_MOVING_IMAGE*>(gauge.elements()[3].element);
+  const std::uint32_t token = moving->source_var_y.id;  // read by moving image y, which has no callback
+  ASSERT_EQ(token, 12u);
+  const struct {
+    const char* step;
+    std::uint32_t reads;           // the token the record names
+    std::uint32_t set;             // 0: set nothing
+    panelhost::HostValue value;
+    double expected;               // moving image y after the update
+  } steps[] = {
+      {"never set: a float zero",        12, 0,  {},                 0.0},
+      {"set for the first time",         12, 12, {false, 2.5, 0},    2.5},
+      {"a new value",                    12, 12, {false, -1.0, 0},   -1.0},
+      {"another variable added",         12, 99, {false, 8.0, 0},    -1.0},
+      {"now integer-coded",              12, 12, {true, 0.0, 9},     9.0},
+      {"the record names another token", 13, 13, {false, 0.125, 0}, 0.125},
+      {"and back",                       12, 0,  {},                 9.0},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    moving->source_var_y.id = s.reads;
+    if (s.set) host.variables().set(s.set, s.value);
+    host.update(gauge);
+    EXPECT_EQ(gauge.values()[3].value[1], s.expected);
+  }
+  moving->source_var_y.id = token;
+}
+
 // A long run keeps the record of service calls bounded, newest last.
 TEST(Evaluation, ServiceCallRecordStaysBounded) {
   panelhost::PanelHost host;

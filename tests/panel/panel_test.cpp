@@ -11,6 +11,7 @@
 #include "default_layout.h"
 #include "panel.h"
 #include "sim_model.h"
+#include "variable_catalogue.h"
 
 namespace panelhost::panel {
 namespace {
@@ -98,6 +99,44 @@ TEST(Panel, RepaintsOnlyTheGaugesWhoseDrawingChanged) {
   Panel fresh(fresh_host, parse_layout(kThreeGauges, "three.cfg"), test_support::program_dir());
   fresh.update();
   EXPECT_TRUE(same_pixels(after_fuel, fresh.frame()));
+}
+
+// A gauge repaints only the box where its moving elements were and are;
+// the picture must be the one composed whole, update after update, with
+// needles swinging far, strips and sprites moving, icons switching and
+// failures darkening and resting elements.
+TEST(Panel, RepaintingWhatMovedGivesThePictureComposedWhole) {
+  PanelHost host;
+  Panel panel(host, default_layout(host, test_support::program_dir()), test_support::program_dir());
+  std::uint64_t seed = 0x9E3779B97F4A7C15u;
+  const auto next = [&] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  const struct {
+    std::uint32_t fail;  // a failure in force from this step on (0: none)
+    std::uint32_t repair;
+  } steps[] = {{0, 0}, {0, 0}, {0, 0}, {10, 0}, {0, 0}, {20, 0}, {0, 10}, {0, 0}, {0, 20}, {0, 0}, {0, 0}, {0, 0}};
+  for (std::size_t k = 0; k < std::size(steps); ++k) {
+    SCOPED_TRACE(testing::Message() << "step " << k);
+    for (const sim::VariableInfo& info : sim::variable_catalogue()) {
+      const std::uint64_t r = next();
+      if (info.integer_coded) {
+        host.variables().set_u32(info.id, static_cast<std::uint32_t>(r % 4));
+      } else {
+        // From a little below zero to far past most scales, in quarters.
+        host.variables().set_f64(info.id, static_cast<double>(r % 80000) / 4.0 - 1000.0);
+      }
+    }
+    if (steps[k].fail) host.start_failure(steps[k].fail);
+    if (steps[k].repair) host.end_failure(steps[k].repair);
+    panel.update();
+    const render::Image repainted = copy(panel.frame());
+    panel.recompose();
+    EXPECT_TRUE(same_pixels(repainted, panel.frame()));
+  }
 }
 
 TEST(Panel, ScaledPlacementDrawsTheGaugeAtTheGivenSize) {

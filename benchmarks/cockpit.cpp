@@ -1,0 +1,216 @@
+#include "cockpit.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <system_error>
+
+#include "default_layout.h"
+#include "module_files.h"
+#include "variable_catalogue.h"
+
+namespace panelhost::bench {
+namespace {
+
+// The folder of the benchmark's module copies.
+std::filesystem::path copies_folder() { return std::filesystem::temp_directory_path() / "panel_benchmark_modules"; }
+
+// A copy of a module file, refreshed when the original is newer.
+void copy_module(const std::filesystem::path& original, const std::filesystem::path& file) {
+  std::filesystem::create_directories(file.parent_path());
+  std::error_code error;
+  const bool current = std::filesystem::exists(file, error) &&
+                       std::filesystem::file_size(file) == std::filesystem::file_size(original) &&
+                       std::filesystem::last_write_time(file) >= std::filesystem::last_write_time(original);
+  if (!current) std::filesystem::copy_file(original, file, std::filesystem::copy_options::overwrite_existing);
+}
+
+std::string module_name(const std::string& module, std::size_t copy) { return fmt::format("{}_{:03}", module, copy); }
+
+// Copy `copy` (from 1) of both modules, as MODULE_NNN.gau.
+void copy_modules(std::size_t copy) {
+  for (const char* module : {"Velmar_Tavrin", "quadrant"})
+    copy_module(test_support::module_path(module), copies_folder() / (module_name(module, copy) + ".gau"));
+}
+
+// The built-in layout placed `copies` times over in a grid from the module
+// copies, or its first gauge alone from the first copy (`copies` 0), or the
+// layout itself from the original modules (`copies` 1).
+panel::Layout layout(PanelHost& host, std::size_t copies, std::filesystem::path& modules_dir) {
+  modules_dir = test_support::program_dir();
+  const panel::Layout one = panel::default_layout(host, modules_dir);
+  if (copies == 1) return one;
+  panel::Layout many = one;
+  panel::PanelWindow& main = many.windows.front();
+  main.gauges.clear();
+  modules_dir = copies_folder();
+  if (copies == 0) {
+    copy_modules(1);
+    panel::GaugePlacement first = one.windows.front().gauges.front();
+    const PIXSIZE size = panel::gauge_sizes(host, test_support::program_dir()).at(first.reference());
+    first.module = module_name(first.module, 1);
+    first.at = {0, 0};
+    main.gauges.push_back(first);
+    main.size = size;
+    return many;
+  }
+  const PIXSIZE size = one.windows.front().size;
+  const auto columns = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(copies))));
+  for (std::size_t copy = 0; copy < copies; ++copy) {
+    copy_modules(copy + 1);
+    const PIXPOINT offset{static_cast<std::int32_t>(copy % columns) * size.x,
+                          static_cast<std::int32_t>(copy / columns) * size.y};
+    for (panel::GaugePlacement placement : one.windows.front().gauges) {
+      placement.module = module_name(placement.module, copy + 1);
+      placement.key = fmt::format("gauge{:02}", main.gauges.size());
+      placement.at = {placement.at.x + offset.x, placement.at.y + offset.y};
+      main.gauges.push_back(std::move(placement));
+    }
+  }
+  main.size = {static_cast<std::int32_t>(std::min(copies, columns)) * size.x,
+               static_cast<std::int32_t>((copies + columns - 1) / columns) * size.y};
+  return many;
+}
+
+}  // namespace
+
+std::size_t cockpit_gauges() {
+  static const std::size_t count = [] {
+    PanelHost host;
+    return panel::default_layout(host, test_support::program_dir()).windows.front().gauges.size();
+  }();
+  return count;
+}
+
+Cockpit::Cockpit(std::size_t gauges) : prepared_(prepare(gauges)) {
+  std::filesystem::path modules_dir;
+  panel::Layout placed = layout(host_, gauges == 1 ? 0 : gauges / cockpit_gauges(), modules_dir);
+  panel_ = std::make_unique<panel::Panel>(host_, std::move(placed), modules_dir);
+  drive(0);
+  update_and_draw();
+  count_changes();
+}
+
+// Before the cockpit's host exists: the modules that hosts of their own load
+// and unload here must not be the ones this host holds.
+bool Cockpit::prepare(std::size_t gauges) {
+  if (gauges != 1 && gauges % cockpit_gauges() != 0)
+    throw std::invalid_argument(fmt::format("{} gauges: not 1 nor a multiple of the cockpit's {}", gauges,
+                                            cockpit_gauges()));
+  phase_values();
+  return true;
+}
+
+std::filesystem::path flight_modules() {
+  for (const char* module : {"Velmar_Tavrin", "quadrant"})
+    copy_module(test_support::module_path(module), copies_folder() / "flight" / (std::string(module) + ".gau"));
+  return copies_folder() / "flight";
+}
+
+void Cockpit::drive(int phase) {
+  for (const PhaseValues& variable : phase_values()) host_.variables().set(variable.id, variable.values[phase & 1]);
+}
+
+void Cockpit::evaluate() {
+  for (panel::PlacedGauge& placed : panel_->gauges()) host_.update(*placed.gauge);
+}
+
+const render::Image& Cockpit::update_and_draw() {
+  panel_->update();
+  return panel_->frame();
+}
+
+std::size_t Cockpit::count_changes() {
+  changed_ = 0;
+  last_states_.resize(panel_->gauges().size());
+  for (std::size_t g = 0; g < panel_->gauges().size(); ++g) {
+    const auto& states = panel_->gauges()[g].renderer->states();
+    auto& last = last_states_[g];
+    if (last.size() == states.size())
+      for (std::size_t i = 0; i < states.size(); ++i) changed_ += states[i] != last[i];
+    last = states;
+  }
+  return changed_;
+}
+
+std::size_t Cockpit::moving_elements() const {
+  std::size_t count = 0;
+  for (const panel::PlacedGauge& placed : panel_->gauges()) count += placed.renderer->moving_elements();
+  return count;
+}
+
+std::size_t Cockpit::elements() const {
+  std::size_t count = 0;
+  for (const panel::PlacedGauge& placed : panel_->gauges()) count += placed.gauge->elements().size();
+  return count;
+}
+
+std::size_t Cockpit::frame_bytes() const {
+  const PIXSIZE size = panel_->size();
+  return static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4;
+}
+
+const std::vector<PhaseValues>& phase_values() {
+  static const std::vector<PhaseValues> chosen = [] {
+    static constexpr std::pair<double, double> kFloats[] = {
+        {50.0, 150.0}, {0.0, 1.0},       {0.25, 0.75},   {-0.5, 0.5},
+        {4000.0, 12000.0}, {200.0, 600.0}, {1000.0, 3000.0}, {0.0, 16383.0}};
+    static constexpr std::pair<std::uint32_t, std::uint32_t> kIntegers[] = {{1, 2}, {0, 1}, {2, 3}, {0, 3}};
+    std::vector<PhaseValues> values;
+    for (const sim::VariableInfo& info : sim::variable_catalogue()) {
+      PhaseValues variable{info.id, {}};
+      if (info.integer_coded) {
+        variable.values[0] = {true, 0.0, kIntegers[0].first};
+        variable.values[1] = {true, 0.0, kIntegers[0].second};
+      } else {
+        variable.values[0] = {false, kFloats[0].first, 0};
+        variable.values[1] = {false, kFloats[0].second, 0};
+      }
+      values.push_back(variable);
+    }
+    // Each variable in turn, the others at their phase 0 values: the pair
+    // that changes the most elements both ways.
+    PanelHost host;
+    panel::Panel panel(host, panel::default_layout(host, test_support::program_dir()), test_support::program_dir());
+    const auto changes = [&] {
+      std::vector<std::vector<render::ElementState>> before;
+      for (const panel::PlacedGauge& placed : panel.gauges()) before.push_back(placed.renderer->states());
+      panel.update();
+      std::size_t count = 0;
+      for (std::size_t g = 0; g < before.size(); ++g)
+        for (std::size_t i = 0; i < before[g].size(); ++i) count += panel.gauges()[g].renderer->states()[i] != before[g][i];
+      return count;
+    };
+    for (const PhaseValues& variable : values) host.variables().set(variable.id, variable.values[0]);
+    panel.update();
+    for (PhaseValues& variable : values) {
+      std::size_t best = 0;
+      PhaseValues chosen_pair = variable;
+      const auto trial = [&](HostValue a, HostValue b) {
+        host.variables().set(variable.id, a);
+        panel.update();
+        host.variables().set(variable.id, b);
+        const std::size_t there = changes();
+        host.variables().set(variable.id, a);
+        const std::size_t back = changes();
+        if (std::min(there, back) > best) {
+          best = std::min(there, back);
+          chosen_pair.values[0] = a;
+          chosen_pair.values[1] = b;
+        }
+      };
+      if (variable.values[0].integer_coded) {
+        for (const auto& [a, b] : kIntegers) trial({true, 0.0, a}, {true, 0.0, b});
+      } else {
+        for (const auto& [a, b] : kFloats) trial({false, a, 0}, {false, b, 0});
+      }
+      variable = chosen_pair;
+      host.variables().set(variable.id, variable.values[0]);
+      panel.update();
+    }
+    return values;
+  }();
+  return chosen;
+}
+
+}  // namespace panelhost::bench
