@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "module_library.h"
+#include "platform/elf_resources.h"
 
 namespace panelhost {
 namespace {
@@ -24,8 +25,6 @@ struct Range {
   std::uintptr_t begin;
   std::uintptr_t end;
 };
-
-using ResourceKey = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>;
 
 std::uint32_t read_u32(const unsigned char* at) {
   std::uint32_t value;
@@ -69,6 +68,8 @@ std::vector<unsigned char> read_resource_section(const std::filesystem::path& pa
   return {};
 }
 
+}  // namespace
+
 // Index rows: type, id, language, offset from the section start, size.
 std::map<ResourceKey, std::vector<unsigned char>> parse_resources(const std::filesystem::path& path,
                                                                   const std::vector<unsigned char>& section) {
@@ -94,6 +95,8 @@ std::map<ResourceKey, std::vector<unsigned char>> parse_resources(const std::fil
   }
   return resources;
 }
+
+namespace {
 
 class PosixModuleLibrary final : public ModuleLibrary {
  public:
