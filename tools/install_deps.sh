@@ -9,6 +9,7 @@ packages=(
   libcairo2-dev libpng-dev libgif-dev libfreetype-dev fonts-dejavu-core
   libelf-dev nlohmann-json3-dev libcli11-dev libfmt-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 python3-pefile icoutils
+  clang-14 libfuzzer-14-dev libclang-rt-14-dev
 )
 
 missing=()

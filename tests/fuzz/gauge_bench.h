@@ -25,9 +25,10 @@ struct GaugeBench {
 // The bench, made at the first call and kept for the process.
 GaugeBench& gauge_bench();
 
-// Every element of `gauge` after an update: needles that hold their value to
-// the calibration table's range lie inside it; icons that show a state show
-// one of their pictures (a whole number from 0 to the count - 1).
+// Every element of `gauge` after an update: values whose range the gauge
+// documents lie inside it (NaN included: a clamp turns it into a bound);
+// icons that show a state show one of their pictures (a whole number from 0
+// to the count - 1).
 void check_values(const panelhost::GaugeInstance& gauge);
 
 }  // namespace fuzz

@@ -38,6 +38,13 @@ std::vector<Segment> segments_at(std::uintptr_t base) {
   return search.found;
 }
 
+// The segment's bytes as loaded. A module built with AddressSanitizer keeps
+// poisoned red zones between its globals: copied byte by byte, unchecked.
+__attribute__((no_sanitize("address"))) void copy_loaded(unsigned char* to, const unsigned char* from,
+                                                       std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
+}
+
 }  // namespace
 
 ImageModule::ImageModule(const panelhost::ModuleLibrary& loaded) : panelhost::ModuleLibrary(loaded.path()) {
@@ -50,7 +57,7 @@ ImageModule::ImageModule(const panelhost::ModuleLibrary& loaded) : panelhost::Mo
   for (const Segment& segment : segments) {
     const std::size_t offset = segment.begin - base;
     ASAN_UNPOISON_MEMORY_REGION(image_ + offset, segment.size);
-    std::memcpy(image_ + offset, reinterpret_cast<const void*>(segment.begin), segment.size);
+    copy_loaded(image_ + offset, reinterpret_cast<const unsigned char*>(segment.begin), segment.size);
     loaded_.push_back({offset, segment.size});
     if (segment.writable) writable_.push_back({offset, segment.size});
   }
