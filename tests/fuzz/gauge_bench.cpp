@@ -1,5 +1,7 @@
 #include "gauge_bench.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -83,7 +85,16 @@ GaugeBench::GaugeBench() {
 }
 
 GaugeBench& gauge_bench() {
-  // Made again from time to time: the host keeps every key event it saw.
+  // Made again from time to time: the host keeps every key event it saw. The
+  // modules stay loaded through it (a handle of our own on each), as they
+  // stay in the simulator's process: libFuzzer keeps reading their coverage
+  // counters, and unloading them would pull those from under it.
+  static const bool modules_kept = [] {
+    for (const char* name : {"Velmar_Tavrin", "quadrant"})
+      if (!::dlopen(test_support::module_path(name).c_str(), RTLD_NOW | RTLD_LOCAL)) return false;
+    return true;
+  }();
+  require(modules_kept, "cannot keep the modules loaded");
   static GaugeBench* bench = nullptr;
   if (bench && bench->host.key_events().size() > 100'000) {
     delete bench;
