@@ -15,3 +15,12 @@ if(GAUGES_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(project_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
+# The fuzz tree (clang only): every object, the modules included, carries
+# libFuzzer's coverage hooks and both sanitizers, float-to-integer overflow
+# among the checks; the fuzz targets link libFuzzer's driver themselves.
+if(GAUGES_FUZZ)
+  set(fuzz_checks -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow)
+  target_compile_options(project_sanitizers INTERFACE
+    ${fuzz_checks} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(project_sanitizers INTERFACE ${fuzz_checks})
+endif()

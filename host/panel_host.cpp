@@ -40,14 +40,14 @@ struct ServiceTrampolines {
   static void GAUGE_CALL element_list_kill(ELEMENT_HEADER* root) {
     if (current_host) current_host->element_list_kill(root);
   }
-  static void GAUGE_CALL mouse_list_install(MOUSERECT* table, GAUGEHDR* gauge, PIXSIZE* size) {
-    if (current_host) current_host->mouse_list_install(table, gauge, size);
+  static void GAUGE_CALL mouse_list_install(MOUSERECT* rows, GAUGEHDR* gauge, PIXSIZE* size) {
+    if (current_host) current_host->mouse_list_install(rows, gauge, size);
   }
-  static void GAUGE_CALL mouse_list_register(MOUSERECT* table, GAUGEHDR* gauge) {
-    if (current_host) current_host->mouse_list_register(table, gauge);
+  static void GAUGE_CALL mouse_list_register(MOUSERECT* rows, GAUGEHDR* gauge) {
+    if (current_host) current_host->mouse_list_register(rows, gauge);
   }
-  static void GAUGE_CALL mouse_list_unregister(MOUSERECT* table, GAUGEHDR* gauge) {
-    if (current_host) current_host->mouse_list_unregister(table, gauge);
+  static void GAUGE_CALL mouse_list_unregister(MOUSERECT* rows, GAUGEHDR* gauge) {
+    if (current_host) current_host->mouse_list_unregister(rows, gauge);
   }
   static BOOL32 GAUGE_CALL panel_window_toggle(std::uint32_t window_id) {
     return current_host ? current_host->panel_window_toggle(window_id) : 0;

@@ -12,6 +12,7 @@ packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 python3-pefile icoutils
   libcpp-httplib-dev chromium nodejs
   libunicorn-dev
+  clang-14 libfuzzer-14-dev libclang-rt-14-dev
 )
 # npm for the browser tests' Playwright; a Node.js that brings its own npm
 # needs no package for it.

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Every test: install what is missing, build the native tree with
 # AddressSanitizer and UndefinedBehaviorSanitizer and run its tests, then the
-# release tree's, then the Windows builds' static and loader checks.
+# release tree's, then the fuzz targets' short runs, then the Windows builds'
+# static and loader checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,6 +22,11 @@ for preset in debug release; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== Fuzz targets over their corpora, then briefly each (preset fuzz; long runs: tools/fuzz.sh)"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+ctest --preset fuzz -j "$jobs"
 
 if [[ -f tools/windows_checks.sh ]]; then
   echo "== Windows builds"

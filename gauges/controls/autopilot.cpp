@@ -28,7 +28,7 @@ constexpr MOUSE_HANDLER autopilot_lower_right_mouse = frame::send_event_mouse<kS
 
 // --- Failure table ----------------------------------------------------------
 
-FAILURE_RECORD* const autopilot_failures = frame::no_failures<autopilot_gauge>;
+constexpr FAILURE_RECORD* autopilot_failures = frame::no_failures<autopilot_gauge>;
 
 // --- Element records (last of the chain first) ------------------------------
 

@@ -43,7 +43,7 @@ constexpr MOUSE_HANDLER battery_off_mouse = battery_half_mouse<kOffArea>;
 
 // --- Failure table ----------------------------------------------------------
 
-FAILURE_RECORD* const battery_failures = frame::no_failures<battery_switch_gauge>;
+constexpr FAILURE_RECORD* battery_failures = frame::no_failures<battery_switch_gauge>;
 
 // --- Element records (last of the chain first) ------------------------------
 

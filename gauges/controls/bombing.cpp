@@ -57,7 +57,7 @@ BOOL32 GAUGE_CALL bombing_button_mouse(PIXPOINT*, FLAGS32) {
 
 // --- Failure table ----------------------------------------------------------
 
-FAILURE_RECORD* const bombing_failures = frame::no_failures<bombing_gauge>;
+constexpr FAILURE_RECORD* bombing_failures = frame::no_failures<bombing_gauge>;
 
 // --- Element records (last of the chain first) ------------------------------
 

@@ -25,7 +25,7 @@ BOOL32 GAUGE_CALL console_mouse(PIXPOINT*, FLAGS32) {
 // --- Failure table ----------------------------------------------------------
 
 template <std::size_t I>
-FAILURE_RECORD* const console_failures = frame::no_failures<console_gauge<I>>;
+constexpr FAILURE_RECORD* console_failures = frame::no_failures<console_gauge<I>>;
 
 // --- Element records ------------------------------------------------------------
 

@@ -16,7 +16,7 @@ constexpr MOUSE_HANDLER ejection_handle_mouse = frame::send_event_mouse<kEjectEv
 
 // --- Failure table ----------------------------------------------------------
 
-FAILURE_RECORD* const ejection_failures = frame::no_failures<ejection_handle_gauge>;
+constexpr FAILURE_RECORD* ejection_failures = frame::no_failures<ejection_handle_gauge>;
 
 // --- Element records ------------------------------------------------------------
 

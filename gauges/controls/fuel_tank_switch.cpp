@@ -30,7 +30,7 @@ constexpr MOUSE_HANDLER fuel_selector_bottom_mouse = frame::send_event_mouse<kBo
 
 // --- Failure table ----------------------------------------------------------
 
-FAILURE_RECORD* const fuel_tank_switch_failures = frame::no_failures<fuel_tank_switch_gauge>;
+constexpr FAILURE_RECORD* fuel_tank_switch_failures = frame::no_failures<fuel_tank_switch_gauge>;
 
 // --- Element records (last of the chain first) ------------------------------
 

@@ -25,7 +25,7 @@ double GAUGE_CALL fuel_warning_value(ELEMENT_ICON* icon) {
 // --- Failure table ----------------------------------------------------------
 
 template <std::size_t L>
-FAILURE_RECORD* const fuel_warning_failures = frame::no_failures<fuel_warning_gauge<L>>;
+constexpr FAILURE_RECORD* fuel_warning_failures = frame::no_failures<fuel_warning_gauge<L>>;
 
 // --- Element records (last of the chain first) ------------------------------
 

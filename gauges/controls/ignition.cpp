@@ -69,7 +69,7 @@ constexpr MOUSE_HANDLER ignition_starter_mouse = frame::send_event_mouse<kEngine
 // --- Failure table ----------------------------------------------------------
 
 template <std::size_t E>
-FAILURE_RECORD* const ignition_failures = frame::no_failures<ignition_gauge<E>>;
+constexpr FAILURE_RECORD* ignition_failures = frame::no_failures<ignition_gauge<E>>;
 
 // --- Element records (last of the chain first) ------------------------------
 

@@ -37,7 +37,7 @@ constinit auto altimeter_km_needle_table = frame::nonlinearity(kNeedleRows);
 
 // --- Failure table ----------------------------------------------------------
 
-FAILURE_RECORD* const altimeter_km_failures = frame::no_failures<altimeter_km_gauge>;
+constexpr FAILURE_RECORD* altimeter_km_failures = frame::no_failures<altimeter_km_gauge>;
 
 // --- Element records (last of the chain first) ------------------------------
 

@@ -31,7 +31,7 @@ constinit auto altimeter_m_inner_table = frame::nonlinearity(kInnerRows);
 // --- Failure table ----------------------------------------------------------
 
 // Every element but the dial face.
-FAILURE_RECORD* const altimeter_m_failures = frame::no_failures<altimeter_m_gauge>;
+constexpr FAILURE_RECORD* altimeter_m_failures = frame::no_failures<altimeter_m_gauge>;
 
 // --- Element records (last of the chain first) ------------------------------
 

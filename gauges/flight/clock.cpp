@@ -26,7 +26,7 @@ constinit auto clock_short_hand_table = frame::nonlinearity(kShortHandRows);
 
 // --- Failure table ----------------------------------------------------------
 
-FAILURE_RECORD* const clock_failures = frame::no_failures<clock_gauge>;
+constexpr FAILURE_RECORD* clock_failures = frame::no_failures<clock_gauge>;
 
 // --- Element records (last of the chain first) ------------------------------
 

@@ -33,7 +33,7 @@ constinit auto turn_pointer_table = frame::nonlinearity(kPointerRows);
 
 // --- Failure table ----------------------------------------------------------
 
-FAILURE_RECORD* const turn_coordinator_failures = frame::no_failures<turn_coordinator_gauge>;
+constexpr FAILURE_RECORD* turn_coordinator_failures = frame::no_failures<turn_coordinator_gauge>;
 
 // --- Element records (last of the chain first) ------------------------------
 

@@ -24,7 +24,7 @@ double GAUGE_CALL whiskey_compass_card_y_value(ELEMENT_MOVING_IMAGE*) { return 0
 
 // --- Failure table ----------------------------------------------------------
 
-FAILURE_RECORD* const whiskey_compass_failures = frame::no_failures<whiskey_compass_gauge>;
+constexpr FAILURE_RECORD* whiskey_compass_failures = frame::no_failures<whiskey_compass_gauge>;
 
 // --- Element records (last of the chain first) ------------------------------
 

@@ -122,7 +122,8 @@ json element_json(const ModuleLibrary& module, const ElementNode& node, std::siz
                         {"scale", double_json(sprite->scale_rotation)},
                         {"callback", callback_json(module, sprite->value_callback_rotation)}}},
       };
-      entry["texture_scale"] = json::array({double_json(sprite->texture_scale_x), double_json(sprite->texture_scale_y)});
+      entry["texture_scale"] = json::array({double_json(static_cast<double>(sprite->texture_scale_x)),
+                                            double_json(static_cast<double>(sprite->texture_scale_y))});
       break;
     }
     case ELEMENT_KIND_SLIDER: {

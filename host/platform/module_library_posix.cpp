@@ -28,6 +28,7 @@
 
 #include "input_files.h"
 #include "module_library.h"
+#include "platform/elf_resources.h"
 
 namespace panelhost {
 namespace {
@@ -39,8 +40,6 @@ struct Range {
   std::uintptr_t begin;
   std::uintptr_t end;
 };
-
-using ResourceKey = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>;
 
 std::uint32_t read_u32(const unsigned char* at) {
   std::uint32_t value;
@@ -298,6 +297,8 @@ std::vector<unsigned char> read_resource_section(const std::filesystem::path& pa
   return {};
 }
 
+}  // namespace
+
 // Index rows: type, id, language, offset from the section start, size.
 std::map<ResourceKey, std::vector<unsigned char>> parse_resources(const std::filesystem::path& path,
                                                                   const std::vector<unsigned char>& section) {
@@ -323,6 +324,8 @@ std::map<ResourceKey, std::vector<unsigned char>> parse_resources(const std::fil
   }
   return resources;
 }
+
+namespace {
 
 class PosixModuleLibrary final : public ModuleLibrary {
  public:

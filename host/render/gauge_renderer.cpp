@@ -453,7 +453,7 @@ void GaugeRenderer::paint_sprite(cairo_t* context, const ELEMENT_SPRITE& sprite,
   cairo_matrix_t texture_to_gauge;
   cairo_matrix_init_translate(&texture_to_gauge, -element->pivot_offset.x, -element->pivot_offset.y);
   cairo_matrix_t step;
-  cairo_matrix_init_scale(&step, sprite.texture_scale_x, sprite.texture_scale_y);
+  cairo_matrix_init_scale(&step, static_cast<double>(sprite.texture_scale_x), static_cast<double>(sprite.texture_scale_y));
   cairo_matrix_multiply(&texture_to_gauge, &texture_to_gauge, &step);
   cairo_matrix_init_translate(&step, state.value[0], state.value[1]);
   cairo_matrix_multiply(&texture_to_gauge, &texture_to_gauge, &step);
