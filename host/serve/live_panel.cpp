@@ -333,8 +333,10 @@ void LivePanel::publish_locked(bool whole) {
   const auto& notes = session_->model.notes();
   for (; key_events_logged_ < events.size(); ++key_events_logged_) {
     const KeyEvent& event = events[key_events_logged_];
+    const auto known = sim::find_key_event(event.id);
     key_log_.push_back({{"id", event.id},
                         {"hex", fmt::format("{:#x}", event.id)},
+                        {"name", known ? std::string(known->name) : ""},
                         {"value", event.value},
                         {"answer", key_events_logged_ < notes.size() ? notes[key_events_logged_].text : ""}});
     ++key_events_total_;
@@ -453,7 +455,11 @@ nlohmann::json LivePanel::hover(std::int32_t x, std::int32_t y) const {
     answer["cursor_number"] = child->cursor;
     answer["cursor"] = cursor_css(child->cursor);
     answer["mouse_flags"] = fmt::format("{:#x}", child->mouse_flags);
-    if (rows[child->row].key_event_id) answer["key_event"] = fmt::format("{:#x}", rows[child->row].key_event_id);
+    if (rows[child->row].key_event_id) {
+      const auto known = sim::find_key_event(rows[child->row].key_event_id);
+      answer["key_event"] = fmt::format("{:#x}{}", rows[child->row].key_event_id,
+                                        known ? fmt::format(" ({})", known->name) : "");
+    }
   }
   return answer;
 }
@@ -543,8 +549,15 @@ nlohmann::json LivePanel::state() const {
       shown_range.take(0.0);
       shown_range.take(1.0);
     }
+    // The catalogue's span where it has one: what a person would set.
+    const auto scale = sim::variable_scale(id);
+    if (scale) {
+      shown_range.take(scale->low);
+      shown_range.take(scale->high);
+    }
     shown_range.take(value.number());
     nlohmann::json entry = value_json(value);
+    entry["unit"] = scale ? std::string(scale->unit) : "";
     entry["id"] = id;
     entry["name"] = info ? std::string(info->name) : "(not in the simulator model)";
     entry["known"] = info.has_value();

@@ -9,10 +9,12 @@
 
 #include "controls/console_icons.h"
 #include "controls/fuel_tank_switch.h"
+#include "engine/fuel.h"
 #include "engine_controls.h"
 #include "host_ids.h"
 #include "live_panel.h"
 #include "module_files.h"
+#include "variable_catalogue.h"
 
 namespace panelhost::serve {
 namespace {
@@ -104,6 +106,7 @@ TEST_F(LivePanelTest, ClickOnTheTankSelectorSendsItsEventAndOnlyTheSelectorIsSen
   EXPECT_EQ((*update)["variables"][std::to_string(hostvar::fuel_tank_selection)]["text"], "2");
   ASSERT_EQ((*update)["key_events"].size(), 1u);
   EXPECT_NE((*update)["key_events"][0]["answer"].get<std::string>().find("left tank"), std::string::npos);
+  EXPECT_EQ((*update)["key_events"][0]["name"], "fuel selector: left tank");
 
   // Nothing changed since: a page waiting hears nothing new.
   panel_->step();
@@ -172,6 +175,13 @@ TEST_F(LivePanelTest, HoverNamesTheRowsHelpIdAndCursor) {
   EXPECT_EQ(between["help_id"], "0xab2d");
   EXPECT_FALSE(between.contains("row"));
   EXPECT_EQ(between["cursor"], "default");
+}
+
+TEST_F(LivePanelTest, VariablesCarryTheCataloguesUnitAndSpan) {
+  const auto fuel = variable(hostvar::fuel_left);
+  EXPECT_EQ(fuel["unit"], std::string(sim::variable_scale(hostvar::fuel_left)->unit));
+  EXPECT_LE(fuel["low"].get<double>(), velmar_tavrin::fuel::kMinimum);
+  EXPECT_GE(fuel["high"].get<double>(), velmar_tavrin::fuel::kMaximum);
 }
 
 TEST_F(LivePanelTest, VariablesTakeOnlyNumbersThatFitTheirCoding) {

@@ -82,7 +82,8 @@ function showVariables(state) {
     const id = document.createElement('td');
     id.textContent = variable.id;
     const name = document.createElement('td');
-    name.textContent = variable.name + (variable.integer_coded ? ' (integer-coded)' : '');
+    name.textContent = variable.name + (variable.unit ? ` [${variable.unit}]` : '') +
+      (variable.integer_coded ? ' (integer-coded)' : '');
     const controls = document.createElement('td');
     controls.className = 'set';
     const value = document.createElement('td');
@@ -181,7 +182,7 @@ function applyUpdate(update) {
   for (const event of update.key_events) {
     live.keyEvents.push(event);
     const item = document.createElement('li');
-    item.textContent = `${event.hex} value ${event.value}: ${event.answer}`;
+    item.textContent = `${event.hex}${event.name ? ` ${event.name}` : ''} value ${event.value}: ${event.answer}`;
     keys.prepend(item);
   }
   while (keys.children.length > 100) keys.lastChild.remove();
