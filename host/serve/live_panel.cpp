@@ -580,7 +580,8 @@ nlohmann::json LivePanel::state() const {
   }
   // Windows the gauges toggled that this layout does not place: their
   // record is kept and shown, though there is nothing to draw.
-  for (const auto& [id, open] : session.host.windows()) {
+  for (const auto& [window_id, open] : session.host.windows()) {
+    const std::uint32_t id = window_id;  // a binding of its own, for the lambda
     const auto& placed = panel.layout().windows;
     if (std::any_of(placed.begin(), placed.end(), [&](const auto& w) { return w.ident == id; })) continue;
     windows.push_back({{"id", id}, {"title", fmt::format("window {}", id)}, {"shown", false}, {"open", open},
