@@ -21,4 +21,4 @@ if [[ "$wanted" != "$have" ]]; then
   npm ci --no-audit --no-fund --loglevel=error
 fi
 
-PANELHOST="$1" MODULES="$2" SCREENSHOTS="$3" node --test --test-reporter=spec serve.test.mjs
+PANELHOST="$1" MODULES="$2" SCREENSHOTS="$3" node --test serve.test.mjs
