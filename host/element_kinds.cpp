@@ -3,50 +3,55 @@
 namespace panelhost {
 namespace {
 
-template <typename Element>
-const Element& as(const ELEMENT_HEADER* element) {
-  return *reinterpret_cast<const Element*>(element);
-}
+template <typename Kind>
+constexpr auto kAxisNames = [] {
+  std::array<const char*, Kind::axes.size()> names{};
+  std::size_t i = 0;
+  for (const auto& axis : Kind::axes) names[i++] = axis.name;
+  return names;
+}();
 
 }  // namespace
 
+std::string axis_label(const char* axis) {
+  return std::string_view(axis) == "value" ? "value callback" : std::string(axis) + " value callback";
+}
+
+const char* element_kind_name(std::uint32_t kind) {
+  return visit_kind(kind, [](auto known) { return decltype(known)::name; }, [] { return "unknown"; });
+}
+
+std::span<const char* const> axis_names(std::uint32_t kind) {
+  return visit_kind(
+      kind, [](auto known) -> std::span<const char* const> { return kAxisNames<decltype(known)>; },
+      [] { return std::span<const char* const>{}; });
+}
+
 std::vector<ElementPicture> element_pictures(const ELEMENT_HEADER* element) {
   const std::uint32_t id = element->bitmap_id;
-  switch (element->kind) {
-    case ELEMENT_KIND_STATIC_IMAGE: return {{id, "image"}};
-    case ELEMENT_KIND_NEEDLE: return {{id, "needle"}};
-    case ELEMENT_KIND_SLIDER: return {{id, "knob"}};
-    case ELEMENT_KIND_ICON: {
-      std::vector<ElementPicture> pictures;
-      for (std::uint32_t n = 0; n < as<ELEMENT_ICON>(element).picture_count; ++n)
-        pictures.push_back({id + n, "picture " + std::to_string(n)});
-      return pictures;
-    }
-    case ELEMENT_KIND_MOVING_IMAGE: return {{id, "strip"}, {id + 1, "window"}};
-    case ELEMENT_KIND_SPRITE: return {{id, "sprite"}, {id + 1, "window"}};
-  }
-  return {};
+  std::vector<ElementPicture> pictures;
+  visit_element(
+      element,
+      [&](const auto* record, auto kind) {
+        std::uint32_t n = 0;
+        for (const char* role : kind.pictures) pictures.push_back({id + n++, role});
+        if constexpr (std::is_same_v<decltype(kind), ElementKind<ELEMENT_ICON>>)
+          for (std::uint32_t i = 0; i < record->picture_count; ++i)
+            pictures.push_back({id + i, "picture " + std::to_string(i)});
+      },
+      [] {});
+  return pictures;
 }
 
 std::vector<const MODULE_VAR*> element_variables(const ELEMENT_HEADER* element) {
-  switch (element->kind) {
-    case ELEMENT_KIND_STATIC_IMAGE: return {};
-    case ELEMENT_KIND_NEEDLE: return {&as<ELEMENT_NEEDLE>(element).source_var};
-    case ELEMENT_KIND_ICON: return {&as<ELEMENT_ICON>(element).source_var};
-    case ELEMENT_KIND_MOVING_IMAGE: {
-      const auto& image = as<ELEMENT_MOVING_IMAGE>(element);
-      return {&image.source_var_x, &image.source_var_y};
-    }
-    case ELEMENT_KIND_SPRITE: {
-      const auto& sprite = as<ELEMENT_SPRITE>(element);
-      return {&sprite.source_var_x, &sprite.source_var_y, &sprite.source_var_rotation};
-    }
-    case ELEMENT_KIND_SLIDER: {
-      const auto& slider = as<ELEMENT_SLIDER>(element);
-      return {&slider.source_var_x, &slider.source_var_y};
-    }
-  }
-  return {};
+  std::vector<const MODULE_VAR*> variables;
+  visit_element(
+      element,
+      [&](const auto* record, auto kind) {
+        for (const auto& axis : kind.axes) variables.push_back(&(record->*axis.variable));
+      },
+      [] {});
+  return variables;
 }
 
 }  // namespace panelhost

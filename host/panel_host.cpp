@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "bitmap.h"
+#include "element_kinds.h"
 #include "mouse_dispatch.h"
 
 namespace panelhost {
@@ -85,20 +86,6 @@ PANELS ServiceTrampolines::table = {
     ServiceTrampolines::lookup_var,
 };
 std::optional<std::string> ServiceTrampolines::pending_error;
-
-std::span<const char* const> axis_names(std::uint32_t kind) {
-  static constexpr const char* kValue[] = {"value"};
-  static constexpr const char* kXY[] = {"x", "y"};
-  static constexpr const char* kXYRotation[] = {"x", "y", "rotation"};
-  switch (kind) {
-    case ELEMENT_KIND_NEEDLE:
-    case ELEMENT_KIND_ICON: return kValue;
-    case ELEMENT_KIND_MOVING_IMAGE:
-    case ELEMENT_KIND_SLIDER: return kXY;
-    case ELEMENT_KIND_SPRITE: return kXYRotation;
-    default: return {};
-  }
-}
 
 PIXSIZE GaugeInstance::size() const {
   if (elements_.empty()) return {0, 0};
@@ -423,46 +410,19 @@ void PanelHost::start_failure(std::uint32_t key) {
 void PanelHost::end_failure(std::uint32_t key) { failures_.erase(key); }
 
 void PanelHost::evaluate(GaugeInstance& gauge, std::size_t index) {
-  ELEMENT_HEADER* element = gauge.elements_[index].element;
   ElementValues& values = gauge.values_[index];
   auto& slots = gauge.slots_[index];
-  switch (element->kind) {
-    case ELEMENT_KIND_NEEDLE: {
-      auto* needle = reinterpret_cast<ELEMENT_NEEDLE*>(element);
-      values.value[0] = needle->host_value = axis_value(variables_, slots[0], needle, needle->source_var, needle->value_callback);
-      break;
-    }
-    case ELEMENT_KIND_ICON: {
-      auto* icon = reinterpret_cast<ELEMENT_ICON*>(element);
-      values.value[0] = icon->host_value = axis_value(variables_, slots[0], icon, icon->source_var, icon->value_callback);
-      break;
-    }
-    case ELEMENT_KIND_MOVING_IMAGE: {
-      auto* image = reinterpret_cast<ELEMENT_MOVING_IMAGE*>(element);
-      values.value[0] = image->host_value_x = axis_value(variables_, slots[0], image, image->source_var_x, image->value_callback_x);
-      values.value[1] = image->host_value_y = axis_value(variables_, slots[1], image, image->source_var_y, image->value_callback_y);
-      break;
-    }
-    case ELEMENT_KIND_SPRITE: {
-      auto* sprite = reinterpret_cast<ELEMENT_SPRITE*>(element);
-      values.value[0] = sprite->host_value_x =
-          axis_value(variables_, slots[0], sprite, sprite->source_var_x, sprite->value_callback_x);
-      values.value[1] = sprite->host_value_y =
-          axis_value(variables_, slots[1], sprite, sprite->source_var_y, sprite->value_callback_y);
-      values.value[2] = sprite->host_value_rotation =
-          axis_value(variables_, slots[2], sprite, sprite->source_var_rotation, sprite->value_callback_rotation);
-      break;
-    }
-    case ELEMENT_KIND_SLIDER: {
-      auto* slider = reinterpret_cast<ELEMENT_SLIDER*>(element);
-      values.value[0] = slider->host_value_x =
-          axis_value(variables_, slots[0], slider, slider->source_var_x, slider->value_callback_x);
-      values.value[1] = slider->host_value_y =
-          axis_value(variables_, slots[1], slider, slider->source_var_y, slider->value_callback_y);
-      break;
-    }
-    default: break;
-  }
+  visit_element(
+      gauge.elements_[index].element,
+      [&](auto* record, auto kind) {
+        std::size_t n = 0;
+        for (const auto& axis : kind.axes) {
+          values.value[n] = record->*axis.host_value =
+              axis_value(variables_, slots[n], record, record->*axis.variable, record->*axis.callback);
+          ++n;
+        }
+      },
+      [] {});
 }
 
 }  // namespace panelhost

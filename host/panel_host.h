@@ -89,8 +89,6 @@ struct ElementValues {
   std::array<double, 3> value{};
 };
 
-std::span<const char* const> axis_names(std::uint32_t kind);
-
 class GaugeInstance {
  public:
   GAUGEHDR* header() const { return header_; }

@@ -2,34 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <set>
 
 namespace panelhost {
 namespace {
-
-std::size_t record_alignment(std::uint32_t kind) {
-  switch (kind) {
-    case ELEMENT_KIND_STATIC_IMAGE: return alignof(ELEMENT_STATIC_IMAGE);
-    case ELEMENT_KIND_NEEDLE: return alignof(ELEMENT_NEEDLE);
-    case ELEMENT_KIND_SLIDER: return alignof(ELEMENT_SLIDER);
-    case ELEMENT_KIND_ICON: return alignof(ELEMENT_ICON);
-    case ELEMENT_KIND_MOVING_IMAGE: return alignof(ELEMENT_MOVING_IMAGE);
-    case ELEMENT_KIND_SPRITE: return alignof(ELEMENT_SPRITE);
-    default: return 1;
-  }
-}
-
-std::size_t record_size(std::uint32_t kind) {
-  switch (kind) {
-    case ELEMENT_KIND_STATIC_IMAGE: return sizeof(ELEMENT_STATIC_IMAGE);
-    case ELEMENT_KIND_NEEDLE: return sizeof(ELEMENT_NEEDLE);
-    case ELEMENT_KIND_SLIDER: return sizeof(ELEMENT_SLIDER);
-    case ELEMENT_KIND_ICON: return sizeof(ELEMENT_ICON);
-    case ELEMENT_KIND_MOVING_IMAGE: return sizeof(ELEMENT_MOVING_IMAGE);
-    case ELEMENT_KIND_SPRITE: return sizeof(ELEMENT_SPRITE);
-    default: return 0;
-  }
-}
 
 // Every record the host reads lies inside the module and where a record of
 // its type may start.
@@ -43,7 +20,6 @@ void require_inside(const ModuleLibrary& module, const T* address, std::size_t c
                                   fmt::ptr(address), alignof(T)));
 }
 
-
 void require_code(const ModuleLibrary& module, const void* function, const std::string& what) {
   if (function && !module.contains(function, 1))
     throw RecordError(fmt::format("{}: {} points outside the module", module.path().string(), what));
@@ -54,61 +30,51 @@ void require_callback(const ModuleLibrary& module, Callback callback, const std:
   require_code(module, reinterpret_cast<const void*>(callback), what);
 }
 
+struct RecordShape {
+  std::size_t size;
+  std::size_t alignment;
+};
+
+// The size and alignment of a kind's record; none for an unknown kind.
+std::optional<RecordShape> record_shape(std::uint32_t kind) {
+  return visit_kind(
+      kind,
+      [](auto known) -> std::optional<RecordShape> {
+        using Element = typename decltype(known)::Element;
+        return RecordShape{sizeof(Element), alignof(Element)};
+      },
+      [] { return std::optional<RecordShape>{}; });
+}
+
+// What a kind asks of its record beyond its axes' callbacks.
+template <typename Element>
+void check_own_fields(const ModuleLibrary&, const Element&, const std::string&) {}
+
+void check_own_fields(const ModuleLibrary& module, const ELEMENT_NEEDLE& needle, const std::string& where) {
+  if (needle.nonlinearity_rows == 0 || needle.nonlinearity_rows > kMaxNonlinearityRows || !needle.nonlinearity)
+    throw RecordError(fmt::format("{}: {}: needle has {} calibration rows (1 to {} expected)", module.path().string(),
+                                  where, needle.nonlinearity_rows, kMaxNonlinearityRows));
+  require_inside(module, needle.nonlinearity, needle.nonlinearity_rows, where + ": calibration table");
+}
+
+void check_own_fields(const ModuleLibrary& module, const ELEMENT_ICON& icon, const std::string& where) {
+  if (icon.picture_count == 0 || icon.picture_count > 256)
+    throw RecordError(fmt::format("{}: {}: icon has {} pictures (1 to 256 expected)", module.path().string(), where,
+                                  icon.picture_count));
+}
+
 void check_kind_fields(const ModuleLibrary& module, ELEMENT_HEADER* element, const std::string& where) {
-  switch (element->kind) {
-    case ELEMENT_KIND_NEEDLE: {
-      auto* needle = reinterpret_cast<ELEMENT_NEEDLE*>(element);
-      require_callback(module, needle->value_callback, where + ": value callback");
-      if (needle->nonlinearity_rows == 0 || needle->nonlinearity_rows > kMaxNonlinearityRows || !needle->nonlinearity)
-        throw RecordError(fmt::format("{}: {}: needle has {} calibration rows (1 to {} expected)",
-                                      module.path().string(), where, needle->nonlinearity_rows, kMaxNonlinearityRows));
-      require_inside(module, needle->nonlinearity, needle->nonlinearity_rows, where + ": calibration table");
-      break;
-    }
-    case ELEMENT_KIND_ICON: {
-      auto* icon = reinterpret_cast<ELEMENT_ICON*>(element);
-      require_callback(module, icon->value_callback, where + ": value callback");
-      if (icon->picture_count == 0 || icon->picture_count > 256)
-        throw RecordError(fmt::format("{}: {}: icon has {} pictures (1 to 256 expected)", module.path().string(),
-                                      where, icon->picture_count));
-      break;
-    }
-    case ELEMENT_KIND_MOVING_IMAGE: {
-      auto* image = reinterpret_cast<ELEMENT_MOVING_IMAGE*>(element);
-      require_callback(module, image->value_callback_x, where + ": x value callback");
-      require_callback(module, image->value_callback_y, where + ": y value callback");
-      break;
-    }
-    case ELEMENT_KIND_SPRITE: {
-      auto* sprite = reinterpret_cast<ELEMENT_SPRITE*>(element);
-      require_callback(module, sprite->value_callback_x, where + ": x value callback");
-      require_callback(module, sprite->value_callback_y, where + ": y value callback");
-      require_callback(module, sprite->value_callback_rotation, where + ": rotation value callback");
-      break;
-    }
-    case ELEMENT_KIND_SLIDER: {
-      auto* slider = reinterpret_cast<ELEMENT_SLIDER*>(element);
-      require_callback(module, slider->value_callback_x, where + ": x value callback");
-      require_callback(module, slider->value_callback_y, where + ": y value callback");
-      break;
-    }
-    default: break;
-  }
+  visit_element(
+      element,
+      [&](const auto* record, auto kind) {
+        for (const auto& axis : kind.axes)
+          require_callback(module, record->*axis.callback, where + ": " + axis_label(axis.name));
+        check_own_fields(module, *record, where);
+      },
+      [] {});
 }
 
 }  // namespace
-
-const char* element_kind_name(std::uint32_t kind) {
-  switch (kind) {
-    case ELEMENT_KIND_STATIC_IMAGE: return "static image";
-    case ELEMENT_KIND_NEEDLE: return "needle";
-    case ELEMENT_KIND_SLIDER: return "slider";
-    case ELEMENT_KIND_ICON: return "icon";
-    case ELEMENT_KIND_MOVING_IMAGE: return "moving image";
-    case ELEMENT_KIND_SPRITE: return "sprite";
-    default: return "unknown";
-  }
-}
 
 std::vector<GAUGEHDR*> check_gauge_table(const ModuleLibrary& module) {
   const std::string file = module.path().string();
@@ -182,10 +148,10 @@ std::vector<ElementNode> check_elements(const ModuleLibrary& module, const GAUGE
     const std::string here = where + ": " + next.path;
     require_inside(module, next.element, 1, here);
     ELEMENT_HEADER* element = next.element;
-    const std::size_t size = record_size(element->kind);
-    if (size == 0) throw RecordError(fmt::format("{}: {}: unknown element kind {}", file, here, static_cast<std::uint32_t>(element->kind)));
-    require_inside(module, reinterpret_cast<const unsigned char*>(element), size, here);
-    if (reinterpret_cast<std::uintptr_t>(element) % record_alignment(element->kind) != 0)
+    const std::optional<RecordShape> shape = record_shape(element->kind);
+    if (!shape) throw RecordError(fmt::format("{}: {}: unknown element kind {}", file, here, static_cast<std::uint32_t>(element->kind)));
+    require_inside(module, reinterpret_cast<const unsigned char*>(element), shape->size, here);
+    if (reinterpret_cast<std::uintptr_t>(element) % shape->alignment != 0)
       throw RecordError(fmt::format("{}: {}: a {} record is misaligned ({})", file, here,
                                     element_kind_name(element->kind), fmt::ptr(element)));
     if (!seen.insert(element).second)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "element_kinds.h"
 #include "gauge_records.h"
 #include "module_library.h"
 
@@ -40,8 +41,6 @@ struct ElementNode {
   std::size_t depth;
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 };
-
-const char* element_kind_name(std::uint32_t kind);
 
 // The gauge table up to its null; throws RecordError naming the module.
 std::vector<GAUGEHDR*> check_gauge_table(const ModuleLibrary& module);

@@ -62,6 +62,28 @@ json callback_json(const ModuleLibrary& module, Callback callback) {
   return code_reference(module, reinterpret_cast<const void*>(callback));
 }
 
+// What a kind's record holds beyond its axes.
+template <typename Element>
+void own_fields_json(json&, const Element&) {}
+
+void own_fields_json(json& entry, const ELEMENT_NEEDLE& needle) {
+  entry["max_degrees_per_tick"] = needle.max_degrees_per_tick;
+  json rows = json::array();
+  for (std::uint32_t i = 0; i < needle.nonlinearity_rows; ++i) {
+    const NONLINEARITY& row = needle.nonlinearity[i];
+    rows.push_back(
+        {{"point", point_json(row.point)}, {"value", double_json(row.value)}, {"degrees", double_json(row.degrees)}});
+  }
+  entry["calibration"] = rows;
+}
+
+void own_fields_json(json& entry, const ELEMENT_ICON& icon) { entry["picture_count"] = icon.picture_count; }
+
+void own_fields_json(json& entry, const ELEMENT_SPRITE& sprite) {
+  entry["texture_scale"] = json::array({double_json(static_cast<double>(sprite.texture_scale_x)),
+                                        double_json(static_cast<double>(sprite.texture_scale_y))});
+}
+
 json element_json(const ModuleLibrary& module, const ElementNode& node, std::size_t index, FailureTableNames& failures,
                   const std::string& where) {
   ELEMENT_HEADER* element = node.element;
@@ -77,67 +99,28 @@ json element_json(const ModuleLibrary& module, const ElementNode& node, std::siz
       {"image_flags", element->image_flags},
       {"failure_table", failures.describe(module, element->failure_table, where)},
   };
+  visit_element(
+      element,
+      [&](const auto* record, auto kind) {
+        json axes = json::object();
+        for (const auto& axis : kind.axes) {
+          json fields = {{"variable", variable_json(record->*axis.variable)}};
+          if (axis.scale) fields["scale"] = double_json(record->*axis.scale);
+          if (axis.minimum) fields["minimum"] = double_json(record->*axis.minimum);
+          if (axis.maximum) fields["maximum"] = double_json(record->*axis.maximum);
+          fields["callback"] = callback_json(module, record->*axis.callback);
+          // A kind's only axis is the element's value: its fields stand in
+          // the element's entry.
+          if (kind.axes.size() == 1)
+            entry.update(fields);
+          else
+            axes[axis.name] = std::move(fields);
+        }
+        if (!axes.empty()) entry["axes"] = std::move(axes);
+        own_fields_json(entry, *record);
+      },
+      [] {});
   json pictures = json::array();
-  switch (element->kind) {
-    case ELEMENT_KIND_STATIC_IMAGE: break;
-    case ELEMENT_KIND_NEEDLE: {
-      auto* needle = reinterpret_cast<ELEMENT_NEEDLE*>(element);
-      entry["variable"] = variable_json(needle->source_var);
-      entry["callback"] = callback_json(module, needle->value_callback);
-      entry["max_degrees_per_tick"] = needle->max_degrees_per_tick;
-      json rows = json::array();
-      for (std::uint32_t i = 0; i < needle->nonlinearity_rows; ++i) {
-        const NONLINEARITY& row = needle->nonlinearity[i];
-        rows.push_back({{"point", point_json(row.point)}, {"value", double_json(row.value)},
-                        {"degrees", double_json(row.degrees)}});
-      }
-      entry["calibration"] = rows;
-      break;
-    }
-    case ELEMENT_KIND_ICON: {
-      auto* icon = reinterpret_cast<ELEMENT_ICON*>(element);
-      entry["variable"] = variable_json(icon->source_var);
-      entry["callback"] = callback_json(module, icon->value_callback);
-      entry["picture_count"] = icon->picture_count;
-      break;
-    }
-    case ELEMENT_KIND_MOVING_IMAGE: {
-      auto* image = reinterpret_cast<ELEMENT_MOVING_IMAGE*>(element);
-      entry["axes"] = {
-          {"x", {{"variable", variable_json(image->source_var_x)}, {"minimum", double_json(image->min_x)},
-                 {"maximum", double_json(image->max_x)}, {"callback", callback_json(module, image->value_callback_x)}}},
-          {"y", {{"variable", variable_json(image->source_var_y)}, {"minimum", double_json(image->min_y)},
-                 {"maximum", double_json(image->max_y)}, {"callback", callback_json(module, image->value_callback_y)}}},
-      };
-      break;
-    }
-    case ELEMENT_KIND_SPRITE: {
-      auto* sprite = reinterpret_cast<ELEMENT_SPRITE*>(element);
-      entry["axes"] = {
-          {"x", {{"variable", variable_json(sprite->source_var_x)}, {"scale", double_json(sprite->scale_x)},
-                 {"callback", callback_json(module, sprite->value_callback_x)}}},
-          {"y", {{"variable", variable_json(sprite->source_var_y)}, {"scale", double_json(sprite->scale_y)},
-                 {"callback", callback_json(module, sprite->value_callback_y)}}},
-          {"rotation", {{"variable", variable_json(sprite->source_var_rotation)},
-                        {"scale", double_json(sprite->scale_rotation)},
-                        {"callback", callback_json(module, sprite->value_callback_rotation)}}},
-      };
-      entry["texture_scale"] = json::array({double_json(static_cast<double>(sprite->texture_scale_x)),
-                                            double_json(static_cast<double>(sprite->texture_scale_y))});
-      break;
-    }
-    case ELEMENT_KIND_SLIDER: {
-      auto* slider = reinterpret_cast<ELEMENT_SLIDER*>(element);
-      entry["axes"] = {
-          {"x", {{"variable", variable_json(slider->source_var_x)}, {"scale", double_json(slider->scale_x)},
-                 {"callback", callback_json(module, slider->value_callback_x)}}},
-          {"y", {{"variable", variable_json(slider->source_var_y)}, {"scale", double_json(slider->scale_y)},
-                 {"callback", callback_json(module, slider->value_callback_y)}}},
-      };
-      break;
-    }
-    default: break;
-  }
   for (const ElementPicture& picture : element_pictures(element))
     pictures.push_back(bitmap_json(module, picture.id, picture.role));
   entry["pictures"] = pictures;

@@ -23,41 +23,17 @@ const Element& as(const ELEMENT_HEADER* element) {
 
 bool transparent(const ELEMENT_HEADER* element) { return (element->image_flags & IMAGE_USE_TRANSPARENCY) != 0; }
 
-bool axis_constant(const MODULE_VAR& var, const void* callback) { return var.id == 0 && callback == nullptr; }
-
-template <typename Callback>
-const void* code(Callback callback) {
-  return reinterpret_cast<const void*>(callback);
-}
-
+// No axis reads a variable or asks a callback: what the element shows never
+// changes.
 bool constant_element(const ELEMENT_HEADER* element) {
-  switch (element->kind) {
-    case ELEMENT_KIND_NEEDLE: {
-      const auto& needle = as<ELEMENT_NEEDLE>(element);
-      return axis_constant(needle.source_var, code(needle.value_callback));
-    }
-    case ELEMENT_KIND_ICON: {
-      const auto& icon = as<ELEMENT_ICON>(element);
-      return axis_constant(icon.source_var, code(icon.value_callback));
-    }
-    case ELEMENT_KIND_MOVING_IMAGE: {
-      const auto& image = as<ELEMENT_MOVING_IMAGE>(element);
-      return axis_constant(image.source_var_x, code(image.value_callback_x)) &&
-             axis_constant(image.source_var_y, code(image.value_callback_y));
-    }
-    case ELEMENT_KIND_SPRITE: {
-      const auto& sprite = as<ELEMENT_SPRITE>(element);
-      return axis_constant(sprite.source_var_x, code(sprite.value_callback_x)) &&
-             axis_constant(sprite.source_var_y, code(sprite.value_callback_y)) &&
-             axis_constant(sprite.source_var_rotation, code(sprite.value_callback_rotation));
-    }
-    case ELEMENT_KIND_SLIDER: {
-      const auto& slider = as<ELEMENT_SLIDER>(element);
-      return axis_constant(slider.source_var_x, code(slider.value_callback_x)) &&
-             axis_constant(slider.source_var_y, code(slider.value_callback_y));
-    }
-    default: return true;
-  }
+  return visit_element(
+      element,
+      [](const auto* record, auto kind) {
+        for (const auto& axis : kind.axes)
+          if ((record->*axis.variable).id != 0 || record->*axis.callback != nullptr) return false;
+        return true;
+      },
+      [] { return true; });
 }
 
 // A texture scale the sprite can be drawn at.
@@ -349,9 +325,8 @@ Image::Box GaugeRenderer::widen(Image::Box box) const {
     grown = false;
     for (std::size_t i = first_moving_; i < end_moving_; ++i) {
       const ElementState& state = states_[i];
-      const std::uint32_t kind = elements_[i].element->kind;
-      const bool whole_pixels =
-          kind == ELEMENT_KIND_STATIC_IMAGE || kind == ELEMENT_KIND_ICON || kind == ELEMENT_KIND_SLIDER;
+      const bool whole_pixels = visit_kind(
+          elements_[i].element->kind, [](auto kind) { return kind.whole_pixels; }, [] { return false; });
       if (!state.shown || (whole_pixels && !state.dark)) continue;
       const Image::Box reach = within_gauge(bounds(i, state));
       if (reach.width <= 0 || reach.height <= 0 || !meets(reach, box)) continue;
