@@ -19,4 +19,16 @@ struct CalibrationRow {
   double value;
 };
 
+// A rectangle in gauge pixels: where a click lands.
+struct Box {
+  std::int32_t x, y, width, height;
+};
+
+// The rectangle of a click area that states more than where it is (a
+// cursor, what a click there asks for).
+template <typename Area>
+constexpr Box box(const Area& area) {
+  return {area.x, area.y, area.width, area.height};
+}
+
 }  // namespace frame

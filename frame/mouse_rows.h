@@ -3,14 +3,11 @@
 
 #include <array>
 
+#include "gauge_facts.h"
 #include "gauge_records.h"
 #include "panel_services.h"
 
 namespace frame {
-
-struct Box {
-  std::int32_t x, y, width, height;
-};
 
 constexpr MOUSERECT mouse_parent(Box box, std::uint32_t help_id) {
   return {MOUSE_RECT_PARENT, box.x, box.y, box.width, box.height, CURSOR_NONE, help_id, 0, 0, nullptr, nullptr};

@@ -62,13 +62,11 @@ constinit ELEMENT_STATIC_IMAGE battery_plate = frame::static_image(
 
 // --- Mouse rows -------------------------------------------------------------
 
-constexpr frame::Box box(const ClickArea& area) { return {area.x, area.y, area.width, area.height}; }
-
 MOUSERECT battery_mouse_rects[] = {
     frame::mouse_parent({0, 0, 0, 0}, kHelpId),
-    //                 box             cursor           flags             handler
-    frame::mouse_child(box(kOnArea),   kOnArea.cursor,  MOUSE_LEFTSINGLE, battery_on_mouse),
-    frame::mouse_child(box(kOffArea),  kOffArea.cursor, MOUSE_LEFTSINGLE, battery_off_mouse),
+    //                 box                    cursor           flags             handler
+    frame::mouse_child(frame::box(kOnArea),   kOnArea.cursor,  MOUSE_LEFTSINGLE, battery_on_mouse),
+    frame::mouse_child(frame::box(kOffArea),  kOffArea.cursor, MOUSE_LEFTSINGLE, battery_off_mouse),
     frame::mouse_end_parent(),
     frame::mouse_end_table(),
 };

@@ -84,14 +84,12 @@ constinit ELEMENT_STATIC_IMAGE bombing_panel = frame::static_image(
 
 // --- Mouse rows -------------------------------------------------------------
 
-constexpr frame::Box box(const ClickArea& area) { return {area.x, area.y, area.width, area.height}; }
-
 MOUSERECT bombing_mouse_rects[] = {
     frame::mouse_parent({0, 0, 0, 0}, 0),
-    //                 box                     cursor              flags             handler
-    frame::mouse_child(box(kSwitchArea),       frame::CURSOR_HAND, MOUSE_LEFTSINGLE, bombing_switch_mouse),
-    frame::mouse_child(box(kUpperButtonArea),  frame::CURSOR_HAND, MOUSE_LEFTSINGLE, bombing_button_mouse),
-    frame::mouse_child(box(kLowerButtonArea),  frame::CURSOR_HAND, MOUSE_LEFTSINGLE, bombing_button_mouse),
+    //                 box                            cursor              flags             handler
+    frame::mouse_child(frame::box(kSwitchArea),       frame::CURSOR_HAND, MOUSE_LEFTSINGLE, bombing_switch_mouse),
+    frame::mouse_child(frame::box(kUpperButtonArea),  frame::CURSOR_HAND, MOUSE_LEFTSINGLE, bombing_button_mouse),
+    frame::mouse_child(frame::box(kLowerButtonArea),  frame::CURSOR_HAND, MOUSE_LEFTSINGLE, bombing_button_mouse),
     frame::mouse_end_parent(),
     frame::mouse_end_table(),
 };

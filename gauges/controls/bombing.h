@@ -48,9 +48,7 @@ inline constexpr Transition kSwitchClick[] = {{kLeverDown, kSwitchEvent, kLeverU
                                               {kLeverUp,   kSwitchEvent, kLeverDown}};
 
 // Click areas (gauge pixels); both release buttons do the same.
-struct ClickArea {
-  std::int32_t x, y, width, height;
-};
+using ClickArea = frame::Box;
 //                                                 x   y    w   h
 inline constexpr ClickArea kSwitchArea        =   {0,  128, 64, 64};
 inline constexpr ClickArea kUpperButtonArea   =   {80, 48,  64, 64};

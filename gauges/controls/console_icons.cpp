@@ -38,13 +38,11 @@ constinit ELEMENT_STATIC_IMAGE console_button = frame::static_image(
 
 // --- Mouse rows -------------------------------------------------------------
 
-constexpr frame::Box kBox{kClickArea.x, kClickArea.y, kClickArea.width, kClickArea.height};
-
 template <std::size_t I>
 MOUSERECT console_mouse_rects[] = {
     frame::mouse_parent({0, 0, 0, 0}, 0),
-    //                 box   cursor              flags             handler
-    frame::mouse_child(kBox, frame::CURSOR_HAND, MOUSE_LEFTSINGLE, console_mouse<I>),
+    //                 box         cursor              flags             handler
+    frame::mouse_child(kClickArea, frame::CURSOR_HAND, MOUSE_LEFTSINGLE, console_mouse<I>),
     frame::mouse_end_parent(),
     frame::mouse_end_table(),
 };

@@ -28,9 +28,7 @@ inline constexpr std::size_t kIconCount = std::size(kIcons);
 inline constexpr std::int32_t kPictureSize = 19;
 
 // One pixel wider and taller than the picture.
-struct ClickArea {
-  std::int32_t x, y, width, height;
-};
+using ClickArea = frame::Box;
 inline constexpr ClickArea kClickArea{0, 0, 20, 20};
 
 }  // namespace velmar_tavrin::console_icons

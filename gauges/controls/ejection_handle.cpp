@@ -30,8 +30,8 @@ constinit ELEMENT_STATIC_IMAGE ejection_handle = frame::static_image(
 
 MOUSERECT ejection_mouse_rects[] = {
     frame::mouse_parent({0, 0, 0, 0}, 0),
-    //                 box                                                               cursor              flags             handler
-    frame::mouse_child({kClickArea.x, kClickArea.y, kClickArea.width, kClickArea.height}, frame::CURSOR_HAND, MOUSE_LEFTSINGLE, ejection_handle_mouse),
+    //                 box         cursor              flags             handler
+    frame::mouse_child(kClickArea, frame::CURSOR_HAND, MOUSE_LEFTSINGLE, ejection_handle_mouse),
     frame::mouse_end_parent(),
     frame::mouse_end_table(),
 };

@@ -15,9 +15,7 @@ inline constexpr std::uint32_t kHandleBitmap = 0x6900;  // 256x41
 inline constexpr std::uint32_t kEjectEvent = keyevent::eject;
 
 // Only the middle of the plate, round the legend, answers.
-struct ClickArea {
-  std::int32_t x, y, width, height;
-};
+using ClickArea = frame::Box;
 inline constexpr ClickArea kClickArea{77, 11, 100, 18};
 
 }  // namespace velmar_tavrin::ejection_handle

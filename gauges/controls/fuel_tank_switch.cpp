@@ -49,15 +49,13 @@ constinit ELEMENT_STATIC_IMAGE fuel_selector_dial = frame::static_image(
 
 // --- Mouse rows -------------------------------------------------------------
 
-constexpr frame::Box box(const ClickArea& area) { return {area.x, area.y, area.width, area.height}; }
-
 MOUSERECT fuel_tank_switch_mouse_rects[] = {
     frame::mouse_parent({0, 0, 0, 0}, kHelpId),
-    //                 box                  cursor              flags             handler
-    frame::mouse_child(box(kTopArea),       frame::CURSOR_HAND, MOUSE_LEFTSINGLE, fuel_selector_top_mouse),
-    frame::mouse_child(box(kLeftArea),      frame::CURSOR_HAND, MOUSE_LEFTSINGLE, fuel_selector_left_mouse),
-    frame::mouse_child(box(kRightArea),     frame::CURSOR_HAND, MOUSE_LEFTSINGLE, fuel_selector_right_mouse),
-    frame::mouse_child(box(kBottomArea),    frame::CURSOR_HAND, MOUSE_LEFTSINGLE, fuel_selector_bottom_mouse),
+    //                 box                         cursor              flags             handler
+    frame::mouse_child(frame::box(kTopArea),       frame::CURSOR_HAND, MOUSE_LEFTSINGLE, fuel_selector_top_mouse),
+    frame::mouse_child(frame::box(kLeftArea),      frame::CURSOR_HAND, MOUSE_LEFTSINGLE, fuel_selector_left_mouse),
+    frame::mouse_child(frame::box(kRightArea),     frame::CURSOR_HAND, MOUSE_LEFTSINGLE, fuel_selector_right_mouse),
+    frame::mouse_child(frame::box(kBottomArea),    frame::CURSOR_HAND, MOUSE_LEFTSINGLE, fuel_selector_bottom_mouse),
     frame::mouse_end_parent(),
     frame::mouse_end_table(),
 };

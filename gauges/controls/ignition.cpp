@@ -90,15 +90,13 @@ constinit ELEMENT_STATIC_IMAGE ignition_strip = frame::static_image(
 
 // --- Mouse rows -------------------------------------------------------------
 
-constexpr frame::Box box(const ClickArea& area) { return {area.x, area.y, area.width, area.height}; }
-
 template <std::size_t E>
 MOUSERECT ignition_mouse_rects[] = {
     frame::mouse_parent({0, 0, 0, 0}, 0),
-    //                 box                cursor              flags             handler
-    frame::mouse_child(box(kFirstArea),   frame::CURSOR_HAND, MOUSE_LEFTSINGLE, ignition_first_mouse<E>),
-    frame::mouse_child(box(kSecondArea),  frame::CURSOR_HAND, MOUSE_LEFTSINGLE, ignition_second_mouse<E>),
-    frame::mouse_child(box(kStarterArea), frame::CURSOR_HAND, MOUSE_LEFTSINGLE, ignition_starter_mouse<E>),
+    //                 box                       cursor              flags             handler
+    frame::mouse_child(frame::box(kFirstArea),   frame::CURSOR_HAND, MOUSE_LEFTSINGLE, ignition_first_mouse<E>),
+    frame::mouse_child(frame::box(kSecondArea),  frame::CURSOR_HAND, MOUSE_LEFTSINGLE, ignition_second_mouse<E>),
+    frame::mouse_child(frame::box(kStarterArea), frame::CURSOR_HAND, MOUSE_LEFTSINGLE, ignition_starter_mouse<E>),
     frame::mouse_end_parent(),
     frame::mouse_end_table(),
 };

@@ -85,9 +85,7 @@ inline constexpr Transition kSecondSwitch[] = {{kBothOff,  Ask::second,   kSecon
 
 // Click areas (gauge pixels), the same on both panels. The strips between and
 // after them answer nothing.
-struct ClickArea {
-  std::int32_t x, y, width, height;
-};
+using ClickArea = frame::Box;
 //                                               x    y  w   h
 inline constexpr ClickArea kFirstArea   =       {0,   0, 64, 64};
 inline constexpr ClickArea kSecondArea  =       {70,  0, 64, 64};
