@@ -81,7 +81,7 @@ Image whiskey_card(int w, int h) {
   for (int k = 1, n = 0; k < kCardTicks; k += 3, ++n) {
     const double centre = tick_column(k) + 1.0;  // between the tick's two columns
     const bool cardinal = kCardLabels[n][1] == '\0' && kCardLabels[n][0] > '9';
-    text(cr, kCardLabels[n], Font::din_bold, cardinal ? 12.0 : 10.0, Point{centre, 18.5},
+    text(cr, kCardLabels[n], Font::din_bold, cardinal ? 12.0 : 10.0, Point{centre, 19.5},
          cardinal ? ink::white : Colour{0.86, 0.86, 0.82});
   }
   Image image = canvas.finish(kCardGround);

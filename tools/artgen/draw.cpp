@@ -305,6 +305,47 @@ void lamp(cairo_t* cr, Point c, double r, Colour lens, bool lit) {
   add_stop(p, 0.0, centre);
   add_stop(p, 1.0, rim);
   fill_disc(cr, c, lens_r, p);
+  // A cut jewel: a flat octagonal table in the middle and eight facets round
+  // it, every other one catching the light, so the lens glitters lit or dark.
+  constexpr int kFacets = 8;
+  const double table = lens_r * 0.46;
+  for (int i = 0; i < kFacets; ++i) {
+    const double a0 = 22.5 + 45.0 * i;
+    const double a1 = a0 + 45.0;
+    const Point t0 = polar(c, table, a0);
+    const Point t1 = polar(c, table, a1);
+    const Point r0 = polar(c, lens_r, a0);
+    cairo_new_path(cr);
+    cairo_move_to(cr, t0.x, t0.y);
+    cairo_line_to(cr, r0.x, r0.y);
+    cairo_arc(cr, c.x, c.y, lens_r, radians(a0), radians(a1));
+    cairo_line_to(cr, t1.x, t1.y);
+    cairo_close_path(cr);
+    // Facets facing the upper left catch the light; those facing away fall
+    // into shade.
+    const double facing = std::cos(radians(a0 + 22.5 - 225.0));
+    if (facing > 0.0)
+      set_colour(cr, Colour{1, 1, 1}, (lit ? 0.16 : 0.10) * facing);
+    else
+      set_colour(cr, ink::shadow, (lit ? 0.22 : 0.18) * -facing);
+    cairo_fill(cr);
+  }
+  // The facets' edges: fine dark lines.
+  cairo_new_path(cr);
+  for (int i = 0; i < kFacets; ++i) {
+    const Point t = polar(c, table, 22.5 + 45.0 * i);
+    const Point r0 = polar(c, lens_r, 22.5 + 45.0 * i);
+    cairo_move_to(cr, t.x, t.y);
+    cairo_line_to(cr, r0.x, r0.y);
+  }
+  for (int i = 0; i <= kFacets; ++i) {
+    const Point t = polar(c, table, 22.5 + 45.0 * i);
+    if (i == 0) cairo_move_to(cr, t.x, t.y);
+    else cairo_line_to(cr, t.x, t.y);
+  }
+  set_colour(cr, ink::shadow, lit ? 0.22 : 0.30);
+  cairo_set_line_width(cr, 0.6);
+  cairo_stroke(cr);
   // Specular highlight on the glass.
   disc(cr, Point{c.x - lens_r * 0.38, c.y - lens_r * 0.38}, lens_r * 0.22,
        lit ? Colour{1, 1, 0.95} : mix(lens, Colour{0.8, 0.8, 0.8}, 0.45));
