@@ -66,9 +66,13 @@ void shaded_disc(cairo_t* cr, Point c, double r, Colour light, Colour mid, Colou
 
 void rounded_rect_path(cairo_t* cr, double x, double y, double w, double h, double radius);
 
-// An instrument face: a disc lit faintly towards the upper left, with the
-// glass's sheen as a faint crescent near the rim, beneath every mark.
+// An instrument face: a disc lit faintly towards the upper left, with a
+// faint grain and the glass's sheen as a faint crescent near the rim, beneath
+// every mark.
 void face(cairo_t* cr, Point c, double r, Colour colour = ink::face);
+
+// The faint pixel-fine grain of a matt painted face over the disc at c.
+void face_grain(cairo_t* cr, Point c, double r);
 
 // A round bezel between r_inner and r_outer: turned metal lit from the upper
 // left, with a dark lip where it meets the face.
