@@ -203,6 +203,11 @@ void bezelled_face(cairo_t* cr, Point c, double r_outer, double r_face, Colour c
   face(cr, c, r_face, colour);
 }
 
+void screw(cairo_t* cr, Point c, double r) {
+  const double turned = std::fmod(c.x * 37.0 + c.y * 71.0, 180.0);
+  screw(cr, c, r, turned);
+}
+
 void screw(cairo_t* cr, Point c, double r, double slot_degrees) {
   cairo_pattern_t* p = diagonal(c, r);
   add_stop(p, 0.0, Colour{0.78, 0.78, 0.76});

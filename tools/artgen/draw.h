@@ -88,8 +88,11 @@ void screwed_plate(cairo_t* cr, int w, int h, double corner, double inset, doubl
 // A round dial: the bezel between r_outer and the face's radius, and the face.
 void bezelled_face(cairo_t* cr, Point c, double r_outer, double r_face, Colour colour = ink::face);
 
-// A slotted screw head.
-void screw(cairo_t* cr, Point c, double r, double slot_degrees = 35.0);
+// A slotted screw head, its slot at the given angle, or, without one, at an
+// angle of its own worked out from where it sits (screws are never all driven
+// home to the same angle; the same screw always comes out the same).
+void screw(cairo_t* cr, Point c, double r, double slot_degrees);
+void screw(cairo_t* cr, Point c, double r);
 
 // --- Scales ------------------------------------------------------------------
 
