@@ -135,6 +135,11 @@ struct Needle {
   int id;
   int pivot_x;
   int pivot_y;
+  // Columns where the blade opens into a frame (none when both are 0): the
+  // pivot row is see-through there, between rails this far above and below.
+  int open_from = 0;
+  int open_to = 0;
+  int rail = 0;
 };
 
 constexpr Needle kNeedles[] = {
@@ -142,7 +147,7 @@ constexpr Needle kNeedles[] = {
     {0x1100, 5, 4},   // fuel
     {0x1900, 12, 4},  // airspeed
     {0x1B00, 4, 4},   // vertical speed
-    {0x3600, 16, 10}, // Km altimeter
+    {0x3600, 16, 10, 36, 49, 9}, // Km altimeter: a frame where it crosses the counter window
     {0x3C00, 13, 5},  // clock, long hand
     {0x3D00, 7, 4},   // clock, short hand
     {0x5100, 7, 5},   // turn pointer
@@ -157,8 +162,17 @@ TEST(Pictures, NeedlesCoverTheirPivotAndPointAlongPlusX) {
     SCOPED_TRACE(testing::Message() << "needle " << std::hex << n.id);
     const Image& image = vt(n.id).image;
     EXPECT_FALSE(is_black(image.at(n.pivot_x, n.pivot_y)));
-    // The blade runs unbroken along the pivot row to the far end.
-    for (int x = n.pivot_x; x < image.width() - 2; ++x) EXPECT_FALSE(is_black(image.at(x, n.pivot_y))) << x;
+    // The blade runs unbroken along the pivot row to the far end, or round
+    // its frame where it opens into one.
+    for (int x = n.pivot_x; x < image.width() - 2; ++x) {
+      if (x >= n.open_from && x <= n.open_to && n.open_to > 0) {
+        EXPECT_TRUE(is_black(image.at(x, n.pivot_y))) << x;
+        EXPECT_FALSE(is_black(image.at(x, n.pivot_y - n.rail))) << x;
+        EXPECT_FALSE(is_black(image.at(x, n.pivot_y + n.rail))) << x;
+      } else {
+        EXPECT_FALSE(is_black(image.at(x, n.pivot_y))) << x;
+      }
+    }
     // And it is longer on the +x side: nothing reaches as far the other way.
     int left = 0;
     for (int x = 0; x < n.pivot_x; ++x) left += is_black(image.at(x, n.pivot_y)) ? 0 : 1;

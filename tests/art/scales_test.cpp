@@ -187,8 +187,6 @@ constexpr Exception kMayCover[] = {
              "either side of the upper half; set aside, they run into each other"},
     {0x1F00, "tachometers: 6, 10 and 35 are rows; the numerals stand inside the ticks, where the needle "
              "sweeps, and easing them 10 degrees aside still leaves them under the blade"},
-    {0x3400, "Km altimeter: a numbered tenth every 36 degrees, each numeral about 26 degrees wide at the only "
-             "radius inside the needle's reach"},
     {0x3B00, "clock: the hands sweep the hour numerals, as on any clock"},
 };
 

@@ -149,15 +149,37 @@ Image counter_window(int w, int h) {
   return image;
 }
 
-// Dark counterweight about the pivot (16,10), light pointer along +x.
+// Dark counterweight about the pivot (16,10), light pointer along +x. Where
+// the pointer crosses the counter window at every whole kilometre it opens
+// into a frame the size of the window, so the counter's figure shows whole
+// through it rather than under the blade; at the tenths the same frame rings
+// the numeral the pointer reads.
 Image km_needle(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
   const Point p = at(km::kNeedlePivot);
+  // The window's rows seen from the dial's pivot, and its half width.
+  const double near = km::kCounterPosition.y - (kKmPivot.y + 0.5);
+  const double far = near + kCounterWindowHeight;
+  const double half = kCounterWindowWidth / 2.0;
+  constexpr double kRail = 1.4;
   cairo_new_path(cr);
   blade_path(cr, p.x, w - 8.0, w, p.y, 1.5, 1.1);
   set_colour(cr, ink::white);
   cairo_fill(cr);
+  // The frame: its inside cleared, its rails just outside the window.
+  cairo_save(cr);
+  cairo_new_path(cr);
+  rounded_rect_path(cr, p.x + near, p.y - half, far - near, 2.0 * half, 2.5);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  cairo_new_path(cr);
+  rounded_rect_path(cr, p.x + near - kRail / 2.0, p.y - half - kRail / 2.0, far - near + kRail, 2.0 * half + kRail,
+                    3.0);
+  set_colour(cr, ink::white);
+  cairo_set_line_width(cr, kRail);
+  cairo_stroke(cr);
   cairo_new_path(cr);
   cairo_arc(cr, p.x - 3.0, p.y, 7.5, 0, 2 * kPi);
   cairo_rectangle(cr, 0.5, p.y - 3.0, p.x, 6.0);

@@ -1,6 +1,6 @@
 // "Bombing Controls": a dark panel with a red legend at the top, the arming
 // toggle switch on its square plate at the lower left under a red and a green
-// lamp, and two red release buttons at the right. The panel shows the lamps
+// lamp (the bay doors ajar, open), and two red release buttons at the right. The panel shows the lamps
 // unlit and the lever down where their pictures lie; the switch pictures are
 // the whole plate, so the lever-up picture hides the lever beneath it.
 #include "canvas.h"
@@ -47,6 +47,7 @@ Image panel(int w, int h) {
   // What each lamp tells of the bay doors: red as soon as they leave shut,
   // green once they are open.
   const double legend_x = (kRedLamp.x + kRedLamp.size + kButtons[0].x) / 2.0;
+  text(cr, "DOORS", Font::din_bold, 9.8, Point{legend_x, kRedLamp.y - 1.5}, ink::white);
   text(cr, "AJAR", Font::din_bold, 10.0, Point{legend_x, centre(kRedLamp).y}, Colour{0.95, 0.55, 0.50});
   text(cr, "OPEN", Font::din_bold, 10.0, Point{legend_x, centre(kGreenLamp).y}, Colour{0.60, 0.90, 0.60});
   return canvas.finish(ink_rgb(ink::panel));

@@ -43,15 +43,27 @@ Image whiskey_case(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
   const Point c{58.0, 59.5};
-  // Knob below the bowl.
-  // A small knurled knob below the bowl (the deviation adjuster), on a short
-  // collar.
-  setting_knob(cr, c.x, SettingKnob{.top = 110.0, .width = 14.0, .height = 8.0, .corner = 2.0,
-                                    .light = {0.50, 0.50, 0.50}, .dark = {0.14, 0.14, 0.15},
-                                    .knurl_half = 0.0, .knurl_top = 0.0, .knurl_bottom = 0.0});
-  setting_knob(cr, c.x, SettingKnob{.top = 117.0, .width = 24.0, .height = 13.0, .corner = 5.0,
-                                    .light = {0.30, 0.24, 0.20}, .dark = {0.08, 0.06, 0.05},
-                                    .knurl_half = 10.0, .knurl_top = 119.0, .knurl_bottom = 128.0});
+  // The bracket the bowl is bolted to: a cast foot under the bowl, wider at
+  // the base, fixed to the panel by two screws.
+  cairo_new_path(cr);
+  cairo_move_to(cr, c.x - 22.0, 100.0);
+  cairo_line_to(cr, c.x + 22.0, 100.0);
+  cairo_line_to(cr, c.x + 38.0, 133.0);
+  cairo_curve_to(cr, c.x + 40.0, 137.0, c.x + 38.0, 139.5, c.x + 34.0, 139.5);
+  cairo_line_to(cr, c.x - 34.0, 139.5);
+  cairo_curve_to(cr, c.x - 38.0, 139.5, c.x - 40.0, 137.0, c.x - 38.0, 133.0);
+  cairo_close_path(cr);
+  cairo_pattern_t* foot = cairo_pattern_create_linear(c.x - 40.0, 100.0, c.x + 40.0, 139.5);
+  cairo_pattern_add_color_stop_rgb(foot, 0.0, 0.36, 0.36, 0.37);
+  cairo_pattern_add_color_stop_rgb(foot, 1.0, 0.13, 0.13, 0.14);
+  cairo_set_source(cr, foot);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(foot);
+  set_colour(cr, Colour{0.08, 0.08, 0.09});
+  cairo_set_line_width(cr, 1.0);
+  cairo_stroke(cr);
+  screw(cr, Point{c.x - 27.0, 132.5}, 3.2, 60.0);
+  screw(cr, Point{c.x + 27.0, 132.5}, 3.2, 150.0);
   bezelled_face(cr, c, 57.0, 49.0, Colour{0.08, 0.08, 0.09});
   // Screws on the bezel.
   for (const double a : {45.0, 135.0, 225.0, 315.0}) screw(cr, polar(c, 53.0, a), 2.6, a);
@@ -81,7 +93,7 @@ Image whiskey_card(int w, int h) {
   for (int k = 1, n = 0; k < kCardTicks; k += 3, ++n) {
     const double centre = tick_column(k) + 1.0;  // between the tick's two columns
     const bool cardinal = kCardLabels[n][1] == '\0' && kCardLabels[n][0] > '9';
-    text(cr, kCardLabels[n], Font::din_bold, cardinal ? 12.0 : 10.0, Point{centre, 18.5},
+    text(cr, kCardLabels[n], Font::din_bold, cardinal ? 12.0 : 10.0, Point{centre, 19.5},
          cardinal ? ink::white : Colour{0.86, 0.86, 0.82});
   }
   Image image = canvas.finish(kCardGround);

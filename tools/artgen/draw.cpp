@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <cstdint>
 
 namespace artgen {
 
@@ -82,11 +84,56 @@ void rounded_rect_path(cairo_t* cr, double x, double y, double w, double h, doub
   cairo_close_path(cr);
 }
 
+namespace {
+
+// A pixel's share of the grain, -1 to 1: a hash of its position, so the
+// grain is the same on every run and every face.
+double grain_at(int x, int y) {
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  h ^= h >> 16;
+  return static_cast<double>(h & 0xFFFFu) / 32767.5 - 1.0;
+}
+
+}  // namespace
+
+void face_grain(cairo_t* cr, Point c, double r) {
+  // The tooth of a matt painted face: every pixel a shade lighter or darker,
+  // a few levels at most, so it reads as paint, not as noise.
+  constexpr double kLighter = 0.018;
+  constexpr double kDarker = 0.12;
+  const int x0 = static_cast<int>(std::floor(c.x - r)) - 1;
+  const int y0 = static_cast<int>(std::floor(c.y - r)) - 1;
+  const int size = static_cast<int>(std::ceil(2.0 * r)) + 3;
+  cairo_surface_t* grain = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+  unsigned char* data = cairo_image_surface_get_data(grain);
+  const int stride = cairo_image_surface_get_stride(grain);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const double g = grain_at(x0 + x, y0 + y);
+      const double alpha = g > 0.0 ? g * kLighter : -g * kDarker;
+      const auto a = static_cast<std::uint32_t>(std::lround(alpha * 255.0));
+      const std::uint32_t grey = g > 0.0 ? a : 0u;  // premultiplied white, or black
+      std::uint32_t pixel = (a << 24) | (grey << 16) | (grey << 8) | grey;
+      std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride + x * 4, &pixel, sizeof pixel);
+    }
+  cairo_surface_mark_dirty(grain);
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_arc(cr, c.x, c.y, r, 0, 2 * kPi);
+  cairo_clip(cr);
+  cairo_set_source_surface(cr, grain, x0, y0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_surface_destroy(grain);
+}
+
 void face(cairo_t* cr, Point c, double r, Colour colour) {
   cairo_pattern_t* p = cairo_pattern_create_radial(c.x - r * 0.35, c.y - r * 0.45, r * 0.1, c.x, c.y, r);
   add_stop(p, 0.0, mix(colour, Colour{1, 1, 1}, 0.06));
   add_stop(p, 1.0, colour);
   fill_disc(cr, c, r, p);
+  face_grain(cr, c, r);
   // The glass's sheen: a faint pale crescent near the rim at the upper left,
   // part of the face, so every mark drawn afterwards lies over it.
   cairo_new_path(cr);
@@ -154,6 +201,11 @@ void screwed_plate(cairo_t* cr, int w, int h, double corner, double inset, doubl
 void bezelled_face(cairo_t* cr, Point c, double r_outer, double r_face, Colour colour) {
   bezel(cr, c, r_outer, r_face);
   face(cr, c, r_face, colour);
+}
+
+void screw(cairo_t* cr, Point c, double r) {
+  const double turned = std::fmod(c.x * 37.0 + c.y * 71.0, 180.0);
+  screw(cr, c, r, turned);
 }
 
 void screw(cairo_t* cr, Point c, double r, double slot_degrees) {
@@ -305,6 +357,47 @@ void lamp(cairo_t* cr, Point c, double r, Colour lens, bool lit) {
   add_stop(p, 0.0, centre);
   add_stop(p, 1.0, rim);
   fill_disc(cr, c, lens_r, p);
+  // A cut jewel: a flat octagonal table in the middle and eight facets round
+  // it, every other one catching the light, so the lens glitters lit or dark.
+  constexpr int kFacets = 8;
+  const double table = lens_r * 0.46;
+  for (int i = 0; i < kFacets; ++i) {
+    const double a0 = 22.5 + 45.0 * i;
+    const double a1 = a0 + 45.0;
+    const Point t0 = polar(c, table, a0);
+    const Point t1 = polar(c, table, a1);
+    const Point r0 = polar(c, lens_r, a0);
+    cairo_new_path(cr);
+    cairo_move_to(cr, t0.x, t0.y);
+    cairo_line_to(cr, r0.x, r0.y);
+    cairo_arc(cr, c.x, c.y, lens_r, radians(a0), radians(a1));
+    cairo_line_to(cr, t1.x, t1.y);
+    cairo_close_path(cr);
+    // Facets facing the upper left catch the light; those facing away fall
+    // into shade.
+    const double facing = std::cos(radians(a0 + 22.5 - 225.0));
+    if (facing > 0.0)
+      set_colour(cr, Colour{1, 1, 1}, (lit ? 0.16 : 0.10) * facing);
+    else
+      set_colour(cr, ink::shadow, (lit ? 0.22 : 0.18) * -facing);
+    cairo_fill(cr);
+  }
+  // The facets' edges: fine dark lines.
+  cairo_new_path(cr);
+  for (int i = 0; i < kFacets; ++i) {
+    const Point t = polar(c, table, 22.5 + 45.0 * i);
+    const Point r0 = polar(c, lens_r, 22.5 + 45.0 * i);
+    cairo_move_to(cr, t.x, t.y);
+    cairo_line_to(cr, r0.x, r0.y);
+  }
+  for (int i = 0; i <= kFacets; ++i) {
+    const Point t = polar(c, table, 22.5 + 45.0 * i);
+    if (i == 0) cairo_move_to(cr, t.x, t.y);
+    else cairo_line_to(cr, t.x, t.y);
+  }
+  set_colour(cr, ink::shadow, lit ? 0.22 : 0.30);
+  cairo_set_line_width(cr, 0.6);
+  cairo_stroke(cr);
   // Specular highlight on the glass.
   disc(cr, Point{c.x - lens_r * 0.38, c.y - lens_r * 0.38}, lens_r * 0.22,
        lit ? Colour{1, 1, 0.95} : mix(lens, Colour{0.8, 0.8, 0.8}, 0.45));

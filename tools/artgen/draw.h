@@ -66,9 +66,13 @@ void shaded_disc(cairo_t* cr, Point c, double r, Colour light, Colour mid, Colou
 
 void rounded_rect_path(cairo_t* cr, double x, double y, double w, double h, double radius);
 
-// An instrument face: a disc lit faintly towards the upper left, with the
-// glass's sheen as a faint crescent near the rim, beneath every mark.
+// An instrument face: a disc lit faintly towards the upper left, with a
+// faint grain and the glass's sheen as a faint crescent near the rim, beneath
+// every mark.
 void face(cairo_t* cr, Point c, double r, Colour colour = ink::face);
+
+// The faint pixel-fine grain of a matt painted face over the disc at c.
+void face_grain(cairo_t* cr, Point c, double r);
 
 // A round bezel between r_inner and r_outer: turned metal lit from the upper
 // left, with a dark lip where it meets the face.
@@ -84,8 +88,11 @@ void screwed_plate(cairo_t* cr, int w, int h, double corner, double inset, doubl
 // A round dial: the bezel between r_outer and the face's radius, and the face.
 void bezelled_face(cairo_t* cr, Point c, double r_outer, double r_face, Colour colour = ink::face);
 
-// A slotted screw head.
-void screw(cairo_t* cr, Point c, double r, double slot_degrees = 35.0);
+// A slotted screw head, its slot at the given angle, or, without one, at an
+// angle of its own worked out from where it sits (screws are never all driven
+// home to the same angle; the same screw always comes out the same).
+void screw(cairo_t* cr, Point c, double r, double slot_degrees);
+void screw(cairo_t* cr, Point c, double r);
 
 // --- Scales ------------------------------------------------------------------
 
