@@ -61,11 +61,13 @@ Quantised quantise(std::span<const std::uint32_t> pixels, std::int32_t width, st
     rgba[4 * i + 3] = 255;
   }
   const std::unique_ptr<liq_attr, AttrFree> attr(liq_attr_create());
-  // Colours to 5 bits a channel: smooth shading falls into runs a little
-  // longer, which the GIF's compression rewards, with no step the eye sees
-  // on the panel's greys. Speed 8 keeps long animations quick to write.
+  // Colours to 6 bits a channel: smooth shading falls into runs a little
+  // longer, which the GIF's compression rewards, and the panel's faintly
+  // tinted greys keep their tint (at 5 bits each channel rounds its own way
+  // and the plates show green bands). Speed 8 keeps long animations quick
+  // to write.
   if (!attr || liq_set_max_colors(attr.get(), 256) != LIQ_OK || liq_set_quality(attr.get(), 0, 100) != LIQ_OK ||
-      liq_set_min_posterization(attr.get(), 3) != LIQ_OK || liq_set_speed(attr.get(), 8) != LIQ_OK)
+      liq_set_min_posterization(attr.get(), 2) != LIQ_OK || liq_set_speed(attr.get(), 8) != LIQ_OK)
     throw RenderError("colour reduction: cannot set up the quantiser");
   const std::unique_ptr<liq_image, ImageFree> image(liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0.0));
   if (!image) throw RenderError("colour reduction: the quantiser refused the picture");

@@ -33,34 +33,40 @@ TEST(Quantise, PicturesOf256ColoursOrFewerKeepThemExactly) {
 }
 
 // A grey plate shaded smoothly, with a little colour elsewhere: more than
-// 256 colours. Every grey must stay grey (no tinted bands) and near its
-// value; the coloured pixels near theirs.
-TEST(Quantise, ARichPictureKeepsItsGreysNeutralAndEveryPixelClose) {
+// 256 colours. Every grey must keep its own tint (none for a true grey, the
+// faint green of the panel's plates for theirs: no tinted bands) and stay
+// near its value; the coloured pixels near theirs.
+TEST(Quantise, ARichPictureKeepsItsGreysTintAndEveryPixelClose) {
   constexpr int kWidth = 256;
   constexpr int kHeight = 64;
-  std::vector<std::uint32_t> pixels;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      if (y < 48) {
-        const int v = 40 + (x * 3 + y * 2) % 160;  // a shaded plate of many greys
-        pixels.push_back(rgb(v, v, v));
-      } else {
-        pixels.push_back(rgb(x, 255 - x, (x * 7) % 256));  // a strip of colours
+  for (const int green : {0, 2}) {
+    SCOPED_TRACE(green);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        if (y < 48) {
+          const int v = 30 + (x * 3 + y * 2) % 160;  // a shaded plate of many greys
+          pixels.push_back(rgb(v, v + green, v));
+        } else {
+          pixels.push_back(rgb(x, 255 - x, (x * 7) % 256));  // a strip of colours
+        }
       }
-    }
-  const Quantised q = quantise(pixels, kWidth, kHeight);
-  ASSERT_LE(q.palette.size(), 256u);
-  ASSERT_EQ(q.indices.size(), pixels.size());
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    const PaletteColour c = colour_at(q, i);
-    const int r = static_cast<int>(pixels[i] >> 16), g = static_cast<int>(pixels[i] >> 8 & 0xFF),
-              b = static_cast<int>(pixels[i] & 0xFF);
-    if (i < static_cast<std::size_t>(48 * kWidth)) {
-      ASSERT_LE(std::abs(c.r - c.g), 2) << "grey pixel " << i << " tinted";
-      ASSERT_LE(std::abs(c.g - c.b), 2) << "grey pixel " << i << " tinted";
-      ASSERT_LE(std::abs(c.g - g), 6) << "grey pixel " << i;
-    } else {
-      ASSERT_LE(std::abs(c.r - r) + std::abs(c.g - g) + std::abs(c.b - b), 96) << "colour pixel " << i;
+    const Quantised q = quantise(pixels, kWidth, kHeight);
+    ASSERT_LE(q.palette.size(), 256u);
+    ASSERT_EQ(q.indices.size(), pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      const PaletteColour c = colour_at(q, i);
+      const int r = static_cast<int>(pixels[i] >> 16), g = static_cast<int>(pixels[i] >> 8 & 0xFF),
+                b = static_cast<int>(pixels[i] & 0xFF);
+      if (i < static_cast<std::size_t>(48 * kWidth)) {
+        // Within 3 levels: no step the eye sees; the 5-bit rounding that
+        // made green bands on the plates moved the tint by 6.
+        ASSERT_LE(std::abs(c.g - c.r - green), 3) << "grey pixel " << i << " tinted";
+        ASSERT_LE(std::abs(c.r - c.b), 3) << "grey pixel " << i << " tinted";
+        ASSERT_LE(std::abs(c.g - g), 6) << "grey pixel " << i;
+      } else {
+        ASSERT_LE(std::abs(c.r - r) + std::abs(c.g - g) + std::abs(c.b - b), 96) << "colour pixel " << i;
+      }
     }
   }
 }
