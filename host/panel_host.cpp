@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "bitmap.h"
 #include "element_kinds.h"
@@ -388,7 +389,7 @@ namespace {
 // or the variable's own value where there is no callback. `slot` keeps where
 // the token's value lives until the token or the set of variables changes.
 template <typename Slot, typename Element, typename Callback>
-double axis_value(const HostVariables& variables, Slot& slot, Element* element, MODULE_VAR& var, Callback callback) {
+[[gnu::always_inline]] inline double axis_value(const HostVariables& variables, Slot& slot, Element* element, MODULE_VAR& var, Callback callback) {
   const HostValue* value = nullptr;
   if (var.id != 0) {
     if (slot.id != var.id || slot.generation != variables.generation())
@@ -415,12 +416,14 @@ void PanelHost::evaluate(GaugeInstance& gauge, std::size_t index) {
   visit_element(
       gauge.elements_[index].element,
       [&](auto* record, auto kind) {
-        std::size_t n = 0;
-        for (const auto& axis : kind.axes) {
-          values.value[n] = record->*axis.host_value =
-              axis_value(variables_, slots[n], record, record->*axis.variable, record->*axis.callback);
-          ++n;
-        }
+        using Kind = decltype(kind);
+        // Axis by axis, each axis's fields at offsets known here.
+        [&]<std::size_t... A>(std::index_sequence<A...>) {
+          ((values.value[A] = record->*Kind::axes[A].host_value =
+                axis_value(variables_, slots[A], record, record->*Kind::axes[A].variable,
+                           record->*Kind::axes[A].callback)),
+           ...);
+        }(std::make_index_sequence<Kind::axes.size()>{});
       },
       [] {});
 }
