@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <limits>
+#include <thread>
 
 namespace panelhost::serve {
 namespace {
@@ -128,16 +130,26 @@ void Server::run() {
       std::this_thread::sleep_until(next);
     }
   });
-  http_->listen_after_bind();
+  // A stop() before this point is seen here; one after it sees running_
+  // and stops the listening once it has begun.
+  running_ = true;
+  if (!stopping_) http_->listen_after_bind();
   stopping_ = true;
   panel_.stop();
   updates.join();
+  running_ = false;
 }
 
+// The listening may not have begun yet when stop() comes (a Ctrl-C at
+// once): the library's stop does nothing then, so it is asked again until
+// run() has returned.
 void Server::stop() {
   stopping_ = true;
   panel_.stop();
-  http_->stop();
+  while (running_) {
+    http_->stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 // A token bucket: events_per_second on average, event_burst at once.

@@ -71,6 +71,7 @@ class Server {
   ServerLimits limits_;
   std::unique_ptr<httplib::Server> http_;
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> running_{false};  // run() is between its start and its end
   std::atomic<std::size_t> streams_{0};
   std::mutex bucket_mutex_;
   double tokens_;

@@ -141,6 +141,26 @@ TEST_F(ServerTest, StartingWhereItCannotSaysWhy) {
             "no gauge module (Velmar_Tavrin.gau, quadrant.gau) in /nonexistent");
 }
 
+// A stop that comes before the listening has begun (a Ctrl-C at once) still
+// ends run(): first when it comes before run() itself, then in the race with
+// a run() just started, many times over.
+TEST_F(ServerTest, AStopBeforeTheListeningBeginsStillEndsRun) {
+  start();
+  server_->stop();
+  running_.join();
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    Server quick(*panel_);
+    quick.bind("127.0.0.1", 0);
+    std::thread run([&] { quick.run(); });
+    quick.stop();
+    run.join();
+  }
+  Server early(*panel_);
+  early.bind("127.0.0.1", 0);
+  early.stop();
+  early.run();
+}
+
 TEST_F(ServerTest, MalformedRequestsGetAClearAnswerAndChangeNothing) {
   start();
   const std::string before = json(client_->Get("/api/state"))["variables"].dump();
