@@ -14,9 +14,6 @@ namespace {
 namespace bombing = velmar_tavrin::bombing;
 
 
-constexpr PIXPOINT centre(const bombing::ClickArea& area) {
-  return {area.x + area.width / 2, area.y + area.height / 2};
-}
 constexpr PIXPOINT kSwitch = centre(bombing::kSwitchArea);
 constexpr PIXPOINT kButtons[] = {centre(bombing::kUpperButtonArea), centre(bombing::kLowerButtonArea)};
 
@@ -25,11 +22,9 @@ constexpr std::size_t kSwitchIcon = 1;
 constexpr std::size_t kRedLamp = 2;
 constexpr std::size_t kGreenLamp = 3;
 
-class BombingTest : public ModuleTest {
+class BombingTest : public GaugeTest<bombing::kPosition> {
  protected:
-  void SetUp() override { gauge = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(bombing::kPosition)); }
-  double shown(std::size_t element) const { return gauge->values()[element].value[0]; }
-  panelhost::GaugeInstance* gauge = nullptr;
+  double shown(std::size_t index) const { return gauge->values()[index].value[0]; }
 };
 
 struct LampCase {

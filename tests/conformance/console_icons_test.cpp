@@ -10,14 +10,7 @@ namespace {
 namespace console = velmar_tavrin::console_icons;
 using console::kIcons;
 
-class ConsoleIconsTest : public ModuleTest {
- protected:
-  void SetUp() override {
-    for (std::size_t i = 0; i < console::kIconCount; ++i)
-      gauges[i] = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(kIcons[i].position));
-  }
-  panelhost::GaugeInstance* gauges[console::kIconCount] = {};
-};
+using ConsoleIconsTest = MembersTest<kIcons>;
 
 TEST_F(ConsoleIconsTest, EachClickTogglesTheButtonsWindowOnce) {
   for (std::size_t i = 0; i < console::kIconCount; ++i) {

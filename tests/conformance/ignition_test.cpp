@@ -17,19 +17,12 @@ using ignition::kEngines;
 
 constexpr FLAGS32 kLeft = MOUSE_LEFTSINGLE;
 
-constexpr PIXPOINT centre(const ignition::ClickArea& area) {
-  return {area.x + area.width / 2, area.y + area.height / 2};
-}
 constexpr PIXPOINT kFirst = centre(ignition::kFirstArea);
 constexpr PIXPOINT kSecond = centre(ignition::kSecondArea);
 constexpr PIXPOINT kStarter = centre(ignition::kStarterArea);
 
-class IgnitionTest : public ModuleTest {
+class IgnitionTest : public MembersTest<kEngines> {
  protected:
-  void SetUp() override {
-    for (std::size_t e = 0; e < ignition::kEngineCount; ++e)
-      gauges[e] = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(kEngines[e].position));
-  }
   // The host's switches as a state, then one update of the engine's panel.
   void show(std::size_t e, std::uint32_t state) {
     host.variables().set_f64(kEngines[e].first_variable, (state & ignition::kFirstOn) ? 1.0 : 0.0);
@@ -47,7 +40,6 @@ class IgnitionTest : public ModuleTest {
     EXPECT_EQ(outcome.key_events[0].value, 0u);
     return outcome.key_events[0].id;
   }
-  panelhost::GaugeInstance* gauges[ignition::kEngineCount] = {};
 };
 
 struct SwitchValues {

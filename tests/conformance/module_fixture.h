@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <string>
 
 #include "module_files.h"
 #include "panel_host.h"
+#include "velmar_tavrin.h"
 
 namespace conformance {
 
@@ -29,6 +32,12 @@ inline std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(va
 template <typename Element>
 Element* element_at(const panelhost::GaugeInstance& gauge, std::size_t index) {
   return reinterpret_cast<Element*>(gauge.elements().at(index).element);
+}
+
+// The middle pixel of a click area given by its corner and size.
+template <typename Area>
+constexpr PIXPOINT centre(const Area& area) {
+  return {area.x + area.width / 2, area.y + area.height / 2};
 }
 
 // A gauge header of a loaded module by its name literal, or null.
@@ -70,6 +79,31 @@ class ModuleTest : public ::testing::Test {
   }
 
   panelhost::PanelHost host;
+};
+
+// One gauge of Velmar_Tavrin, installed afresh for each case.
+template <velmar_tavrin::Position kPosition>
+class GaugeTest : public ModuleTest {
+ protected:
+  void SetUp() override { gauge = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(kPosition)); }
+  template <typename Element>
+  Element* element(std::size_t index) const {
+    return element_at<Element>(*gauge, index);
+  }
+  panelhost::GaugeInstance* gauge = nullptr;
+};
+
+// Gauges of Velmar_Tavrin built alike, one for each entry of their member
+// table (each entry with its `position`), installed afresh for each case.
+template <const auto& kMembers>
+class MembersTest : public ModuleTest {
+ protected:
+  static constexpr std::size_t kCount = std::size(kMembers);
+  void SetUp() override {
+    for (std::size_t m = 0; m < kCount; ++m)
+      gauges[m] = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(kMembers[m].position));
+  }
+  panelhost::GaugeInstance* gauges[kCount] = {};
 };
 
 }  // namespace conformance

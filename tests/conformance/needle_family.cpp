@@ -37,8 +37,7 @@ TEST_P(NeedleDialTest, EveryBitPatternFollowsTheClampRule) {
   ELEMENT_NEEDLE* const own = needle();
   const double minimum = member().minimum;
   const double maximum = member().maximum;
-  expect_every_pattern(own, own->value_callback, own->source_var,
-                       [&](double x) { return clamp_rule(x, minimum, maximum); });
+  expect_every_pattern(own, [&](double x) { return clamp_rule(x, minimum, maximum); });
 }
 
 TEST_P(NeedleDialTest, TooltipOnly) { expect_tooltip_only(host, *gauge, member().help_id); }
