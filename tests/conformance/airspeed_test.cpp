@@ -7,10 +7,9 @@ namespace {
 
 using namespace velmar_tavrin::airspeed;
 
-class AirspeedTest : public GaugeTest<kPosition> {
- protected:
-  ELEMENT_NEEDLE* needle() const { return element<ELEMENT_NEEDLE>(1); }
-};
+using AirspeedTest = GaugeTest<kPosition>;
+
+constexpr std::size_t kNeedle = 1;
 
 TEST_F(AirspeedTest, NeedleHoldsTheVariableToItsTable) {
   const ValueCase cases[] = {
@@ -21,11 +20,11 @@ TEST_F(AirspeedTest, NeedleHoldsTheVariableToItsTable) {
       {kNaN, 0.0},           {kNegativeNaN, 0.0},     {kPayloadNaN, 0.0},
       {200.25, 200.25},      {27.0, 27.0},            {378.0, 378.0},
   };
-  expect_shown(host, *gauge, kVariable, cases, 1);
+  expect_shown(host, *gauge, kVariable, cases, kNeedle);
 }
 
 TEST_F(AirspeedTest, EveryBitPatternFollowsTheClampRule) {
-  expect_every_pattern(needle(), [](double x) { return clamp_rule(x, 0.0, 486.0); });
+  expect_every_pattern(needle(kNeedle), [](double x) { return clamp_rule(x, 0.0, 486.0); });
   EXPECT_TRUE(host.key_events().empty());
 }
 

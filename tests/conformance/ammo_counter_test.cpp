@@ -139,13 +139,7 @@ TEST_F(AmmoCounterTest, OuterAndCentreReadTheirOwnReferenceTo358) {
   EXPECT_TRUE(host.key_events().empty());
 }
 
-TEST_F(AmmoCounterTest, TooltipOnly) {
-  const std::span<MOUSERECT> rows = gauge->mouse_rows();
-  ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0].help_id, kHelpId);
-  for (const MOUSERECT& row : rows) EXPECT_EQ(row.handler, nullptr);
-  EXPECT_FALSE(host.mouse(*gauge, {64, 64}, MOUSE_LEFTSINGLE).handled);
-}
+TEST_F(AmmoCounterTest, TooltipOnly) { expect_tooltip_only(host, *gauge, kHelpId); }
 
 }  // namespace
 }  // namespace conformance

@@ -11,10 +11,7 @@ using namespace velmar_tavrin::clock;
 
 constexpr std::size_t kLongHand = 1, kShortHand = 2;
 
-class ClockTest : public GaugeTest<kPosition> {
- protected:
-  ELEMENT_NEEDLE* hand(std::size_t index) const { return element<ELEMENT_NEEDLE>(index); }
-};
+using ClockTest = GaugeTest<kPosition>;
 
 // Each row is one frame: what the minutes and hours variables hold; each hand
 // shows its own, bit for bit.
@@ -41,9 +38,9 @@ TEST_F(ClockTest, EachHandShowsItsOwnVariableUnchanged) {
 
 // One callback for both hands; each call reads the element it is given.
 TEST_F(ClockTest, OneCallbackReadsEachHandsOwnVariable) {
-  expect_one_callback_reads_the_element_given(hand(kLongHand), 42.0, hand(kShortHand), 7.0);
+  expect_one_callback_reads_the_element_given(needle(kLongHand), 42.0, needle(kShortHand), 7.0);
   for (const std::size_t index : {kLongHand, kShortHand})
-    expect_every_pattern(hand(index), [](double x) { return x; }, /*quiet_only=*/true);
+    expect_every_pattern(needle(index), [](double x) { return x; }, /*quiet_only=*/true);
   EXPECT_TRUE(host.key_events().empty());
 }
 

@@ -76,13 +76,7 @@ TEST_F(FuelTest, OverlayAlwaysShowsItsOnePicture) {
   EXPECT_SAME_DOUBLE(0.0, gauge->values()[3].value[0]);
 }
 
-// Tooltip only: nowhere on the gauge does a click reach a handler.
-TEST_F(FuelTest, ClicksReachNoHandler) {
-  for (const PIXPOINT point : {PIXPOINT{0, 0}, PIXPOINT{64, 64}, PIXPOINT{127, 127}})
-    for (const FLAGS32 flags : {MOUSE_LEFTSINGLE, MOUSE_LEFTDRAG, MOUSE_RIGHTSINGLE})
-      EXPECT_FALSE(host.mouse(*gauge, point, flags).handled);
-  EXPECT_TRUE(host.key_events().empty());
-}
+TEST_F(FuelTest, TooltipOnly) { expect_tooltip_only(host, *gauge, fuel::kHelpId); }
 
 TEST_F(FuelTest, InstalledDialCarriesItsSize) {
   ASSERT_NE(dial()->image, nullptr);

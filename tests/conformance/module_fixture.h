@@ -90,6 +90,7 @@ class GaugeTest : public ModuleTest {
   Element* element(std::size_t index) const {
     return element_at<Element>(*gauge, index);
   }
+  ELEMENT_NEEDLE* needle(std::size_t index) const { return element<ELEMENT_NEEDLE>(index); }
   panelhost::GaugeInstance* gauge = nullptr;
 };
 

@@ -10,10 +10,7 @@ using namespace velmar_tavrin::turn_coordinator;
 
 constexpr std::size_t kBall = 1, kPointer = 2;
 
-class TurnCoordinatorTest : public GaugeTest<kPosition> {
- protected:
-  ELEMENT_NEEDLE* needle(std::size_t index) const { return element<ELEMENT_NEEDLE>(index); }
-};
+using TurnCoordinatorTest = GaugeTest<kPosition>;
 
 struct NeedleCases {
   std::size_t index;

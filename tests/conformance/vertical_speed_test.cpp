@@ -8,10 +8,9 @@ namespace {
 
 using namespace velmar_tavrin::vertical_speed;
 
-class VerticalSpeedTest : public GaugeTest<kPosition> {
- protected:
-  ELEMENT_NEEDLE* needle() const { return element<ELEMENT_NEEDLE>(1); }
-};
+using VerticalSpeedTest = GaugeTest<kPosition>;
+
+constexpr std::size_t kNeedle = 1, kCover = 2;
 
 TEST_F(VerticalSpeedTest, NeedleHoldsTheVariableToItsTable) {
   const ValueCase cases[] = {
@@ -23,16 +22,16 @@ TEST_F(VerticalSpeedTest, NeedleHoldsTheVariableToItsTable) {
       {0.0, 0.0},            {-0.0, -0.0},              {-kDenormal, -kDenormal},
       {-300.5, -300.5},      {8960.0, 8960.0},
   };
-  expect_shown(host, *gauge, kVariable, cases, 1);
+  expect_shown(host, *gauge, kVariable, cases, kNeedle);
 }
 
 TEST_F(VerticalSpeedTest, EveryBitPatternFollowsTheClampRule) {
-  expect_every_pattern(needle(), [](double x) { return clamp_rule(x, -5120.0, 10240.0); });
+  expect_every_pattern(needle(kNeedle), [](double x) { return clamp_rule(x, -5120.0, 10240.0); });
 }
 
 TEST_F(VerticalSpeedTest, CoverShowsItsOnePictureWhateverTheNeedleDoes) {
   for (const double input : {-1e9, 0.0, 1e9, kNaN}) {
-    EXPECT_SAME_DOUBLE(0.0, shown(host, *gauge, kVariable, input, 2));
+    EXPECT_SAME_DOUBLE(0.0, shown(host, *gauge, kVariable, input, kCover));
   }
 }
 
