@@ -184,13 +184,10 @@ TEST_F(BombingTest, OnlyALeftSingleClickActs) {
 // Without a host the button's lookup does nothing and its variable still
 // holds zero: nothing is sent, and nothing breaks.
 TEST(BombingWithoutHost, HandlersRunWithoutAServiceTable) {
-  const FreshModuleCopy copy(velmar_tavrin::kModuleName);
-  const auto module = panelhost::ModuleLibrary::open(copy.path());
-  GAUGEHDR* gauge = gauge_named(*module, velmar_tavrin::gauge_name(bombing::kPosition));
+  const HostlessModule module;
+  GAUGEHDR* gauge = module.gauge(bombing::kPosition);
   ASSERT_NE(gauge, nullptr);
-  PIXPOINT point{0, 0};
-  for (MOUSERECT* row = gauge->mouse_rect; row->kind != MOUSE_RECT_EOL; ++row)
-    if (row->handler) { EXPECT_EQ(row->handler(&point, row->mouse_flags), 1); }
+  expect_handlers_return(*gauge, 1);
   auto* lever = reinterpret_cast<ELEMENT_ICON*>(gauge->element_list[0]->child_list[0]);
   EXPECT_SAME_DOUBLE(static_cast<double>(bombing::kLeverUp), lever->value_callback(lever));
 }

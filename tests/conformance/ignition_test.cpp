@@ -230,17 +230,14 @@ TEST(IgnitionAtLoad, ClicksBeforeTheFirstUpdateStartFromBothOff) {
 // Without a host the callback's lookups do nothing: the module's own
 // variables still hold zeros, so the state reads both off.
 TEST(IgnitionWithoutHost, CallbackAndHandlersRunWithoutAServiceTable) {
-  const FreshModuleCopy copy(velmar_tavrin::kModuleName);
-  const auto module = panelhost::ModuleLibrary::open(copy.path());
+  const HostlessModule module;
   ASSERT_EQ(module->import_table()->panels.pointer, nullptr);
   for (const ignition::Engine& engine : kEngines) {
-    GAUGEHDR* gauge = gauge_named(*module, velmar_tavrin::gauge_name(engine.position));
+    GAUGEHDR* gauge = module.gauge(engine.position);
     ASSERT_NE(gauge, nullptr);
     auto* icon = reinterpret_cast<ELEMENT_ICON*>(gauge->element_list[0]->child_list[0]);
     EXPECT_SAME_DOUBLE(0.0, icon->value_callback(icon));
-    PIXPOINT point{0, 0};
-    for (MOUSERECT* row = gauge->mouse_rect; row->kind != MOUSE_RECT_EOL; ++row)
-      if (row->handler) { EXPECT_EQ(row->handler(&point, row->mouse_flags), 1); }
+    expect_handlers_return(*gauge, 1);
   }
 }
 

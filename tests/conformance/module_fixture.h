@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -70,6 +71,30 @@ class FreshModuleCopy {
  private:
   std::filesystem::path path_;
 };
+
+// Velmar_Tavrin opened straight from a fresh copy, with no host: nothing
+// fills its ImportTable, so it has no services to call.
+class HostlessModule {
+ public:
+  HostlessModule() : module_(panelhost::ModuleLibrary::open(copy_.path())) {}
+  const panelhost::ModuleLibrary* operator->() const { return module_.get(); }
+  // The header of the gauge at `position`, or null.
+  GAUGEHDR* gauge(velmar_tavrin::Position position) const {
+    return gauge_named(*module_, velmar_tavrin::gauge_name(position));
+  }
+
+ private:
+  FreshModuleCopy copy_{velmar_tavrin::kModuleName};  // outlives the module loaded from it
+  std::unique_ptr<panelhost::ModuleLibrary> module_;
+};
+
+// Calls every handler of a gauge's mouse rows straight, as a click at (0, 0)
+// with the row's own flags; each must return `expected`.
+inline void expect_handlers_return(const GAUGEHDR& gauge, int expected) {
+  PIXPOINT point{0, 0};
+  for (MOUSERECT* row = gauge.mouse_rect; row->kind != MOUSE_RECT_EOL; ++row)
+    if (row->handler) { EXPECT_EQ(row->handler(&point, row->mouse_flags), expected); }
+}
 
 class ModuleTest : public ::testing::Test {
  protected:
