@@ -7,12 +7,9 @@ namespace {
 
 using namespace velmar_tavrin::airspeed;
 
-class AirspeedTest : public ModuleTest {
- protected:
-  void SetUp() override { gauge = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(kPosition)); }
-  ELEMENT_NEEDLE* needle() const { return element_at<ELEMENT_NEEDLE>(*gauge, 1); }
-  panelhost::GaugeInstance* gauge = nullptr;
-};
+using AirspeedTest = GaugeTest<kPosition>;
+
+constexpr std::size_t kNeedle = 1;
 
 TEST_F(AirspeedTest, NeedleHoldsTheVariableToItsTable) {
   const ValueCase cases[] = {
@@ -23,15 +20,11 @@ TEST_F(AirspeedTest, NeedleHoldsTheVariableToItsTable) {
       {kNaN, 0.0},           {kNegativeNaN, 0.0},     {kPayloadNaN, 0.0},
       {200.25, 200.25},      {27.0, 27.0},            {378.0, 378.0},
   };
-  for (const ValueCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "input " << c.input);
-    EXPECT_SAME_DOUBLE(c.expected, shown(host, *gauge, kVariable, c.input, 1));
-  }
+  expect_shown(host, *gauge, kVariable, cases, kNeedle);
 }
 
 TEST_F(AirspeedTest, EveryBitPatternFollowsTheClampRule) {
-  expect_every_pattern(needle(), needle()->value_callback, needle()->source_var,
-                       [](double x) { return clamp_rule(x, 0.0, 486.0); });
+  expect_every_pattern(needle(kNeedle), [](double x) { return clamp_rule(x, 0.0, 486.0); });
   EXPECT_TRUE(host.key_events().empty());
 }
 

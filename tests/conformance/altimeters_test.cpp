@@ -16,14 +16,10 @@ constexpr std::size_t kOuter = 1, kInner = 2, kFace = 3;
 
 double counter_rule(double x) { return clamp_rule(x, 0.0, 30000.0) / 1000.0; }
 
-class AltimeterKmTest : public ModuleTest {
+class AltimeterKmTest : public GaugeTest<velmar_tavrin::altimeter_km::kPosition> {
  protected:
-  void SetUp() override {
-    gauge = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(velmar_tavrin::altimeter_km::kPosition));
-  }
-  ELEMENT_MOVING_IMAGE* counter() const { return element_at<ELEMENT_MOVING_IMAGE>(*gauge, kCounter); }
-  ELEMENT_NEEDLE* needle() const { return element_at<ELEMENT_NEEDLE>(*gauge, kKmNeedle); }
-  panelhost::GaugeInstance* gauge = nullptr;
+  ELEMENT_MOVING_IMAGE* counter() const { return element<ELEMENT_MOVING_IMAGE>(kCounter); }
+  ELEMENT_NEEDLE* needle() const { return element<ELEMENT_NEEDLE>(kKmNeedle); }
 };
 
 // Each row: what the counter and the needle show for one altitude.
@@ -57,29 +53,16 @@ TEST_F(AltimeterKmTest, CounterRollsInThousandsAndTheNeedlePassesTheAltitudeOn) 
 
 TEST_F(AltimeterKmTest, EveryBitPattern) {
   expect_every_pattern(counter(), counter()->value_callback_x, counter()->source_var_x, counter_rule);
-  expect_every_pattern(needle(), needle()->value_callback, needle()->source_var, [](double x) { return x; },
-                       /*quiet_only=*/true);
+  expect_every_pattern(needle(), [](double x) { return x; }, /*quiet_only=*/true);
 }
 
-// The y callback reads nothing: whatever its record holds, it returns +0.
-TEST_F(AltimeterKmTest, CounterNeverMovesUpOrDown) {
-  ELEMENT_MOVING_IMAGE* moving = counter();
-  for (const double input : {kNaN, -1.0, 5.0, kInf}) {
-    module_var_set_f64(moving->source_var_x, input);
-    module_var_set_f64(moving->source_var_y, input);
-    EXPECT_SAME_DOUBLE(0.0, moving->value_callback_y(moving));
-  }
-}
+TEST_F(AltimeterKmTest, CounterNeverMovesUpOrDown) { expect_y_stays_at_zero(counter()); }
 
 TEST_F(AltimeterKmTest, TooltipOnly) { expect_tooltip_only(host, *gauge, velmar_tavrin::altimeter_km::kHelpId); }
 
-class AltimeterMTest : public ModuleTest {
+class AltimeterMTest : public GaugeTest<velmar_tavrin::altimeter_m::kPosition> {
  protected:
-  void SetUp() override {
-    gauge = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(velmar_tavrin::altimeter_m::kPosition));
-  }
-  ELEMENT_NEEDLE* pointer(std::size_t index) const { return element_at<ELEMENT_NEEDLE>(*gauge, index); }
-  panelhost::GaugeInstance* gauge = nullptr;
+  ELEMENT_NEEDLE* pointer(std::size_t index) const { return element<ELEMENT_NEEDLE>(index); }
 };
 
 TEST_F(AltimeterMTest, BothPointersHoldTheAltitudeAlike) {
@@ -91,18 +74,15 @@ TEST_F(AltimeterMTest, BothPointersHoldTheAltitudeAlike) {
       {kNaN, 0.0},           {kNegativeNaN, 0.0},       {kPayloadNaN, 0.0},
       {75.0, 75.0},          {750.25, 750.25},
   };
-  for (const ValueCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "input " << c.input);
-    EXPECT_SAME_DOUBLE(c.expected, shown(host, *gauge, kVariable, c.input, kOuter));
+  expect_shown(host, *gauge, kVariable, cases, kOuter, 0, [&](const ValueCase& c) {
     EXPECT_SAME_DOUBLE(c.expected, gauge->values()[kInner].value[0]);
     EXPECT_SAME_DOUBLE(0.0, gauge->values()[kFace].value[0]);
-  }
+  });
 }
 
 TEST_F(AltimeterMTest, EveryBitPatternFollowsTheClampRule) {
   for (const std::size_t index : {kOuter, kInner})
-    expect_every_pattern(pointer(index), pointer(index)->value_callback, pointer(index)->source_var,
-                         [](double x) { return clamp_rule(x, 0.0, 30000.0); });
+    expect_every_pattern(pointer(index), [](double x) { return clamp_rule(x, 0.0, 30000.0); });
 }
 
 // One callback for both pointers; each call reads the element it is given,
@@ -110,12 +90,7 @@ TEST_F(AltimeterMTest, EveryBitPatternFollowsTheClampRule) {
 TEST_F(AltimeterMTest, OneCallbackReadsEachPointersOwnVariable) {
   ELEMENT_NEEDLE* outer = pointer(kOuter);
   ELEMENT_NEEDLE* inner = pointer(kInner);
-  ASSERT_EQ(outer->value_callback, inner->value_callback);
-  module_var_set_f64(outer->source_var, 40.0);
-  module_var_set_f64(inner->source_var, 400.0);
-  EXPECT_SAME_DOUBLE(40.0, outer->value_callback(outer));
-  EXPECT_SAME_DOUBLE(400.0, outer->value_callback(inner));
-  EXPECT_SAME_DOUBLE(40.0, inner->value_callback(outer));
+  expect_one_callback_reads_the_element_given(outer, 40.0, inner, 400.0);
   module_var_set_f64(inner->source_var, kNaN);
   EXPECT_SAME_DOUBLE(0.0, inner->value_callback(inner));
   EXPECT_SAME_DOUBLE(40.0, inner->value_callback(outer));

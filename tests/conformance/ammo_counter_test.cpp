@@ -22,12 +22,10 @@ constexpr std::size_t kCentre = 3;
 constexpr std::size_t kAxisX = 0;
 constexpr std::size_t kAxisY = 1;
 
-class AmmoCounterTest : public ModuleTest {
+class AmmoCounterTest : public GaugeTest<kPosition> {
  protected:
-  void SetUp() override { gauge = &install("Velmar_Tavrin", velmar_tavrin::gauge_name(kPosition)); }
-  ELEMENT_MOVING_IMAGE* strip(std::size_t index) const { return element_at<ELEMENT_MOVING_IMAGE>(*gauge, index); }
+  ELEMENT_MOVING_IMAGE* strip(std::size_t index) const { return element<ELEMENT_MOVING_IMAGE>(index); }
   double shown(std::size_t index, std::size_t axis) const { return gauge->values()[index].value[axis]; }
-  panelhost::GaugeInstance* gauge = nullptr;
 };
 
 struct SplitCase {
@@ -141,13 +139,7 @@ TEST_F(AmmoCounterTest, OuterAndCentreReadTheirOwnReferenceTo358) {
   EXPECT_TRUE(host.key_events().empty());
 }
 
-TEST_F(AmmoCounterTest, TooltipOnly) {
-  const std::span<MOUSERECT> rows = gauge->mouse_rows();
-  ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0].help_id, kHelpId);
-  for (const MOUSERECT& row : rows) EXPECT_EQ(row.handler, nullptr);
-  EXPECT_FALSE(host.mouse(*gauge, {64, 64}, MOUSE_LEFTSINGLE).handled);
-}
+TEST_F(AmmoCounterTest, TooltipOnly) { expect_tooltip_only(host, *gauge, kHelpId); }
 
 }  // namespace
 }  // namespace conformance

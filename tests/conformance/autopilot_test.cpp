@@ -14,15 +14,14 @@ namespace autopilot = velmar_tavrin::autopilot;
 using autopilot::kSwitches;
 
 
-class AutopilotTest : public ModuleTest {
+class AutopilotTest : public GaugeTest<autopilot::kPosition> {
  protected:
   void SetUp() override {
-    gauge = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(autopilot::kPosition));
+    GaugeTest::SetUp();
     for (const autopilot::Switch& s : kSwitches) host.variables().set_f64(s.variable, 0.0);
   }
   double lamp() const { return gauge->values()[1].value[0]; }
   double switch_picture(std::size_t s) const { return gauge->values()[2 + s].value[0]; }
-  panelhost::GaugeInstance* gauge = nullptr;
 };
 
 struct TruncateCase {

@@ -18,9 +18,8 @@ constexpr PIXPOINT kOnHalf{20, 64};
 constexpr PIXPOINT kOffHalf{100, 64};
 const panelhost::KeyEvent kToggle{battery::kToggleEvent, 0};
 
-class BatterySwitchTest : public ModuleTest {
+class BatterySwitchTest : public GaugeTest<battery::kPosition> {
  protected:
-  void SetUp() override { gauge = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(battery::kPosition)); }
   void show(double battery_value) {
     host.variables().set_f64(battery::kBatteryVariable, battery_value);
     host.update(*gauge);
@@ -30,7 +29,6 @@ class BatterySwitchTest : public ModuleTest {
     if (outcome.handled) { EXPECT_EQ(outcome.result, 1); }
     return outcome.key_events;
   }
-  panelhost::GaugeInstance* gauge = nullptr;
 };
 
 struct PictureCase {

@@ -14,9 +14,6 @@ namespace {
 namespace bombing = velmar_tavrin::bombing;
 
 
-constexpr PIXPOINT centre(const bombing::ClickArea& area) {
-  return {area.x + area.width / 2, area.y + area.height / 2};
-}
 constexpr PIXPOINT kSwitch = centre(bombing::kSwitchArea);
 constexpr PIXPOINT kButtons[] = {centre(bombing::kUpperButtonArea), centre(bombing::kLowerButtonArea)};
 
@@ -25,11 +22,9 @@ constexpr std::size_t kSwitchIcon = 1;
 constexpr std::size_t kRedLamp = 2;
 constexpr std::size_t kGreenLamp = 3;
 
-class BombingTest : public ModuleTest {
+class BombingTest : public GaugeTest<bombing::kPosition> {
  protected:
-  void SetUp() override { gauge = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(bombing::kPosition)); }
-  double shown(std::size_t element) const { return gauge->values()[element].value[0]; }
-  panelhost::GaugeInstance* gauge = nullptr;
+  double shown(std::size_t index) const { return gauge->values()[index].value[0]; }
 };
 
 struct LampCase {
@@ -189,13 +184,10 @@ TEST_F(BombingTest, OnlyALeftSingleClickActs) {
 // Without a host the button's lookup does nothing and its variable still
 // holds zero: nothing is sent, and nothing breaks.
 TEST(BombingWithoutHost, HandlersRunWithoutAServiceTable) {
-  const FreshModuleCopy copy(velmar_tavrin::kModuleName);
-  const auto module = panelhost::ModuleLibrary::open(copy.path());
-  GAUGEHDR* gauge = gauge_named(*module, velmar_tavrin::gauge_name(bombing::kPosition));
+  const HostlessModule module;
+  GAUGEHDR* gauge = module.gauge(bombing::kPosition);
   ASSERT_NE(gauge, nullptr);
-  PIXPOINT point{0, 0};
-  for (MOUSERECT* row = gauge->mouse_rect; row->kind != MOUSE_RECT_EOL; ++row)
-    if (row->handler) { EXPECT_EQ(row->handler(&point, row->mouse_flags), 1); }
+  expect_handlers_return(*gauge, 1);
   auto* lever = reinterpret_cast<ELEMENT_ICON*>(gauge->element_list[0]->child_list[0]);
   EXPECT_SAME_DOUBLE(static_cast<double>(bombing::kLeverUp), lever->value_callback(lever));
 }

@@ -11,12 +11,7 @@ using namespace velmar_tavrin::clock;
 
 constexpr std::size_t kLongHand = 1, kShortHand = 2;
 
-class ClockTest : public ModuleTest {
- protected:
-  void SetUp() override { gauge = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(kPosition)); }
-  ELEMENT_NEEDLE* hand(std::size_t index) const { return element_at<ELEMENT_NEEDLE>(*gauge, index); }
-  panelhost::GaugeInstance* gauge = nullptr;
-};
+using ClockTest = GaugeTest<kPosition>;
 
 // Each row is one frame: what the minutes and hours variables hold; each hand
 // shows its own, bit for bit.
@@ -43,16 +38,9 @@ TEST_F(ClockTest, EachHandShowsItsOwnVariableUnchanged) {
 
 // One callback for both hands; each call reads the element it is given.
 TEST_F(ClockTest, OneCallbackReadsEachHandsOwnVariable) {
-  ELEMENT_NEEDLE* long_hand = hand(kLongHand);
-  ELEMENT_NEEDLE* short_hand = hand(kShortHand);
-  ASSERT_EQ(long_hand->value_callback, short_hand->value_callback);
-  module_var_set_f64(long_hand->source_var, 42.0);
-  module_var_set_f64(short_hand->source_var, 7.0);
-  EXPECT_SAME_DOUBLE(7.0, long_hand->value_callback(short_hand));
-  EXPECT_SAME_DOUBLE(42.0, long_hand->value_callback(long_hand));
+  expect_one_callback_reads_the_element_given(needle(kLongHand), 42.0, needle(kShortHand), 7.0);
   for (const std::size_t index : {kLongHand, kShortHand})
-    expect_every_pattern(hand(index), hand(index)->value_callback, hand(index)->source_var,
-                         [](double x) { return x; }, /*quiet_only=*/true);
+    expect_every_pattern(needle(index), [](double x) { return x; }, /*quiet_only=*/true);
   EXPECT_TRUE(host.key_events().empty());
 }
 

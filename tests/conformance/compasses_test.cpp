@@ -12,13 +12,9 @@ namespace {
 constexpr std::size_t kCard = 1;
 constexpr std::size_t kRose = 1, kSymbol = 2;
 
-class WhiskeyCompassTest : public ModuleTest {
+class WhiskeyCompassTest : public GaugeTest<velmar_tavrin::whiskey_compass::kPosition> {
  protected:
-  void SetUp() override {
-    gauge = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(velmar_tavrin::whiskey_compass::kPosition));
-  }
-  ELEMENT_MOVING_IMAGE* card() const { return element_at<ELEMENT_MOVING_IMAGE>(*gauge, kCard); }
-  panelhost::GaugeInstance* gauge = nullptr;
+  ELEMENT_MOVING_IMAGE* card() const { return element<ELEMENT_MOVING_IMAGE>(kCard); }
 };
 
 TEST_F(WhiskeyCompassTest, CardHoldsTheHeadingToItsWideLimit) {
@@ -30,11 +26,8 @@ TEST_F(WhiskeyCompassTest, CardHoldsTheHeadingToItsWideLimit) {
       {above(30000.0), 30000.0}, {30001.0, 30000.0},  {kInf, 30000.0},
       {kNaN, 0.0},           {kNegativeNaN, 0.0},     {kPayloadNaN, 0.0},
   };
-  for (const ValueCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "input " << c.input);
-    EXPECT_SAME_DOUBLE(c.expected, shown(host, *gauge, velmar_tavrin::whiskey_compass::kVariable, c.input, kCard, 0));
-    EXPECT_SAME_DOUBLE(0.0, gauge->values()[kCard].value[1]);
-  }
+  expect_shown(host, *gauge, velmar_tavrin::whiskey_compass::kVariable, cases, kCard, 0,
+               [&](const ValueCase&) { EXPECT_SAME_DOUBLE(0.0, gauge->values()[kCard].value[1]); });
 }
 
 TEST_F(WhiskeyCompassTest, EveryBitPatternFollowsTheClampRule) {
@@ -42,25 +35,13 @@ TEST_F(WhiskeyCompassTest, EveryBitPatternFollowsTheClampRule) {
                        [](double x) { return clamp_rule(x, 0.0, 30000.0); });
 }
 
-// The y callback reads nothing: whatever its record holds, it returns +0.
-TEST_F(WhiskeyCompassTest, CardNeverMovesUpOrDown) {
-  ELEMENT_MOVING_IMAGE* moving = card();
-  for (const double input : {kNaN, -1.0, 5.0, kInf}) {
-    module_var_set_f64(moving->source_var_x, input);
-    module_var_set_f64(moving->source_var_y, input);
-    EXPECT_SAME_DOUBLE(0.0, moving->value_callback_y(moving));
-  }
-}
+TEST_F(WhiskeyCompassTest, CardNeverMovesUpOrDown) { expect_y_stays_at_zero(card()); }
 
 TEST_F(WhiskeyCompassTest, TooltipOnly) { expect_tooltip_only(host, *gauge, velmar_tavrin::whiskey_compass::kHelpId); }
 
-class RadioCompassTest : public ModuleTest {
+class RadioCompassTest : public GaugeTest<velmar_tavrin::radio_compass::kPosition> {
  protected:
-  void SetUp() override {
-    gauge = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(velmar_tavrin::radio_compass::kPosition));
-  }
-  ELEMENT_NEEDLE* rose() const { return element_at<ELEMENT_NEEDLE>(*gauge, kRose); }
-  panelhost::GaugeInstance* gauge = nullptr;
+  ELEMENT_NEEDLE* rose() const { return element<ELEMENT_NEEDLE>(kRose); }
 };
 
 TEST_F(RadioCompassTest, RosePassesTheBearingThrough) {
@@ -75,8 +56,7 @@ TEST_F(RadioCompassTest, RosePassesTheBearingThrough) {
 }
 
 TEST_F(RadioCompassTest, EveryQuietBitPatternPassesThrough) {
-  expect_every_pattern(rose(), rose()->value_callback, rose()->source_var, [](double x) { return x; },
-                       /*quiet_only=*/true);
+  expect_every_pattern(rose(), [](double x) { return x; }, /*quiet_only=*/true);
 }
 
 TEST_F(RadioCompassTest, TooltipOnly) { expect_tooltip_only(host, *gauge, velmar_tavrin::radio_compass::kHelpId); }

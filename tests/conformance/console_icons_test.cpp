@@ -10,14 +10,7 @@ namespace {
 namespace console = velmar_tavrin::console_icons;
 using console::kIcons;
 
-class ConsoleIconsTest : public ModuleTest {
- protected:
-  void SetUp() override {
-    for (std::size_t i = 0; i < console::kIconCount; ++i)
-      gauges[i] = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(kIcons[i].position));
-  }
-  panelhost::GaugeInstance* gauges[console::kIconCount] = {};
-};
+using ConsoleIconsTest = MembersTest<kIcons>;
 
 TEST_F(ConsoleIconsTest, EachClickTogglesTheButtonsWindowOnce) {
   for (std::size_t i = 0; i < console::kIconCount; ++i) {
@@ -65,11 +58,10 @@ TEST_F(ConsoleIconsTest, OnlyALeftSingleClickActs) {
 // Without a host there is no window: the toggle reports FALSE and the
 // handler passes that on.
 TEST(ConsoleIconsWithoutHost, HandlersPassOnTheToggleResult) {
-  const FreshModuleCopy copy(velmar_tavrin::kModuleName);
-  const auto module = panelhost::ModuleLibrary::open(copy.path());
+  const HostlessModule module;
   ASSERT_EQ(module->import_table()->panels.pointer, nullptr);
   for (const console::Icon& icon : kIcons) {
-    GAUGEHDR* gauge = gauge_named(*module, velmar_tavrin::gauge_name(icon.position));
+    GAUGEHDR* gauge = module.gauge(icon.position);
     ASSERT_NE(gauge, nullptr);
     PIXPOINT point{5, 5};
     EXPECT_EQ(gauge->mouse_rect[1].handler(&point, MOUSE_LEFTSINGLE), 0) << icon.letter;

@@ -8,11 +8,7 @@ namespace {
 
 namespace ejection = velmar_tavrin::ejection_handle;
 
-class EjectionHandleTest : public ModuleTest {
- protected:
-  void SetUp() override { gauge = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(ejection::kPosition)); }
-  panelhost::GaugeInstance* gauge = nullptr;
-};
+using EjectionHandleTest = GaugeTest<ejection::kPosition>;
 
 struct AreaCase {
   PIXPOINT point;

@@ -8,11 +8,7 @@
 namespace conformance {
 namespace {
 
-class FuelTankSwitchTest : public ModuleTest {
- protected:
-  void SetUp() override { gauge = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(velmar_tavrin::kFuelTankSwitch)); }
-  panelhost::GaugeInstance* gauge = nullptr;
-};
+using FuelTankSwitchTest = GaugeTest<velmar_tavrin::kFuelTankSwitch>;
 
 struct SelectionCase {
   std::uint32_t selection;

@@ -13,24 +13,17 @@ namespace {
 namespace fuel = velmar_tavrin::fuel;
 
 
-class FuelTest : public ModuleTest {
+class FuelTest : public GaugeTest<fuel::kPosition> {
  protected:
-  void SetUp() override { gauge = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(fuel::kPosition)); }
-  const ELEMENT_STATIC_IMAGE* dial() const { return element_at<ELEMENT_STATIC_IMAGE>(*gauge, 0); }
-  const ELEMENT_NEEDLE* left() const { return element_at<ELEMENT_NEEDLE>(*gauge, 1); }
-  const ELEMENT_NEEDLE* right() const { return element_at<ELEMENT_NEEDLE>(*gauge, 2); }
-  const ELEMENT_ICON* overlay() const { return element_at<ELEMENT_ICON>(*gauge, 3); }
-  panelhost::GaugeInstance* gauge = nullptr;
-};
-
-struct ClampCase {
-  double input;
-  double expected;
+  const ELEMENT_STATIC_IMAGE* dial() const { return element<ELEMENT_STATIC_IMAGE>(0); }
+  const ELEMENT_NEEDLE* left() const { return element<ELEMENT_NEEDLE>(1); }
+  const ELEMENT_NEEDLE* right() const { return element<ELEMENT_NEEDLE>(2); }
+  const ELEMENT_ICON* overlay() const { return element<ELEMENT_ICON>(3); }
 };
 
 // Both callbacks clamp to 0..264, maximum first, NaN to the minimum; a value
 // at or between the bounds comes back unchanged, sign of zero included.
-constexpr ClampCase kClampCases[] = {
+constexpr ValueCase kClampCases[] = {
     {-1.0, 0.0},         {0.0, 0.0},
     {132.5, 132.5},      {264.0, 264.0},
     {264.001, 264.0},    {100000.0, 264.0},
@@ -42,7 +35,7 @@ constexpr ClampCase kClampCases[] = {
 };
 
 TEST_F(FuelTest, EachNeedleClampsItsOwnVariable) {
-  for (const ClampCase& c : kClampCases) {
+  for (const ValueCase& c : kClampCases) {
     SCOPED_TRACE(testing::Message() << "input " << c.input);
     // Left needle moves alone; the right one keeps its variable's value.
     host.variables().set_f64(fuel::kLeftVariable, c.input);
@@ -62,20 +55,8 @@ TEST_F(FuelTest, EachNeedleClampsItsOwnVariable) {
 // Every sign and exponent, with the extreme mantissas: NaNs of every payload,
 // infinities, denormals and both zeros all land on the rule.
 TEST_F(FuelTest, EveryBitPatternFollowsTheClampRule) {
-  const std::uint64_t mantissas[] = {0, 1, 0x8000000000000, 0xFFFFFFFFFFFFF};
-  for (ELEMENT_NEEDLE* needle : {element_at<ELEMENT_NEEDLE>(*gauge, 1), element_at<ELEMENT_NEEDLE>(*gauge, 2)}) {
-    for (std::uint64_t sign = 0; sign < 2; ++sign) {
-      for (std::uint64_t exponent = 0; exponent < 2048; ++exponent) {
-        for (const std::uint64_t mantissa : mantissas) {
-          const double input = std::bit_cast<double>(sign << 63 | exponent << 52 | mantissa);
-          module_var_set_f64(needle->source_var, input);
-          const double result = needle->value_callback(needle);
-          const double expected = input > 264.0 ? 264.0 : (input >= 0.0 ? input : 0.0);
-          ASSERT_EQ(bits(expected), bits(result)) << std::hexfloat << input;
-        }
-      }
-    }
-  }
+  for (ELEMENT_NEEDLE* needle : {element<ELEMENT_NEEDLE>(1), element<ELEMENT_NEEDLE>(2)})
+    expect_every_pattern(needle, [](double x) { return clamp_rule(x, 0.0, 264.0); });
 }
 
 TEST_F(FuelTest, CallbacksReadOnlyTheirElementsVariable) {
@@ -95,13 +76,7 @@ TEST_F(FuelTest, OverlayAlwaysShowsItsOnePicture) {
   EXPECT_SAME_DOUBLE(0.0, gauge->values()[3].value[0]);
 }
 
-// Tooltip only: nowhere on the gauge does a click reach a handler.
-TEST_F(FuelTest, ClicksReachNoHandler) {
-  for (const PIXPOINT point : {PIXPOINT{0, 0}, PIXPOINT{64, 64}, PIXPOINT{127, 127}})
-    for (const FLAGS32 flags : {MOUSE_LEFTSINGLE, MOUSE_LEFTDRAG, MOUSE_RIGHTSINGLE})
-      EXPECT_FALSE(host.mouse(*gauge, point, flags).handled);
-  EXPECT_TRUE(host.key_events().empty());
-}
+TEST_F(FuelTest, TooltipOnly) { expect_tooltip_only(host, *gauge, fuel::kHelpId); }
 
 TEST_F(FuelTest, InstalledDialCarriesItsSize) {
   ASSERT_NE(dial()->image, nullptr);

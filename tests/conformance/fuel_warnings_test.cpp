@@ -14,14 +14,7 @@ namespace warnings = velmar_tavrin::fuel_warnings;
 using warnings::kLamps;
 
 
-class FuelWarningsTest : public ModuleTest {
- protected:
-  void SetUp() override {
-    for (std::size_t l = 0; l < warnings::kLampCount; ++l)
-      gauges[l] = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(kLamps[l].position));
-  }
-  panelhost::GaugeInstance* gauges[warnings::kLampCount] = {};
-};
+using FuelWarningsTest = MembersTest<kLamps>;
 
 struct LampCase {
   double warning;

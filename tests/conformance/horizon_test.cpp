@@ -12,11 +12,9 @@ using namespace velmar_tavrin::horizon;
 constexpr std::size_t kBezel = 0, kPicture = 1, kSymbol = 2;
 constexpr std::size_t kX = 0, kY = 1, kRotation = 2;
 
-class HorizonTest : public ModuleTest {
+class HorizonTest : public GaugeTest<kPosition> {
  protected:
-  void SetUp() override { gauge = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(kPosition)); }
-  ELEMENT_SPRITE* picture() const { return element_at<ELEMENT_SPRITE>(*gauge, kPicture); }
-  panelhost::GaugeInstance* gauge = nullptr;
+  ELEMENT_SPRITE* picture() const { return element<ELEMENT_SPRITE>(kPicture); }
 };
 
 TEST_F(HorizonTest, PitchIsHeldToItsLimits) {
@@ -29,12 +27,10 @@ TEST_F(HorizonTest, PitchIsHeldToItsLimits) {
       {0.0, 0.0},            {-0.0, -0.0},            {12.5, 12.5},
   };
   host.variables().set_f64(kBankVariable, 30.0);
-  for (const ValueCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "input " << c.input);
-    EXPECT_SAME_DOUBLE(c.expected, shown(host, *gauge, kPitchVariable, c.input, kPicture, kY));
+  expect_shown(host, *gauge, kPitchVariable, cases, kPicture, kY, [&](const ValueCase&) {
     EXPECT_SAME_DOUBLE(30.0, gauge->values()[kPicture].value[kRotation]);
     EXPECT_SAME_DOUBLE(0.0, gauge->values()[kPicture].value[kX]);
-  }
+  });
 }
 
 TEST_F(HorizonTest, EveryBitPatternOfThePitchFollowsTheClampRule) {

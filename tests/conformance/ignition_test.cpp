@@ -17,19 +17,12 @@ using ignition::kEngines;
 
 constexpr FLAGS32 kLeft = MOUSE_LEFTSINGLE;
 
-constexpr PIXPOINT centre(const ignition::ClickArea& area) {
-  return {area.x + area.width / 2, area.y + area.height / 2};
-}
 constexpr PIXPOINT kFirst = centre(ignition::kFirstArea);
 constexpr PIXPOINT kSecond = centre(ignition::kSecondArea);
 constexpr PIXPOINT kStarter = centre(ignition::kStarterArea);
 
-class IgnitionTest : public ModuleTest {
+class IgnitionTest : public MembersTest<kEngines> {
  protected:
-  void SetUp() override {
-    for (std::size_t e = 0; e < ignition::kEngineCount; ++e)
-      gauges[e] = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(kEngines[e].position));
-  }
   // The host's switches as a state, then one update of the engine's panel.
   void show(std::size_t e, std::uint32_t state) {
     host.variables().set_f64(kEngines[e].first_variable, (state & ignition::kFirstOn) ? 1.0 : 0.0);
@@ -47,7 +40,6 @@ class IgnitionTest : public ModuleTest {
     EXPECT_EQ(outcome.key_events[0].value, 0u);
     return outcome.key_events[0].id;
   }
-  panelhost::GaugeInstance* gauges[ignition::kEngineCount] = {};
 };
 
 struct SwitchValues {
@@ -238,17 +230,14 @@ TEST(IgnitionAtLoad, ClicksBeforeTheFirstUpdateStartFromBothOff) {
 // Without a host the callback's lookups do nothing: the module's own
 // variables still hold zeros, so the state reads both off.
 TEST(IgnitionWithoutHost, CallbackAndHandlersRunWithoutAServiceTable) {
-  const FreshModuleCopy copy(velmar_tavrin::kModuleName);
-  const auto module = panelhost::ModuleLibrary::open(copy.path());
+  const HostlessModule module;
   ASSERT_EQ(module->import_table()->panels.pointer, nullptr);
   for (const ignition::Engine& engine : kEngines) {
-    GAUGEHDR* gauge = gauge_named(*module, velmar_tavrin::gauge_name(engine.position));
+    GAUGEHDR* gauge = module.gauge(engine.position);
     ASSERT_NE(gauge, nullptr);
     auto* icon = reinterpret_cast<ELEMENT_ICON*>(gauge->element_list[0]->child_list[0]);
     EXPECT_SAME_DOUBLE(0.0, icon->value_callback(icon));
-    PIXPOINT point{0, 0};
-    for (MOUSERECT* row = gauge->mouse_rect; row->kind != MOUSE_RECT_EOL; ++row)
-      if (row->handler) { EXPECT_EQ(row->handler(&point, row->mouse_flags), 1); }
+    expect_handlers_return(*gauge, 1);
   }
 }
 

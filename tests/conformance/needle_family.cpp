@@ -37,14 +37,14 @@ TEST_P(NeedleDialTest, EveryBitPatternFollowsTheClampRule) {
   ELEMENT_NEEDLE* const own = needle();
   const double minimum = member().minimum;
   const double maximum = member().maximum;
-  expect_every_pattern(own, own->value_callback, own->source_var,
-                       [&](double x) { return clamp_rule(x, minimum, maximum); });
+  expect_every_pattern(own, [&](double x) { return clamp_rule(x, minimum, maximum); });
 }
 
 TEST_P(NeedleDialTest, TooltipOnly) { expect_tooltip_only(host, *gauge, member().help_id); }
 
-void expect_members_own_their_records(panelhost::PanelHost& host, panelhost::ModuleLibrary& module,
-                                      std::span<const NeedleMember> family) {
+void expect_members_own_their_records(std::span<const NeedleMember> family) {
+  panelhost::PanelHost host;
+  panelhost::ModuleLibrary& module = host.load(module_path(velmar_tavrin::kModuleName));
   std::vector<NEEDLE_CALLBACK> callbacks;
   std::vector<const FAILURE_RECORD*> failure_tables;
   std::vector<const NONLINEARITY*> tables;
@@ -69,6 +69,16 @@ void expect_members_own_their_records(panelhost::PanelHost& host, panelhost::Mod
   expect_distinct(callbacks, "callbacks");
   expect_distinct(failure_tables, "failure tables");
   expect_distinct(tables, "calibration rows");
+}
+
+void expect_needle_drawn_last(std::span<const NeedleMember> family) {
+  panelhost::PanelHost host;
+  panelhost::ModuleLibrary& module = host.load(module_path(velmar_tavrin::kModuleName));
+  for (const NeedleMember& member : family) {
+    panelhost::GaugeInstance& gauge = host.install(module, velmar_tavrin::gauge_name(member.position));
+    ASSERT_EQ(gauge.elements().size(), kNeedleIndex + 1);
+    EXPECT_EQ(element_at<ELEMENT_NEEDLE>(gauge, kNeedleIndex)->header.child_list, nullptr);
+  }
 }
 
 }  // namespace conformance

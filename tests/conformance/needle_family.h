@@ -2,10 +2,14 @@
 // manifold and fuel and oil pressures) share in their tests: gauges built
 // alike from one definition, one per member, each a needle that clamps its
 // own host variable under a tooltip. A family's test file states its members
-// and cases and instantiates the shared suite, NeedleDialTest, with them.
+// and cases, builds its dials with needle_family and needle_dials, and
+// instantiates the shared suite, NeedleDialTest, with them.
 #pragma once
 
+#include <array>
 #include <bit>
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -37,6 +41,39 @@ struct NeedleDialCase {
   std::span<const NeedleMember> family;
 };
 
+// A family's members as the tests see them, one per entry of the gauges'
+// member table: `member` maps an entry to its NeedleMember.
+template <typename Entry, std::size_t N, typename Member>
+constexpr std::array<NeedleMember, N> needle_family(const Entry (&entries)[N], Member member) {
+  std::array<NeedleMember, N> family{};
+  for (std::size_t m = 0; m < N; ++m) family[m] = member(entries[m]);
+  return family;
+}
+
+// The usual member table: every entry has its position, variable and help
+// id, and the whole family clamps to one range.
+template <typename Entry, std::size_t N>
+constexpr std::array<NeedleMember, N> needle_family(const Entry (&entries)[N], double minimum, double maximum) {
+  return needle_family(entries, [=](const Entry& e) {
+    return NeedleMember{e.position, e.variable, e.help_id, minimum, maximum};
+  });
+}
+
+// Every member of a family with the cases `cases_of` gives it.
+template <std::size_t N, std::invocable<const NeedleMember&> CasesOf>
+constexpr std::array<NeedleDialCase, N> needle_dials(const std::array<NeedleMember, N>& family, CasesOf cases_of) {
+  std::array<NeedleDialCase, N> dials{};
+  for (std::size_t m = 0; m < N; ++m) dials[m] = {family[m], cases_of(family[m]), family};
+  return dials;
+}
+
+// Every member of a family with the same cases.
+template <std::size_t N>
+constexpr std::array<NeedleDialCase, N> needle_dials(const std::array<NeedleMember, N>& family,
+                                                     std::span<const ClampCase> cases) {
+  return needle_dials(family, [=](const NeedleMember&) { return cases; });
+}
+
 // The element index of the needle in each family's chain: just above the dial.
 inline constexpr std::size_t kNeedleIndex = 1;
 
@@ -54,8 +91,10 @@ std::string needle_dial_name(const testing::TestParamInfo<NeedleDialCase>& info)
 
 // Each member is its own set of records: its own callback function, its own
 // empty failure table (shared by its dial and needle), its own calibration
-// rows, as the host needs to write into them per gauge.
-void expect_members_own_their_records(panelhost::PanelHost& host, panelhost::ModuleLibrary& module,
-                                      std::span<const NeedleMember> family);
+// rows, as the host needs to write into them per gauge. On a host of its own.
+void expect_members_own_their_records(std::span<const NeedleMember> family);
+
+// Nothing is drawn over any member's needle: it is the last element.
+void expect_needle_drawn_last(std::span<const NeedleMember> family);
 
 }  // namespace conformance

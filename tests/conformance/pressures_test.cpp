@@ -1,7 +1,6 @@
 // "Fuel Pressure 0/1" and "Oil Pressure 0/1": each needle clamps its own host
 // variable to 0..F, F being 6144 for the fuel pair and 20480 for the oil
 // pair; the needle is the last element; a tooltip with the pair's help id.
-#include <array>
 #include <span>
 
 #include "engine/pressures.h"
@@ -12,13 +11,10 @@ namespace {
 
 using namespace velmar_tavrin::pressures;
 
-constexpr auto kFamily = [] {
-  std::array<NeedleMember, std::size(kMembers)> family{};
-  for (std::size_t m = 0; m < family.size(); ++m)
-    family[m] = {kMembers[m].position, kMembers[m].variable, kMembers[m].pair.help_id, kMinimum,
-                 kMembers[m].pair.full_scale};
-  return family;
-}();
+// Help id and full scale are the pair's.
+constexpr auto kFamily = needle_family(kMembers, [](const Member& m) {
+  return NeedleMember{m.position, m.variable, m.pair.help_id, kMinimum, m.pair.full_scale};
+});
 
 constexpr ClampCase kFuelCases[] = {
     {-kInf, 0.0},                {-1.0, 0.0},                 {-kDenormal, 0.0},
@@ -38,32 +34,16 @@ constexpr ClampCase kOilCases[] = {
     {kInf, 20480.0},             {kNaN, 0.0},                 {-kNaN, 0.0},
 };
 
-constexpr auto kDials = [] {
-  std::array<NeedleDialCase, std::size(kMembers)> dials{};
-  for (std::size_t m = 0; m < dials.size(); ++m) {
-    const bool fuel = kMembers[m].pair.help_id == kFuel.help_id;
-    dials[m] = {kFamily[m], fuel ? std::span<const ClampCase>(kFuelCases) : kOilCases, kFamily};
-  }
-  return dials;
-}();
+constexpr auto kDials = needle_dials(kFamily, [](const NeedleMember& m) {
+  return m.help_id == kFuel.help_id ? std::span<const ClampCase>(kFuelCases) : kOilCases;
+});
 
 INSTANTIATE_TEST_SUITE_P(Pressures, NeedleDialTest, testing::ValuesIn(kDials), needle_dial_name);
 
-class PressureFamilyTest : public ModuleTest {};
-
-TEST_F(PressureFamilyTest, EachGaugeHasItsOwnRecords) {
-  expect_members_own_their_records(host, load("Velmar_Tavrin"), kFamily);
-}
+TEST(PressureFamilyTest, EachGaugeHasItsOwnRecords) { expect_members_own_their_records(kFamily); }
 
 // Nothing is drawn over the needle.
-TEST_F(PressureFamilyTest, NeedleIsDrawnLast) {
-  panelhost::ModuleLibrary& module = load(velmar_tavrin::kModuleName);
-  for (const NeedleMember& member : kFamily) {
-    panelhost::GaugeInstance& gauge = host.install(module, velmar_tavrin::gauge_name(member.position));
-    ASSERT_EQ(gauge.elements().size(), kNeedleIndex + 1);
-    EXPECT_EQ(element_at<ELEMENT_NEEDLE>(gauge, kNeedleIndex)->header.child_list, nullptr);
-  }
-}
+TEST(PressureFamilyTest, NeedleIsDrawnLast) { expect_needle_drawn_last(kFamily); }
 
 }  // namespace
 }  // namespace conformance

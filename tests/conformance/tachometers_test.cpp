@@ -1,6 +1,5 @@
 // "Tachometer 0" and "Tachometer 1": each needle clamps its engine's rpm to
 // 0..4000, which lets 3500..4000 past the last calibration row; a tooltip.
-#include <array>
 #include <cmath>
 
 #include "engine/tachometers.h"
@@ -11,12 +10,7 @@ namespace {
 
 using namespace velmar_tavrin::tachometers;
 
-constexpr auto kFamily = [] {
-  std::array<NeedleMember, std::size(kMembers)> family{};
-  for (std::size_t m = 0; m < family.size(); ++m)
-    family[m] = {kMembers[m].position, kMembers[m].variable, kMembers[m].help_id, kMinimum, kMaximum};
-  return family;
-}();
+constexpr auto kFamily = needle_family(kMembers, kMinimum, kMaximum);
 
 // Maximum first, NaN to the minimum; a value at or between the bounds comes
 // back unchanged, the sign of zero and denormals included.
@@ -38,24 +32,17 @@ constexpr ClampCase kCases[] = {
     {kNaN, 0.0},                 {-kNaN, 0.0},
 };
 
-constexpr auto kDials = [] {
-  std::array<NeedleDialCase, std::size(kMembers)> dials{};
-  for (std::size_t m = 0; m < dials.size(); ++m) dials[m] = {kFamily[m], kCases, kFamily};
-  return dials;
-}();
+constexpr auto kDials = needle_dials(kFamily, kCases);
 
 INSTANTIATE_TEST_SUITE_P(Tachometers, NeedleDialTest, testing::ValuesIn(kDials), needle_dial_name);
 
-class TachometerFamilyTest : public ModuleTest {};
-
-TEST_F(TachometerFamilyTest, EachTachometerHasItsOwnRecords) {
-  expect_members_own_their_records(host, load("Velmar_Tavrin"), kFamily);
-}
+TEST(TachometerFamilyTest, EachTachometerHasItsOwnRecords) { expect_members_own_their_records(kFamily); }
 
 // The one picture both share is the dial; needles and overlays are each
 // tachometer's own resources.
-TEST_F(TachometerFamilyTest, BothShareTheDialAndNothingElse) {
-  panelhost::ModuleLibrary& module = load("Velmar_Tavrin");
+TEST(TachometerFamilyTest, BothShareTheDialAndNothingElse) {
+  panelhost::PanelHost host;
+  panelhost::ModuleLibrary& module = host.load(module_path(velmar_tavrin::kModuleName));
   panelhost::GaugeInstance& first = host.install(module, velmar_tavrin::gauge_name(kMembers[0].position));
   panelhost::GaugeInstance& second = host.install(module, velmar_tavrin::gauge_name(kMembers[1].position));
   ASSERT_EQ(first.elements().size(), second.elements().size());

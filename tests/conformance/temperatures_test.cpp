@@ -1,7 +1,6 @@
 // "Radiator Temp 0/1" and "Oil Temp 0/1": each needle clamps its own host
 // variable to 492..708, so zero, negative values, NaN and minus infinity all
 // rest on 492, the scale's first mark; a tooltip.
-#include <array>
 
 #include "engine/temperatures.h"
 #include "needle_family.h"
@@ -11,12 +10,7 @@ namespace {
 
 using namespace velmar_tavrin::temperatures;
 
-constexpr auto kFamily = [] {
-  std::array<NeedleMember, std::size(kMembers)> family{};
-  for (std::size_t m = 0; m < family.size(); ++m)
-    family[m] = {kMembers[m].position, kMembers[m].variable, kMembers[m].help_id, kMinimum, kMaximum};
-  return family;
-}();
+constexpr auto kFamily = needle_family(kMembers, kMinimum, kMaximum);
 
 // The minimum is 492, not 0: everything below it, NaN included, gives 492.
 constexpr ClampCase kCases[] = {
@@ -34,19 +28,11 @@ constexpr ClampCase kCases[] = {
     {kNaN, 492.0},               {-kNaN, 492.0},
 };
 
-constexpr auto kDials = [] {
-  std::array<NeedleDialCase, std::size(kMembers)> dials{};
-  for (std::size_t m = 0; m < dials.size(); ++m) dials[m] = {kFamily[m], kCases, kFamily};
-  return dials;
-}();
+constexpr auto kDials = needle_dials(kFamily, kCases);
 
 INSTANTIATE_TEST_SUITE_P(Temperatures, NeedleDialTest, testing::ValuesIn(kDials), needle_dial_name);
 
-class TemperatureFamilyTest : public ModuleTest {};
-
-TEST_F(TemperatureFamilyTest, EachGaugeHasItsOwnRecords) {
-  expect_members_own_their_records(host, load("Velmar_Tavrin"), kFamily);
-}
+TEST(TemperatureFamilyTest, EachGaugeHasItsOwnRecords) { expect_members_own_their_records(kFamily); }
 
 }  // namespace
 }  // namespace conformance

@@ -10,12 +10,7 @@ using namespace velmar_tavrin::turn_coordinator;
 
 constexpr std::size_t kBall = 1, kPointer = 2;
 
-class TurnCoordinatorTest : public ModuleTest {
- protected:
-  void SetUp() override { gauge = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(kPosition)); }
-  ELEMENT_NEEDLE* needle(std::size_t index) const { return element_at<ELEMENT_NEEDLE>(*gauge, index); }
-  panelhost::GaugeInstance* gauge = nullptr;
-};
+using TurnCoordinatorTest = GaugeTest<kPosition>;
 
 struct NeedleCases {
   std::size_t index;
@@ -51,10 +46,8 @@ TEST_F(TurnCoordinatorTest, EachNeedleHoldsItsOwnVariable) {
 }
 
 TEST_F(TurnCoordinatorTest, EveryBitPatternFollowsTheClampRule) {
-  expect_every_pattern(needle(kBall), needle(kBall)->value_callback, needle(kBall)->source_var,
-                       [](double x) { return clamp_rule(x, -127.0, 127.0); });
-  expect_every_pattern(needle(kPointer), needle(kPointer)->value_callback, needle(kPointer)->source_var,
-                       [](double x) { return clamp_rule(x, -3600.0, 3600.0); });
+  expect_every_pattern(needle(kBall), [](double x) { return clamp_rule(x, -127.0, 127.0); });
+  expect_every_pattern(needle(kPointer), [](double x) { return clamp_rule(x, -3600.0, 3600.0); });
   EXPECT_NE(needle(kBall)->value_callback, needle(kPointer)->value_callback);
 }
 

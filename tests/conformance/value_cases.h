@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "module_fixture.h"
@@ -72,6 +73,12 @@ void expect_every_pattern(Element* element, Callback callback, MODULE_VAR& var, 
   }
 }
 
+// The same for a needle's one callback and variable.
+template <typename Rule>
+void expect_every_pattern(ELEMENT_NEEDLE* needle, Rule rule, bool quiet_only = false) {
+  expect_every_pattern(needle, needle->value_callback, needle->source_var, rule, quiet_only);
+}
+
 // Sets one host variable, updates the gauge and returns what element `index`
 // shows on `axis`.
 inline double shown(panelhost::PanelHost& host, panelhost::GaugeInstance& gauge, std::uint32_t token, double input,
@@ -79,6 +86,45 @@ inline double shown(panelhost::PanelHost& host, panelhost::GaugeInstance& gauge,
   host.variables().set_f64(token, input);
   host.update(gauge);
   return gauge.values().at(index).value.at(axis);
+}
+
+// Each case's input set in one host variable, then what element `index`
+// shows on `axis` after the update, bit for bit; `then` checks the rest of
+// the gauge after each case.
+template <typename Then>
+void expect_shown(panelhost::PanelHost& host, panelhost::GaugeInstance& gauge, std::uint32_t token,
+                  std::span<const ValueCase> cases, std::size_t index, std::size_t axis, Then then) {
+  for (const ValueCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "input " << c.input);
+    EXPECT_SAME_DOUBLE(c.expected, shown(host, gauge, token, c.input, index, axis));
+    then(c);
+  }
+}
+
+inline void expect_shown(panelhost::PanelHost& host, panelhost::GaugeInstance& gauge, std::uint32_t token,
+                         std::span<const ValueCase> cases, std::size_t index, std::size_t axis = 0) {
+  expect_shown(host, gauge, token, cases, index, axis, [](const ValueCase&) {});
+}
+
+// One callback serving two needles: each call reads the variable record of
+// the element it is given, whichever needle's callback pointer it came by.
+inline void expect_one_callback_reads_the_element_given(ELEMENT_NEEDLE* a, double a_value, ELEMENT_NEEDLE* b,
+                                                        double b_value) {
+  ASSERT_EQ(a->value_callback, b->value_callback);
+  module_var_set_f64(a->source_var, a_value);
+  module_var_set_f64(b->source_var, b_value);
+  EXPECT_SAME_DOUBLE(a_value, a->value_callback(a));
+  EXPECT_SAME_DOUBLE(b_value, a->value_callback(b));
+  EXPECT_SAME_DOUBLE(a_value, b->value_callback(a));
+}
+
+// A y callback that reads nothing: whatever its records hold, it returns +0.
+inline void expect_y_stays_at_zero(ELEMENT_MOVING_IMAGE* moving) {
+  for (const double input : {kNaN, -1.0, 5.0, kInf}) {
+    module_var_set_f64(moving->source_var_x, input);
+    module_var_set_f64(moving->source_var_y, input);
+    EXPECT_SAME_DOUBLE(0.0, moving->value_callback_y(moving));
+  }
 }
 
 // A tooltip-only gauge: parent row with its help id, end-of-parent row,

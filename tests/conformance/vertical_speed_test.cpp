@@ -8,12 +8,9 @@ namespace {
 
 using namespace velmar_tavrin::vertical_speed;
 
-class VerticalSpeedTest : public ModuleTest {
- protected:
-  void SetUp() override { gauge = &install(velmar_tavrin::kModuleName, velmar_tavrin::gauge_name(kPosition)); }
-  ELEMENT_NEEDLE* needle() const { return element_at<ELEMENT_NEEDLE>(*gauge, 1); }
-  panelhost::GaugeInstance* gauge = nullptr;
-};
+using VerticalSpeedTest = GaugeTest<kPosition>;
+
+constexpr std::size_t kNeedle = 1, kCover = 2;
 
 TEST_F(VerticalSpeedTest, NeedleHoldsTheVariableToItsTable) {
   const ValueCase cases[] = {
@@ -25,20 +22,16 @@ TEST_F(VerticalSpeedTest, NeedleHoldsTheVariableToItsTable) {
       {0.0, 0.0},            {-0.0, -0.0},              {-kDenormal, -kDenormal},
       {-300.5, -300.5},      {8960.0, 8960.0},
   };
-  for (const ValueCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "input " << c.input);
-    EXPECT_SAME_DOUBLE(c.expected, shown(host, *gauge, kVariable, c.input, 1));
-  }
+  expect_shown(host, *gauge, kVariable, cases, kNeedle);
 }
 
 TEST_F(VerticalSpeedTest, EveryBitPatternFollowsTheClampRule) {
-  expect_every_pattern(needle(), needle()->value_callback, needle()->source_var,
-                       [](double x) { return clamp_rule(x, -5120.0, 10240.0); });
+  expect_every_pattern(needle(kNeedle), [](double x) { return clamp_rule(x, -5120.0, 10240.0); });
 }
 
 TEST_F(VerticalSpeedTest, CoverShowsItsOnePictureWhateverTheNeedleDoes) {
   for (const double input : {-1e9, 0.0, 1e9, kNaN}) {
-    EXPECT_SAME_DOUBLE(0.0, shown(host, *gauge, kVariable, input, 2));
+    EXPECT_SAME_DOUBLE(0.0, shown(host, *gauge, kVariable, input, kCover));
   }
 }
 
