@@ -41,6 +41,7 @@ std::vector<std::string> cruise_state() {
       "3=10", "4=25",                            // the clock: 10:25
       "303=190", "304=200",                      // fuel, right and left
       "390=2350", "429=2350",                    // engine speeds
+      "399=1", "400=1", "438=1", "439=1",        // both magnetos of both engines on
       "391=3000", "430=3000",                    // manifold pressures
       "416=615", "455=615",                      // oil temperatures (Rankine)
       "417=640", "456=640",                      // radiator temperatures (Rankine)
