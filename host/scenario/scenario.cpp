@@ -16,6 +16,14 @@
 namespace panelhost::scenario {
 namespace {
 
+// When an event has done its work: a ramp at its "to", a drag when its
+// seconds are over, anything else at once.
+double event_end(const Event& event) {
+  if (const auto* ramp = std::get_if<RampAction>(&event.action)) return ramp->until;
+  if (const auto* drag = std::get_if<DragAction>(&event.action)) return event.at + drag->seconds;
+  return event.at;
+}
+
 using nlohmann::json;
 
 // The most updates a run makes; every time in a scenario is held to it
@@ -371,10 +379,7 @@ class Reader {
       if (!scenario.events.empty() && event.at < scenario.events.back().at)
         fail(event.path, fmt::format("starts at {} s, before the event before it ({} s): events must be in time order",
                                      double_text(event.at), double_text(scenario.events.back().at)));
-      double end = event.at;
-      if (const auto* ramp = std::get_if<RampAction>(&event.action)) end = ramp->until;
-      if (const auto* drag = std::get_if<DragAction>(&event.action)) end = event.at + drag->seconds;
-      last_end = std::max(last_end, end);
+      last_end = std::max(last_end, event_end(event));
       scenario.events.push_back(std::move(event));
     }
     // One second after the last event, or up to the last update a run may make.
@@ -407,7 +412,15 @@ class Reader {
 
 }  // namespace
 
-std::size_t Scenario::updates() const { return static_cast<std::size_t>(std::floor(duration * rate + 1e-9)) + 1; }
+std::size_t Scenario::updates() const {
+  const auto ticks = static_cast<std::size_t>(std::floor(duration * rate + 1e-9));
+  // An event that ends between the last tick and the duration still takes
+  // effect: at one tick more.
+  double last_end = 0.0;
+  for (const Event& event : events) last_end = std::max(last_end, event_end(event));
+  const auto covering = static_cast<std::size_t>(std::ceil(last_end * rate - 1e-9));
+  return std::max(ticks, covering) + 1;
+}
 
 Scenario parse_scenario(std::string_view json_text, const std::string& source) {
   PathTrackingReader reader(source);

@@ -115,7 +115,8 @@ struct Scenario {
   std::vector<Event> events;
 
   // How many updates the run makes: one at time 0 and one per tick up to
-  // the duration.
+  // the duration, and one more where an event ends between the last tick
+  // and the duration (so that it takes effect).
   std::size_t updates() const;
 };
 

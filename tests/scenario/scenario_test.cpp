@@ -181,6 +181,30 @@ TEST(Scenario, TimesJsonFaultsAndLongValuesAreReportedWithThePath) {
   EXPECT_EQ(last.updates(), 1'000'001u);
 }
 
+// The run reaches every event: one that ends between the last tick and the
+// duration gets one tick more; one on a tick, or a duration on a tick, none.
+TEST(Scenario, EveryEventEndsWithinTheRun) {
+  struct Case {
+    const char* json;
+    std::size_t updates;
+  };
+  const Case cases[] = {
+      {R"({"rate": 10, "duration": 1, "events": [{"at": 1, "set": 304, "value": 1}]})", 11},
+      {R"({"rate": 10, "duration": 1.05, "events": [{"at": 0.5, "set": 304, "value": 1}]})", 11},
+      {R"({"rate": 10, "duration": 1.05, "events": [{"at": 1.03, "set": 304, "value": 1}]})", 12},
+      {R"({"rate": 10, "duration": 1.05, "events": [{"from": 0.5, "to": 1.04, "ramp": 61, "start": 0, "end": 1}]})", 12},
+      {R"({"rate": 10, "duration": 1.05, "events": [{"at": 0.9, "drag": "quadrant!Engine Controls",
+                                                      "from": [10, 200], "to": [10, 0], "seconds": 0.15}]})", 12},
+  };
+  for (const Case& c : cases) {
+    const Scenario scenario = parse_scenario(c.json, "s.json");
+    EXPECT_EQ(scenario.updates(), c.updates) << c.json;
+    // The last update comes at or after every event's end.
+    const double last = static_cast<double>(scenario.updates() - 1) / scenario.rate;
+    for (const Event& event : scenario.events) EXPECT_GE(last + 1e-9, event.at) << c.json;
+  }
+}
+
 TEST(Scenario, TheBuiltInSortieIsAValidScenario) {
   const Scenario sortie = default_scenario();
   EXPECT_EQ(sortie.name, "sortie");
