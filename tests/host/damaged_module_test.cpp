@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -66,29 +67,40 @@ std::size_t end_of_loads(const Bytes& bytes) {
   return end;
 }
 
-// Sets the value of the dynamic entry `tag` as the file holds it.
-void set_dynamic(Bytes& bytes, std::int64_t tag, std::uint64_t value) {
+// Changes the program header of loadable segment `nth`.
+template <typename Change>
+void edit_segment(Bytes& bytes, int nth, Change change) {
+  const std::size_t at = program_header(bytes, PT_LOAD, nth);
+  auto segment = get<Elf64_Phdr>(bytes, at);
+  change(segment);
+  put(bytes, at, segment);
+}
+
+// Where the file holds the dynamic entry `tag` (a test failure if nowhere).
+std::optional<std::size_t> dynamic_entry(const Bytes& bytes, std::int64_t tag) {
   const auto dynamic = get<Elf64_Phdr>(bytes, program_header(bytes, PT_DYNAMIC));
   for (std::size_t at = dynamic.p_offset; at < dynamic.p_offset + dynamic.p_filesz; at += sizeof(Elf64_Dyn)) {
-    auto entry = get<Elf64_Dyn>(bytes, at);
+    const auto entry = get<Elf64_Dyn>(bytes, at);
     if (entry.d_tag == DT_NULL) break;
-    if (entry.d_tag != tag) continue;
-    entry.d_un.d_val = value;
-    put(bytes, at, entry);
-    return;
+    if (entry.d_tag == tag) return at;
   }
   ADD_FAILURE() << "no dynamic entry " << tag;
+  return std::nullopt;
+}
+
+// Sets the value of the dynamic entry `tag` as the file holds it.
+void set_dynamic(Bytes& bytes, std::int64_t tag, std::uint64_t value) {
+  if (const auto at = dynamic_entry(bytes, tag)) {
+    auto entry = get<Elf64_Dyn>(bytes, *at);
+    entry.d_un.d_val = value;
+    put(bytes, *at, entry);
+  }
 }
 
 // The value of the dynamic entry `tag`.
 std::uint64_t dynamic_value(const Bytes& bytes, std::int64_t tag) {
-  const auto dynamic = get<Elf64_Phdr>(bytes, program_header(bytes, PT_DYNAMIC));
-  for (std::size_t at = dynamic.p_offset; at < dynamic.p_offset + dynamic.p_filesz; at += sizeof(Elf64_Dyn)) {
-    const auto entry = get<Elf64_Dyn>(bytes, at);
-    if (entry.d_tag == tag) return entry.d_un.d_val;
-  }
-  ADD_FAILURE() << "no dynamic entry " << tag;
-  return 0;
+  const auto at = dynamic_entry(bytes, tag);
+  return at ? get<Elf64_Dyn>(bytes, *at).d_un.d_val : 0;
 }
 
 struct Damage {
@@ -102,28 +114,13 @@ const Damage kDamages[] = {
     {"cut inside the ELF header", [](Bytes& b) { b.resize(40); }, "damaged module: truncated"},
     {"cut after its loadable segments", [](Bytes& b) { b.resize(end_of_loads(b)); }, "damaged module: truncated: the section header table"},
     {"a segment's file offset moved off its alignment",
-     [](Bytes& b) {
-       const std::size_t at = program_header(b, PT_LOAD, 1);
-       auto segment = get<Elf64_Phdr>(b, at);
-       segment.p_offset += 0x10;
-       put(b, at, segment);
-     },
+     [](Bytes& b) { edit_segment(b, 1, [](Elf64_Phdr& s) { s.p_offset += 0x10; }); },
      "damaged module: loadable segment 1: file offset"},
     {"a segment's file offset past the end",
-     [](Bytes& b) {
-       const std::size_t at = program_header(b, PT_LOAD, 1);
-       auto segment = get<Elf64_Phdr>(b, at);
-       segment.p_offset += 0x100000;
-       put(b, at, segment);
-     },
+     [](Bytes& b) { edit_segment(b, 1, [](Elf64_Phdr& s) { s.p_offset += 0x100000; }); },
      "damaged module: truncated: loadable segment 1"},
     {"the data segment read from the file's start",
-     [](Bytes& b) {
-       const std::size_t at = program_header(b, PT_LOAD, 3);
-       auto segment = get<Elf64_Phdr>(b, at);
-       segment.p_offset %= segment.p_align;
-       put(b, at, segment);
-     },
+     [](Bytes& b) { edit_segment(b, 3, [](Elf64_Phdr& s) { s.p_offset %= s.p_align; }); },
      "damaged module: "},
     {"bogus DT_STRTAB", [](Bytes& b) { set_dynamic(b, DT_STRTAB, 0x7fff00000000); },
      "damaged module: dynamic entry DT_STRTAB (0x7fff00000000"},
