@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 
+#include "element_kinds.h"
 #include "panel_host.h"
 
 namespace conformance::trace {
@@ -36,27 +37,6 @@ namespace {
 using panelhost::GaugeInstance;
 using panelhost::HostValue;
 using panelhost::PanelHost;
-
-// The variable records an element's axes read, in axis order.
-std::vector<const MODULE_VAR*> axis_vars(const ELEMENT_HEADER* element) {
-  switch (element->kind) {
-    case ELEMENT_KIND_NEEDLE: return {&reinterpret_cast<const ELEMENT_NEEDLE*>(element)->source_var};
-    case ELEMENT_KIND_ICON: return {&reinterpret_cast<const ELEMENT_ICON*>(element)->source_var};
-    case ELEMENT_KIND_MOVING_IMAGE: {
-      const auto* image = reinterpret_cast<const ELEMENT_MOVING_IMAGE*>(element);
-      return {&image->source_var_x, &image->source_var_y};
-    }
-    case ELEMENT_KIND_SPRITE: {
-      const auto* sprite = reinterpret_cast<const ELEMENT_SPRITE*>(element);
-      return {&sprite->source_var_x, &sprite->source_var_y, &sprite->source_var_rotation};
-    }
-    case ELEMENT_KIND_SLIDER: {
-      const auto* slider = reinterpret_cast<const ELEMENT_SLIDER*>(element);
-      return {&slider->source_var_x, &slider->source_var_y};
-    }
-    default: return {};
-  }
-}
 
 class Recorder final : public panelhost::PanelObserver, public testing::EmptyTestEventListener {
  public:
@@ -129,7 +109,7 @@ class Recorder final : public panelhost::PanelObserver, public testing::EmptyTes
       const auto& nodes = gauge->elements();
       for (std::size_t index = 0; index < nodes.size(); ++index) {
         if (nodes[index].element != element) continue;
-        const auto vars = axis_vars(element);
+        const auto vars = panelhost::element_variables(element);
         for (std::size_t axis = 0; axis < vars.size(); ++axis) {
           if (vars[axis] != &var) continue;
           const int id = gauge_id(*host, *gauge);

@@ -110,7 +110,7 @@ MouseResult32 StandInHost::mouse(Gauge32& gauge, PIXPOINT point, FLAGS32 flags) 
 
   const std::size_t events_before = key_events_.size();
   const std::size_t toggles_before = window_toggles_.size();
-  const PIXPOINT relative{point.x - target->origin.x, point.y - target->origin.y};
+  const PIXPOINT relative = panelhost::point_from(point, target->origin);
   machine.write(gauge.point_record, &relative, sizeof relative);
   outcome.handled = true;
   outcome.row = target->row;

@@ -51,18 +51,11 @@ std::size_t program_header(const Bytes& bytes, std::uint32_t type, int nth = 0) 
 
 // The end of the last loadable segment's file bytes.
 std::size_t end_of_loads(const Bytes& bytes) {
+  const auto header = get<Elf64_Ehdr>(bytes, 0);
   std::size_t end = 0;
-  for (int i = 0; i < 16; ++i) {
-    const auto header = get<Elf64_Ehdr>(bytes, 0);
-    bool found = false;
-    for (std::size_t k = 0, n = 0; k < header.e_phnum; ++k) {
-      const auto segment = get<Elf64_Phdr>(bytes, header.e_phoff + k * sizeof(Elf64_Phdr));
-      if (segment.p_type == PT_LOAD && n++ == static_cast<std::size_t>(i)) {
-        end = std::max<std::size_t>(end, segment.p_offset + segment.p_filesz);
-        found = true;
-      }
-    }
-    if (!found) break;
+  for (std::size_t k = 0; k < header.e_phnum; ++k) {
+    const auto segment = get<Elf64_Phdr>(bytes, header.e_phoff + k * sizeof(Elf64_Phdr));
+    if (segment.p_type == PT_LOAD) end = std::max<std::size_t>(end, segment.p_offset + segment.p_filesz);
   }
   return end;
 }

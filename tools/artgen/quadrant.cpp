@@ -218,14 +218,14 @@ void add_quadrant(Catalogue& out) {
   constexpr Module qd = Module::quadrant;
   static_assert(std::size(quadrant::kLevers) == 6);
   // Sliders in child-list order: left levers of the three pairs, then the right ones.
-  // module id    role           w    h    bits painter
-  out.bitmaps.push_back({qd, 1000, "background",  157, 210, 8, background});
-  out.bitmaps.push_back({qd, 1100, "knob_1",      20,  48,  8, knob_of<0>});
-  out.bitmaps.push_back({qd, 1200, "knob_2",      22,  39,  8, knob_of<1>});
-  out.bitmaps.push_back({qd, 1300, "knob_3",      26,  48,  8, knob_of<2>});
-  out.bitmaps.push_back({qd, 1400, "knob_4",      24,  48,  8, knob_of<3>});
-  out.bitmaps.push_back({qd, 1500, "knob_5",      22,  39,  8, knob_of<4>});
-  out.bitmaps.push_back({qd, 1600, "knob_6",      19,  48,  8, knob_of<5>});
+  // module id                                 role          w    h              bits painter
+  out.bitmaps.push_back({qd, quadrant::kBackgroundBitmap,       "background", 157, kColumnHeight, 8, background});
+  out.bitmaps.push_back({qd, quadrant::kLevers[0].knob_bitmap,  "knob_1",     20,  48,            8, knob_of<0>});
+  out.bitmaps.push_back({qd, quadrant::kLevers[1].knob_bitmap,  "knob_2",     22,  39,            8, knob_of<1>});
+  out.bitmaps.push_back({qd, quadrant::kLevers[2].knob_bitmap,  "knob_3",     26,  48,            8, knob_of<2>});
+  out.bitmaps.push_back({qd, quadrant::kLevers[3].knob_bitmap,  "knob_4",     24,  48,            8, knob_of<3>});
+  out.bitmaps.push_back({qd, quadrant::kLevers[4].knob_bitmap,  "knob_5",     22,  39,            8, knob_of<4>});
+  out.bitmaps.push_back({qd, quadrant::kLevers[5].knob_bitmap,  "knob_6",     19,  48,            8, knob_of<5>});
 }
 
 }  // namespace artgen
