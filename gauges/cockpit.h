@@ -29,6 +29,9 @@ struct Group {
   std::span<const Place> places;
 };
 
+// The modules the cockpit's gauges come from, in loading order.
+inline constexpr std::string_view kModules[] = {kModuleName, quadrant::kModuleName};
+
 constexpr Gauge vt(Position position) { return {kModuleName, kGaugeTable[position].name}; }
 inline constexpr Gauge kEngineControls{quadrant::kModuleName, quadrant::kGaugeName};
 

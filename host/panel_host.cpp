@@ -205,9 +205,7 @@ void PanelHost::update(GaugeInstance& gauge) {
     updating_ = nullptr;
     ServiceTrampolines::raise_pending();
   } else {
-    ServiceCall& call = new_call();  // recorded as if the gauge had asked, without building a record to copy
-    call.service = "element_list_update";
-    call.records.push(gauge.elements_.front().element);
+    log_call("element_list_update", {gauge.elements_.front().element});  // as if the gauge had asked
     evaluate_all(gauge);
   }
   if (observer) observer->updated(*this, gauge);
@@ -256,15 +254,11 @@ bool PanelHost::window_open(std::uint32_t window_id) const {
 
 // --- Services ----------------------------------------------------------------
 
+// Kept at the end of the record, which holds the newest calls.
 void PanelHost::log_call(std::string_view service, ServiceRecords records, std::uint32_t argument) {
-  new_call() = {service, records, argument};
-}
-
-// A new entry at the end of the record, which keeps the newest calls.
-ServiceCall& PanelHost::new_call() {
   if (service_calls_.size() == 2 * kServiceCallsKept)
     service_calls_.erase(service_calls_.begin(), service_calls_.begin() + kServiceCallsKept);
-  return service_calls_.emplace_back();
+  service_calls_.push_back({service, records, argument});
 }
 
 GaugeInstance* PanelHost::gauge_with_root(const ELEMENT_HEADER* root) {

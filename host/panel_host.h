@@ -221,7 +221,6 @@ class PanelHost {
   BOOL32 trigger_key_event(std::uint32_t event_id, std::uint32_t value);
   void lookup_var(MODULE_VAR* var);
   void log_call(std::string_view service, ServiceRecords records, std::uint32_t argument = 0);
-  ServiceCall& new_call();
 
   GaugeInstance* gauge_with_root(const ELEMENT_HEADER* root);
   GaugeInstance* gauge_with_header(const GAUGEHDR* header);

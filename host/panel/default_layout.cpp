@@ -24,11 +24,25 @@ std::int32_t group_width(const velmar_tavrin::cockpit::Group& group) {
 
 }  // namespace
 
+std::vector<std::string> default_modules(const std::filesystem::path& modules_dir) {
+  std::vector<std::string> found;
+  for (const std::string_view name : velmar_tavrin::cockpit::kModules)
+    if (std::filesystem::exists(modules_dir / (std::string(name) + ".gau"))) found.emplace_back(name);
+  return found;
+}
+
+std::string no_default_modules(const std::filesystem::path& modules_dir) {
+  std::vector<std::string> files;
+  for (const std::string_view name : velmar_tavrin::cockpit::kModules) files.push_back(std::string(name) + ".gau");
+  return fmt::format("no gauge module ({}) in {}", fmt::join(files, ", "), modules_dir.string());
+}
+
 std::map<std::string, PIXSIZE> gauge_sizes(PanelHost& host, const std::filesystem::path& modules_dir) {
+  const std::vector<std::string> names = default_modules(modules_dir);
+  if (names.empty()) throw LayoutError("default layout: " + no_default_modules(modules_dir));
   std::map<std::string, PIXSIZE> sizes;
-  for (const char* name : {velmar_tavrin::kModuleName, quadrant::kModuleName}) {
-    const std::filesystem::path file = modules_dir / (std::string(name) + ".gau");
-    if (!std::filesystem::exists(file)) continue;
+  for (const std::string& name : names) {
+    const std::filesystem::path file = modules_dir / (name + ".gau");
     ModuleLibrary& module = host.load(file);
     const std::vector<GAUGEHDR*> table = check_gauge_table(module);
     for (std::size_t i = 0; i < table.size(); ++i) {
@@ -41,15 +55,12 @@ std::map<std::string, PIXSIZE> gauge_sizes(PanelHost& host, const std::filesyste
                                       file.string(), gauge, bitmap_name(id)));
       try {
         const BitmapSize size = bitmap_size(*bytes, bitmap_name(id));
-        sizes[std::string(name) + "!" + gauge] = {size.width, size.height};
+        sizes[name + "!" + gauge] = {size.width, size.height};
       } catch (const BitmapError& error) {
         throw LayoutError(fmt::format("default layout: {}: gauge \"{}\": {}", file.string(), gauge, error.what()));
       }
     }
   }
-  if (sizes.empty())
-    throw LayoutError(fmt::format("default layout: no gauge module (Velmar_Tavrin.gau, quadrant.gau) in {}",
-                                  modules_dir.string()));
   return sizes;
 }
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "layout.h"
 #include "panel_host.h"
@@ -24,6 +25,11 @@ namespace panelhost::panel {
 // Loads the modules found in `modules_dir` into `host` to read their gauge
 // names and background sizes. Throws LayoutError if neither module is there.
 Layout default_layout(PanelHost& host, const std::filesystem::path& modules_dir);
+
+// The built-in cockpit's modules that `modules_dir` holds, by name (without
+// ".gau"), and what to say when it holds none of them.
+std::vector<std::string> default_modules(const std::filesystem::path& modules_dir);
+std::string no_default_modules(const std::filesystem::path& modules_dir);
 
 // Background sizes of every gauge of those modules, by "MODULE!GAUGE NAME".
 std::map<std::string, PIXSIZE> gauge_sizes(PanelHost& host, const std::filesystem::path& modules_dir);

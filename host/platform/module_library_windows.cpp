@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 
+#include "input_files.h"
 #include "module_library.h"
 
 namespace panelhost {
@@ -33,7 +34,7 @@ std::string error_text(DWORD code) {
 class WindowsModuleLibrary final : public ModuleLibrary {
  public:
   explicit WindowsModuleLibrary(std::filesystem::path path) : ModuleLibrary(std::move(path)) {
-    if (!std::filesystem::exists(path_)) throw ModuleError(display(path_) + ": no such file");
+    if (const auto problem = input_file_problem(path_)) throw ModuleError(display(path_) + ": " + *problem);
     // No "cannot find DLL" boxes: a failed load is reported to the caller.
     const UINT previous_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     handle_ = LoadLibraryW(std::filesystem::absolute(path_).c_str());

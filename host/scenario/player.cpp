@@ -224,7 +224,8 @@ class Run {
     const auto release_if_done = [&](double now) {
       if (held && drag_done(now, held->from, held->seconds)) held.reset();
     };
-    for (std::size_t k = 0; k < scenario_.updates() && next < scenario_.events.size(); ++k) {
+    const std::size_t updates = scenario_.updates();
+    for (std::size_t k = 0; k < updates && next < scenario_.events.size(); ++k) {
       const double now = static_cast<double>(k) / scenario_.rate;
       release_if_done(now);
       for (; next < scenario_.events.size() && event_due(scenario_.events[next], now); ++next) {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -194,12 +195,20 @@ class Reader {
     return {signed32(value[0], path + "[0]"), signed32(value[1], path + "[1]")};
   }
 
+  // A catalogue name: a string that does not start with a digit (numbers
+  // may be written as strings, "304" or "0x130").
+  static std::optional<std::string> name_in(const json& value) {
+    if (!value.is_string()) return std::nullopt;
+    std::string text = value.get<std::string>();
+    if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0]))) return std::nullopt;
+    return text;
+  }
+
   // A key event by its number or by its name in the catalogue.
   std::uint32_t key_event(const json& value, const std::string& path) const {
-    if (value.is_string() && !value.get<std::string>().empty() && !std::isdigit(static_cast<unsigned char>(value.get<std::string>()[0]))) {
-      const std::string name = value.get<std::string>();
-      const auto known = sim::find_key_event(name);
-      if (!known) fail(path, fmt::format("unknown key event \"{}\"", name));
+    if (const auto name = name_in(value)) {
+      const auto known = sim::find_key_event(*name);
+      if (!known) fail(path, fmt::format("unknown key event {}", excerpt(*name)));
       return known->id;
     }
     return unsigned32(value, path);
@@ -207,10 +216,9 @@ class Reader {
 
   // A host variable by its number or by its name in the catalogue.
   std::uint32_t variable(const json& value, const std::string& path) const {
-    if (value.is_string()) {
-      const std::string name = value.get<std::string>();
-      const auto known = sim::find_variable(name);
-      if (!known) fail(path, fmt::format("unknown host variable \"{}\"", name));
+    if (const auto name = name_in(value)) {
+      const auto known = sim::find_variable(*name);
+      if (!known) fail(path, fmt::format("unknown host variable {}", excerpt(*name)));
       return known->id;
     }
     const std::uint32_t id = unsigned32(value, path);

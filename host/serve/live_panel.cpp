@@ -12,14 +12,12 @@
 
 #include "default_layout.h"
 #include "element_kinds.h"
-#include "engine_controls.h"
 #include "hotspots.h"
 #include "number_text.h"
 #include "output.h"
 #include "panel.h"
 #include "sim_model.h"
 #include "variable_catalogue.h"
-#include "velmar_tavrin.h"
 
 namespace panelhost::serve {
 namespace fs = std::filesystem;
@@ -100,39 +98,38 @@ struct VariableRange {
   }
 };
 
+// What an element's record says of the values its variable takes beyond the
+// axis's own bounds: a needle's calibration rows, an icon's pictures.
+template <typename Element>
+void take_own_range(VariableRange&, const Element&) {}
+
+void take_own_range(VariableRange& range, const ELEMENT_NEEDLE& needle) {
+  if (needle.nonlinearity)
+    for (std::uint32_t r = 0; r < needle.nonlinearity_rows && r < 256; ++r) range.take(needle.nonlinearity[r].value);
+}
+
+void take_own_range(VariableRange& range, const ELEMENT_ICON& icon) {
+  range.take(0.0);
+  if (icon.picture_count > 0) range.take(static_cast<double>(icon.picture_count - 1));
+}
+
 std::map<std::uint32_t, VariableRange> variables_read(panel::Panel& panel) {
   std::map<std::uint32_t, VariableRange> read;
   for (const panel::PlacedGauge& placed : panel.gauges()) {
     for (const ElementNode& node : placed.gauge->elements()) {
-      const ELEMENT_HEADER* element = node.element;
-      const auto variables = element_variables(element);
-      for (const MODULE_VAR* var : variables) {
-        if (!var || var->id == 0) continue;
-        VariableRange& range = read[var->id];
-        switch (element->kind) {
-          case ELEMENT_KIND_NEEDLE: {
-            const auto* needle = reinterpret_cast<const ELEMENT_NEEDLE*>(element);
-            if (needle->nonlinearity)
-              for (std::uint32_t r = 0; r < needle->nonlinearity_rows && r < 256; ++r)
-                range.take(needle->nonlinearity[r].value);
-            break;
-          }
-          case ELEMENT_KIND_ICON: {
-            const auto* icon = reinterpret_cast<const ELEMENT_ICON*>(element);
-            range.take(0.0);
-            if (icon->picture_count > 0) range.take(static_cast<double>(icon->picture_count - 1));
-            break;
-          }
-          case ELEMENT_KIND_MOVING_IMAGE: {
-            const auto* moving = reinterpret_cast<const ELEMENT_MOVING_IMAGE*>(element);
-            const bool x = var == &moving->source_var_x;
-            range.take(x ? moving->min_x : moving->min_y);
-            range.take(x ? moving->max_x : moving->max_y);
-            break;
-          }
-          default: break;
-        }
-      }
+      visit_element(
+          static_cast<const ELEMENT_HEADER*>(node.element),
+          [&](const auto* record, auto kind) {
+            for (const auto& axis : kind.axes) {
+              const MODULE_VAR& var = record->*axis.variable;
+              if (var.id == 0) continue;
+              VariableRange& range = read[var.id];
+              if (axis.minimum) range.take(record->*axis.minimum);
+              if (axis.maximum) range.take(record->*axis.maximum);
+              take_own_range(range, *record);
+            }
+          },
+          [] {});
     }
   }
   return read;
@@ -191,11 +188,8 @@ LivePanel::LivePanel(LiveOptions options) : options_(std::move(options)), copies
         for (const auto& placement : window.gauges)
           if (std::find(names.begin(), names.end(), placement.module) == names.end()) names.push_back(placement.module);
     } else {
-      for (const char* name : {velmar_tavrin::kModuleName, quadrant::kModuleName})
-        if (fs::exists(options_.modules_dir / (std::string(name) + ".gau"))) names.emplace_back(name);
-      if (names.empty())
-        throw std::runtime_error(fmt::format("no gauge module ({}.gau, {}.gau) in {}", velmar_tavrin::kModuleName,
-                                             quadrant::kModuleName, options_.modules_dir.string()));
+      names = panel::default_modules(options_.modules_dir);
+      if (names.empty()) throw std::runtime_error(panel::no_default_modules(options_.modules_dir));
     }
     for (const std::string& name : names) module_files_.push_back({name, options_.modules_dir / (name + ".gau")});
     const fs::path folder = copy_modules();

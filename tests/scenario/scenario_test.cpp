@@ -181,6 +181,20 @@ TEST(Scenario, TimesJsonFaultsAndLongValuesAreReportedWithThePath) {
   EXPECT_EQ(last.updates(), 1'000'001u);
 }
 
+// A variable or key event by number, by number in a string, or by name.
+TEST(Scenario, VariablesAndKeyEventsByNumberOrName) {
+  for (const char* variable : {"304", "\"304\"", "\"0x130\"", "\"fuel left tank\""}) {
+    const Scenario scenario = parse_scenario(
+        fmt::format(R"({{"events": [{{"at": 0, "set": {}, "value": 1}}]}})", variable), "s.json");
+    EXPECT_EQ(std::get<SetAction>(scenario.events.at(0).action).variable, 304u) << variable;
+  }
+  for (const char* key : {"65957", "\"0x101A5\""}) {
+    const Scenario scenario =
+        parse_scenario(fmt::format(R"({{"events": [{{"at": 0, "key": {}}}]}})", key), "s.json");
+    EXPECT_EQ(std::get<KeyAction>(scenario.events.at(0).action).event, 0x101A5u) << key;
+  }
+}
+
 // The run reaches every event: one that ends between the last tick and the
 // duration gets one tick more; one on a tick, or a duration on a tick, none.
 TEST(Scenario, EveryEventEndsWithinTheRun) {
