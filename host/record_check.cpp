@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <optional>
 #include <set>
 
 namespace panelhost {
@@ -28,22 +27,6 @@ void require_code(const ModuleLibrary& module, const void* function, const std::
 template <typename Callback>
 void require_callback(const ModuleLibrary& module, Callback callback, const std::string& what) {
   require_code(module, reinterpret_cast<const void*>(callback), what);
-}
-
-struct RecordShape {
-  std::size_t size;
-  std::size_t alignment;
-};
-
-// The size and alignment of a kind's record; none for an unknown kind.
-std::optional<RecordShape> record_shape(std::uint32_t kind) {
-  return visit_kind(
-      kind,
-      [](auto known) -> std::optional<RecordShape> {
-        using Element = typename decltype(known)::Element;
-        return RecordShape{sizeof(Element), alignof(Element)};
-      },
-      [] { return std::optional<RecordShape>{}; });
 }
 
 // What a kind asks of its record beyond its axes' callbacks.
@@ -148,12 +131,17 @@ std::vector<ElementNode> check_elements(const ModuleLibrary& module, const GAUGE
     const std::string here = where + ": " + next.path;
     require_inside(module, next.element, 1, here);
     ELEMENT_HEADER* element = next.element;
-    const std::optional<RecordShape> shape = record_shape(element->kind);
-    if (!shape) throw RecordError(fmt::format("{}: {}: unknown element kind {}", file, here, static_cast<std::uint32_t>(element->kind)));
-    require_inside(module, reinterpret_cast<const unsigned char*>(element), shape->size, here);
-    if (reinterpret_cast<std::uintptr_t>(element) % shape->alignment != 0)
-      throw RecordError(fmt::format("{}: {}: a {} record is misaligned ({})", file, here,
-                                    element_kind_name(element->kind), fmt::ptr(element)));
+    // The whole record of its kind lies inside the module, aligned as its kind.
+    const bool known = visit_element(
+        static_cast<const ELEMENT_HEADER*>(element),
+        [&](const auto* record, auto) {
+          require_inside(module, record, 1, here);
+          return true;
+        },
+        [] { return false; });
+    if (!known)
+      throw RecordError(
+          fmt::format("{}: {}: unknown element kind {}", file, here, static_cast<std::uint32_t>(element->kind)));
     if (!seen.insert(element).second)
       throw RecordError(fmt::format("{}: {}: the element appears twice in the tree (a cycle?)", file, here));
     if (nodes.size() == kMaxElements)
