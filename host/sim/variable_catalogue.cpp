@@ -19,107 +19,58 @@
 namespace panelhost::sim {
 namespace {
 
-// token id                               name                               integer-coded
-constexpr VariableInfo kCatalogue[] = {
-    {hostvar::clock_hours,                    "clock hours",                     false},
-    {hostvar::clock_minutes,                  "clock minutes",                   false},
-    {hostvar::airspeed,                       "airspeed",                        false},
-    {hostvar::vertical_speed,                 "vertical speed",                  false},
-    {hostvar::turn_ball,                      "turn ball",                       false},
-    {hostvar::turn_rate,                      "turn rate",                       false},
-    {hostvar::altitude,                       "altitude",                        false},
-    {hostvar::pitch,                          "pitch",                           false},
-    {hostvar::bank,                           "bank",                            false},
-    {hostvar::compass_heading,                "magnetic compass heading",        false},
-    {hostvar::radio_compass_bearing,          "radio compass bearing",           false},
-    {hostvar::autopilot_upper_right,          "autopilot, upper right switch",   false},
-    {hostvar::autopilot_upper_left,           "autopilot, upper left switch",    false},
-    {hostvar::autopilot_lower_left,           "autopilot, lower left switch",    false},
-    {hostvar::autopilot_lower_right,          "autopilot, lower right switch",   false},
-    {hostvar::engine0_lever2,                 "engine 0 lever, second pair",     false},
-    {hostvar::engine0_lever1,                 "engine 0 lever, first pair",      false},
-    {hostvar::engine0_lever3,                 "engine 0 lever, third pair",      false},
-    {hostvar::engine1_lever2,                 "engine 1 lever, second pair",     false},
-    {hostvar::engine1_lever1,                 "engine 1 lever, first pair",      false},
-    {hostvar::engine1_lever3,                 "engine 1 lever, third pair",      false},
-    {hostvar::fuel_right,                     "fuel right tank",                 false},
-    {hostvar::fuel_left,                      "fuel left tank",                  false},
-    {hostvar::fuel_tank_selection,            "fuel tank selection",             true},
-    {hostvar::bomb_bay_doors,                 "bomb bay doors",                  false},
-    {hostvar::ammo_inner,                     "ammunition, inner guns",          false},
-    {hostvar::ammo_outer,                     "ammunition, outer guns",          false},
-    {hostvar::master_battery,                 "master battery",                  false},
-    {hostvar::fuel_warning,                   "fuel warning",                    false},
-    {hostvar::engine0_rpm,                    "engine 0 rpm",                    false},
-    {hostvar::engine0_manifold_pressure,      "engine 0 manifold pressure",      false},
-    {hostvar::engine0_ignition1,              "engine 0 ignition, first switch", false},
-    {hostvar::engine0_ignition2,              "engine 0 ignition, second switch", false},
-    {hostvar::engine0_oil_temperature,        "engine 0 oil temperature",        false},
-    {hostvar::engine0_radiator_temperature,   "engine 0 radiator temperature",   false},
-    {hostvar::engine0_oil_pressure,           "engine 0 oil pressure",           false},
-    {hostvar::engine0_fuel_pressure,          "engine 0 fuel pressure",          false},
-    {hostvar::engine1_rpm,                    "engine 1 rpm",                    false},
-    {hostvar::engine1_manifold_pressure,      "engine 1 manifold pressure",      false},
-    {hostvar::engine1_ignition1,              "engine 1 ignition, first switch", false},
-    {hostvar::engine1_ignition2,              "engine 1 ignition, second switch", false},
-    {hostvar::engine1_oil_temperature,        "engine 1 oil temperature",        false},
-    {hostvar::engine1_radiator_temperature,   "engine 1 radiator temperature",   false},
-    {hostvar::engine1_oil_pressure,           "engine 1 oil pressure",           false},
-    {hostvar::engine1_fuel_pressure,          "engine 1 fuel pressure",          false},
-};
-
 namespace vt = velmar_tavrin;
 constexpr double kLever = quadrant::kLeverMaximum;
 constexpr double kFuelPressure = vt::pressures::kFuel.full_scale;
 constexpr double kOilPressure = vt::pressures::kOil.full_scale;
 
-// token id                                   unit                                   low                        high
-constexpr VariableScale kScales[] = {
-    {hostvar::clock_hours,                    "hours, 12 a turn of the short hand",  0.0,                       24.0},
-    {hostvar::clock_minutes,                  "minutes, 60 a turn",                  0.0,                       60.0},
-    {hostvar::airspeed,                       "0.54 per km/h",                       vt::airspeed::kMinimum,    vt::airspeed::kMaximum},
-    {hostvar::vertical_speed,                 "256 per m/s, negative sinking",       vt::vertical_speed::kMinimum, vt::vertical_speed::kMaximum},
-    {hostvar::turn_ball,                      "ball units, +-127 at the stops",      -vt::turn_coordinator::kBallLimit, vt::turn_coordinator::kBallLimit},
-    {hostvar::turn_rate,                      "turn units, +-3600 at the stops",     -vt::turn_coordinator::kPointerLimit, vt::turn_coordinator::kPointerLimit},
-    {hostvar::altitude,                       "metres",                              vt::altimeters::kMinimum,  vt::altimeters::kMaximum},
-    {hostvar::pitch,                          "pitch units, 0.7 pixels each",        vt::horizon::kPitchMinimum, vt::horizon::kPitchMaximum},
-    {hostvar::bank,                           "radians, positive right wing down",   -3.141592653589793,        3.141592653589793},
-    {hostvar::compass_heading,                "degrees",                             0.0,                       360.0},
-    {hostvar::radio_compass_bearing,          "degrees",                             0.0,                       360.0},
-    {hostvar::autopilot_upper_right,          "1 on, 0 off",                         0.0,                       1.0},
-    {hostvar::autopilot_upper_left,           "1 on, 0 off",                         0.0,                       1.0},
-    {hostvar::autopilot_lower_left,           "1 on, 0 off",                         0.0,                       1.0},
-    {hostvar::autopilot_lower_right,          "1 on, 0 off",                         0.0,                       1.0},
-    {hostvar::engine0_lever2,                 "0 back to 16384 full forward",        0.0,                       kLever},
-    {hostvar::engine0_lever1,                 "0 back to 16384 full forward",        0.0,                       kLever},
-    {hostvar::engine0_lever3,                 "0 back to 16384 full forward",        0.0,                       kLever},
-    {hostvar::engine1_lever2,                 "0 back to 16384 full forward",        0.0,                       kLever},
-    {hostvar::engine1_lever1,                 "0 back to 16384 full forward",        0.0,                       kLever},
-    {hostvar::engine1_lever3,                 "0 back to 16384 full forward",        0.0,                       kLever},
-    {hostvar::fuel_right,                     "fuel units, 264 full",                vt::fuel::kMinimum,        vt::fuel::kMaximum},
-    {hostvar::fuel_left,                      "fuel units, 264 full",                vt::fuel::kMinimum,        vt::fuel::kMaximum},
-    {hostvar::fuel_tank_selection,            "code: 0 off, 1 both, 2 left, 3 right", 0.0,                      3.0},
-    {hostvar::bomb_bay_doors,                 "0 closed to 16383 open",              0.0,                       vt::bombing::kFull},
-    {hostvar::ammo_inner,                     "rounds, 400 full",                    0.0,                       400.0},
-    {hostvar::ammo_outer,                     "rounds, 350 full",                    0.0,                       350.0},
-    {hostvar::master_battery,                 "1 on, 0 off",                         0.0,                       1.0},
-    {hostvar::fuel_warning,                   "1 lit, 0 dark",                       0.0,                       1.0},
-    {hostvar::engine0_rpm,                    "rpm",                                 vt::tachometers::kMinimum, vt::tachometers::kMaximum},
-    {hostvar::engine0_manifold_pressure,      "manifold units, 3811 full scale",     vt::manifold_pressure::kMinimum, vt::manifold_pressure::kMaximum},
-    {hostvar::engine0_ignition1,              "1 on, 0 off",                         0.0,                       1.0},
-    {hostvar::engine0_ignition2,              "1 on, 0 off",                         0.0,                       1.0},
-    {hostvar::engine0_oil_temperature,        "degrees Rankine (492 is 0 C)",        vt::temperatures::kMinimum, vt::temperatures::kMaximum},
-    {hostvar::engine0_radiator_temperature,   "degrees Rankine (492 is 0 C)",        vt::temperatures::kMinimum, vt::temperatures::kMaximum},
-    {hostvar::engine0_oil_pressure,           "pressure units of the oil dial",      vt::pressures::kMinimum,   kOilPressure},
-    {hostvar::engine0_fuel_pressure,          "pressure units of the fuel dial",     vt::pressures::kMinimum,   kFuelPressure},
-    {hostvar::engine1_rpm,                    "rpm",                                 vt::tachometers::kMinimum, vt::tachometers::kMaximum},
-    {hostvar::engine1_manifold_pressure,      "manifold units, 3811 full scale",     vt::manifold_pressure::kMinimum, vt::manifold_pressure::kMaximum},
-    {hostvar::engine1_ignition1,              "1 on, 0 off",                         0.0,                       1.0},
-    {hostvar::engine1_ignition2,              "1 on, 0 off",                         0.0,                       1.0},
-    {hostvar::engine1_oil_temperature,        "degrees Rankine (492 is 0 C)",        vt::temperatures::kMinimum, vt::temperatures::kMaximum},
-    {hostvar::engine1_radiator_temperature,   "degrees Rankine (492 is 0 C)",        vt::temperatures::kMinimum, vt::temperatures::kMaximum},
-    {hostvar::engine1_oil_pressure,           "pressure units of the oil dial",      vt::pressures::kMinimum,   kOilPressure},
-    {hostvar::engine1_fuel_pressure,          "pressure units of the fuel dial",     vt::pressures::kMinimum,   kFuelPressure},
+// token id                                 name                                 integer unit                                     low                                    high
+constexpr VariableInfo kCatalogue[] = {
+    {hostvar::clock_hours,                  "clock hours",                       false,  "hours, 12 a turn of the short hand",    0.0,                                   24.0},
+    {hostvar::clock_minutes,                "clock minutes",                     false,  "minutes, 60 a turn",                    0.0,                                   60.0},
+    {hostvar::airspeed,                     "airspeed",                          false,  "0.54 per km/h",                         vt::airspeed::kMinimum,                vt::airspeed::kMaximum},
+    {hostvar::vertical_speed,               "vertical speed",                    false,  "256 per m/s, negative sinking",         vt::vertical_speed::kMinimum,          vt::vertical_speed::kMaximum},
+    {hostvar::turn_ball,                    "turn ball",                         false,  "ball units, +-127 at the stops",        -vt::turn_coordinator::kBallLimit,     vt::turn_coordinator::kBallLimit},
+    {hostvar::turn_rate,                    "turn rate",                         false,  "turn units, +-3600 at the stops",       -vt::turn_coordinator::kPointerLimit,  vt::turn_coordinator::kPointerLimit},
+    {hostvar::altitude,                     "altitude",                          false,  "metres",                                vt::altimeters::kMinimum,              vt::altimeters::kMaximum},
+    {hostvar::pitch,                        "pitch",                             false,  "pitch units, 0.7 pixels each",          vt::horizon::kPitchMinimum,            vt::horizon::kPitchMaximum},
+    {hostvar::bank,                         "bank",                              false,  "radians, positive right wing down",     -3.141592653589793,                    3.141592653589793},
+    {hostvar::compass_heading,              "magnetic compass heading",          false,  "degrees",                               0.0,                                   360.0},
+    {hostvar::radio_compass_bearing,        "radio compass bearing",             false,  "degrees",                               0.0,                                   360.0},
+    {hostvar::autopilot_upper_right,        "autopilot, upper right switch",     false,  "1 on, 0 off",                           0.0,                                   1.0},
+    {hostvar::autopilot_upper_left,         "autopilot, upper left switch",      false,  "1 on, 0 off",                           0.0,                                   1.0},
+    {hostvar::autopilot_lower_left,         "autopilot, lower left switch",      false,  "1 on, 0 off",                           0.0,                                   1.0},
+    {hostvar::autopilot_lower_right,        "autopilot, lower right switch",     false,  "1 on, 0 off",                           0.0,                                   1.0},
+    {hostvar::engine0_lever2,               "engine 0 lever, second pair",       false,  "0 back to 16384 full forward",          0.0,                                   kLever},
+    {hostvar::engine0_lever1,               "engine 0 lever, first pair",        false,  "0 back to 16384 full forward",          0.0,                                   kLever},
+    {hostvar::engine0_lever3,               "engine 0 lever, third pair",        false,  "0 back to 16384 full forward",          0.0,                                   kLever},
+    {hostvar::engine1_lever2,               "engine 1 lever, second pair",       false,  "0 back to 16384 full forward",          0.0,                                   kLever},
+    {hostvar::engine1_lever1,               "engine 1 lever, first pair",        false,  "0 back to 16384 full forward",          0.0,                                   kLever},
+    {hostvar::engine1_lever3,               "engine 1 lever, third pair",        false,  "0 back to 16384 full forward",          0.0,                                   kLever},
+    {hostvar::fuel_right,                   "fuel right tank",                   false,  "fuel units, 264 full",                  vt::fuel::kMinimum,                    vt::fuel::kMaximum},
+    {hostvar::fuel_left,                    "fuel left tank",                    false,  "fuel units, 264 full",                  vt::fuel::kMinimum,                    vt::fuel::kMaximum},
+    {hostvar::fuel_tank_selection,          "fuel tank selection",               true,   "code: 0 off, 1 both, 2 left, 3 right",  0.0,                                   3.0},
+    {hostvar::bomb_bay_doors,               "bomb bay doors",                    false,  "0 closed to 16383 open",                0.0,                                   vt::bombing::kFull},
+    {hostvar::ammo_inner,                   "ammunition, inner guns",            false,  "rounds, 400 full",                      0.0,                                   400.0},
+    {hostvar::ammo_outer,                   "ammunition, outer guns",            false,  "rounds, 350 full",                      0.0,                                   350.0},
+    {hostvar::master_battery,               "master battery",                    false,  "1 on, 0 off",                           0.0,                                   1.0},
+    {hostvar::fuel_warning,                 "fuel warning",                      false,  "1 lit, 0 dark",                         0.0,                                   1.0},
+    {hostvar::engine0_rpm,                  "engine 0 rpm",                      false,  "rpm",                                   vt::tachometers::kMinimum,             vt::tachometers::kMaximum},
+    {hostvar::engine0_manifold_pressure,    "engine 0 manifold pressure",        false,  "manifold units, 3811 full scale",       vt::manifold_pressure::kMinimum,       vt::manifold_pressure::kMaximum},
+    {hostvar::engine0_ignition1,            "engine 0 ignition, first switch",   false,  "1 on, 0 off",                           0.0,                                   1.0},
+    {hostvar::engine0_ignition2,            "engine 0 ignition, second switch",  false,  "1 on, 0 off",                           0.0,                                   1.0},
+    {hostvar::engine0_oil_temperature,      "engine 0 oil temperature",          false,  "degrees Rankine (492 is 0 C)",          vt::temperatures::kMinimum,            vt::temperatures::kMaximum},
+    {hostvar::engine0_radiator_temperature, "engine 0 radiator temperature",     false,  "degrees Rankine (492 is 0 C)",          vt::temperatures::kMinimum,            vt::temperatures::kMaximum},
+    {hostvar::engine0_oil_pressure,         "engine 0 oil pressure",             false,  "pressure units of the oil dial",        vt::pressures::kMinimum,               kOilPressure},
+    {hostvar::engine0_fuel_pressure,        "engine 0 fuel pressure",            false,  "pressure units of the fuel dial",       vt::pressures::kMinimum,               kFuelPressure},
+    {hostvar::engine1_rpm,                  "engine 1 rpm",                      false,  "rpm",                                   vt::tachometers::kMinimum,             vt::tachometers::kMaximum},
+    {hostvar::engine1_manifold_pressure,    "engine 1 manifold pressure",        false,  "manifold units, 3811 full scale",       vt::manifold_pressure::kMinimum,       vt::manifold_pressure::kMaximum},
+    {hostvar::engine1_ignition1,            "engine 1 ignition, first switch",   false,  "1 on, 0 off",                           0.0,                                   1.0},
+    {hostvar::engine1_ignition2,            "engine 1 ignition, second switch",  false,  "1 on, 0 off",                           0.0,                                   1.0},
+    {hostvar::engine1_oil_temperature,      "engine 1 oil temperature",          false,  "degrees Rankine (492 is 0 C)",          vt::temperatures::kMinimum,            vt::temperatures::kMaximum},
+    {hostvar::engine1_radiator_temperature, "engine 1 radiator temperature",     false,  "degrees Rankine (492 is 0 C)",          vt::temperatures::kMinimum,            vt::temperatures::kMaximum},
+    {hostvar::engine1_oil_pressure,         "engine 1 oil pressure",             false,  "pressure units of the oil dial",        vt::pressures::kMinimum,               kOilPressure},
+    {hostvar::engine1_fuel_pressure,        "engine 1 fuel pressure",            false,  "pressure units of the fuel dial",       vt::pressures::kMinimum,               kFuelPressure},
 };
 
 // command id                                 what it asks
@@ -154,45 +105,30 @@ constexpr KeyEventInfo kKeyEvents[] = {
     {keyevent::battery_toggle,                "master battery: toggle"},
 };
 
+// The row of `table` whose `field` is `key`.
+template <typename Row, std::size_t N, typename Field, typename Key>
+std::optional<Row> find_row(const Row (&table)[N], Field Row::*field, const Key& key) {
+  const auto found = std::find_if(std::begin(table), std::end(table), [&](const Row& row) { return row.*field == key; });
+  if (found == std::end(table)) return std::nullopt;
+  return *found;
+}
+
 }  // namespace
 
 std::optional<VariableScale> variable_scale(std::uint32_t id) {
-  const auto found =
-      std::find_if(std::begin(kScales), std::end(kScales), [&](const VariableScale& scale) { return scale.id == id; });
-  if (found == std::end(kScales)) return std::nullopt;
-  return *found;
+  const auto info = find_variable(id);
+  if (!info) return std::nullopt;
+  return VariableScale{info->id, info->unit, info->low, info->high};
 }
 
 std::span<const KeyEventInfo> key_event_catalogue() { return kKeyEvents; }
 
-std::optional<KeyEventInfo> find_key_event(std::string_view name) {
-  const auto found = std::find_if(std::begin(kKeyEvents), std::end(kKeyEvents),
-                                  [&](const KeyEventInfo& info) { return info.name == name; });
-  if (found == std::end(kKeyEvents)) return std::nullopt;
-  return *found;
-}
-
-std::optional<KeyEventInfo> find_key_event(std::uint32_t id) {
-  const auto found =
-      std::find_if(std::begin(kKeyEvents), std::end(kKeyEvents), [&](const KeyEventInfo& info) { return info.id == id; });
-  if (found == std::end(kKeyEvents)) return std::nullopt;
-  return *found;
-}
+std::optional<KeyEventInfo> find_key_event(std::string_view name) { return find_row(kKeyEvents, &KeyEventInfo::name, name); }
+std::optional<KeyEventInfo> find_key_event(std::uint32_t id) { return find_row(kKeyEvents, &KeyEventInfo::id, id); }
 
 std::span<const VariableInfo> variable_catalogue() { return kCatalogue; }
 
-std::optional<VariableInfo> find_variable(std::uint32_t id) {
-  const auto found = std::find_if(std::begin(kCatalogue), std::end(kCatalogue),
-                                  [&](const VariableInfo& info) { return info.id == id; });
-  if (found == std::end(kCatalogue)) return std::nullopt;
-  return *found;
-}
-
-std::optional<VariableInfo> find_variable(std::string_view name) {
-  const auto found = std::find_if(std::begin(kCatalogue), std::end(kCatalogue),
-                                  [&](const VariableInfo& info) { return info.name == name; });
-  if (found == std::end(kCatalogue)) return std::nullopt;
-  return *found;
-}
+std::optional<VariableInfo> find_variable(std::uint32_t id) { return find_row(kCatalogue, &VariableInfo::id, id); }
+std::optional<VariableInfo> find_variable(std::string_view name) { return find_row(kCatalogue, &VariableInfo::name, name); }
 
 }  // namespace panelhost::sim

@@ -11,15 +11,20 @@
 
 namespace panelhost::sim {
 
+// `unit` says what a variable's number means and `low`..`high` is the span a
+// person would set it over: the gauges' scales, from their facts. A value
+// outside the span is still a value the host delivers; the span is for
+// listings and sliders.
 struct VariableInfo {
   std::uint32_t id;
   std::string_view name;
   bool integer_coded;  // delivered in the low 32 bits of the value field
+  std::string_view unit;
+  double low;
+  double high;
 };
 
-// What a variable's number means and the span a person would set it over:
-// the gauges' scales, from their facts. A value outside the span is still a
-// value the host delivers; the span is for listings and sliders.
+// A variable's unit and span alone.
 struct VariableScale {
   std::uint32_t id;
   std::string_view unit;
