@@ -136,22 +136,26 @@ class ElfCheck {
     }
   }
 
+  // The segment that holds [address, address + size) within its first
+  // `extent` bytes (its file bytes or its memory image), or nothing.
+  const GElf_Phdr* segment_holding(std::uint64_t address, std::uint64_t size, GElf_Xword GElf_Phdr::*extent) const {
+    for (const GElf_Phdr& segment : loads_)
+      if (address >= segment.p_vaddr && address - segment.p_vaddr <= segment.*extent &&
+          size <= segment.*extent - (address - segment.p_vaddr))
+        return &segment;
+    return nullptr;
+  }
+
   // The file offset of [address, address + size) in a loadable segment's
   // file bytes, or nothing.
   std::optional<std::uint64_t> file_offset(std::uint64_t address, std::uint64_t size) const {
-    for (const GElf_Phdr& segment : loads_)
-      if (address >= segment.p_vaddr && address - segment.p_vaddr <= segment.p_filesz &&
-          size <= segment.p_filesz - (address - segment.p_vaddr))
-        return segment.p_offset + (address - segment.p_vaddr);
-    return std::nullopt;
+    const GElf_Phdr* segment = segment_holding(address, size, &GElf_Phdr::p_filesz);
+    if (!segment) return std::nullopt;
+    return segment->p_offset + (address - segment->p_vaddr);
   }
 
   bool loaded(std::uint64_t address, std::uint64_t size) const {
-    for (const GElf_Phdr& segment : loads_)
-      if (address >= segment.p_vaddr && address - segment.p_vaddr <= segment.p_memsz &&
-          size <= segment.p_memsz - (address - segment.p_vaddr))
-        return true;
-    return false;
+    return segment_holding(address, size, &GElf_Phdr::p_memsz) != nullptr;
   }
 
   template <typename T>
