@@ -42,7 +42,8 @@ if [ -z "$module" ] && command -v i686-w64-mingw32-g++ >/dev/null; then
     module=build/win32/bin/Velmar_Tavrin.gau
 fi
 
-python3 - "$result" "$render_kib" "$play_kib" "$play_line" "$module" <<'PY'
+# Debian's python3, which has pefile (tools/install_deps.sh).
+/usr/bin/python3 - "$result" "$render_kib" "$play_kib" "$play_line" "$module" <<'PY'
 import json, os, sys
 report = json.load(open(sys.argv[1]))
 render_kib, play_kib, play_line, module = int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
@@ -104,35 +105,18 @@ print()
 print(f"peak memory: panelhost render {render_kib / 1024:.1f} MiB, play of the sortie {play_kib / 1024:.1f} MiB")
 print(f"play --no-output: {play_line.strip()}")
 if module:
-    import struct
+    import pefile
     data = open(module, "rb").read()
-    # Bitmap resources (type 2): walk the PE resource tree.
-    pe = struct.unpack_from("<I", data, 0x3C)[0]
-    sections = struct.unpack_from("<H", data, pe + 6)[0]
-    optional = struct.unpack_from("<H", data, pe + 20)[0]
-    table = pe + 24 + optional
-    directories = 96 if struct.unpack_from("<H", data, pe + 24)[0] == 0x10B else 112
-    rsrc_rva = struct.unpack_from("<I", data, pe + 24 + directories + 2 * 8)[0]
-    def offset(rva):
-        for s in range(sections):
-            at = table + 40 * s
-            size, address, raw_size, raw = struct.unpack_from("<IIII", data, at + 8)
-            if address <= rva < address + max(size, raw_size):
-                return rva - address + raw
-        raise ValueError(rva)
-    base = offset(rsrc_rva)
-    def entries(directory):
-        named, ids = struct.unpack_from("<HH", data, base + directory + 12)
-        for k in range(named + ids):
-            name, target = struct.unpack_from("<II", data, base + directory + 16 + 8 * k)
-            yield name, target
-    def leaves(target):
-        if target & 0x80000000:
-            for _, inner in entries(target & 0x7FFFFFFF):
-                yield from leaves(inner)
-        else:
-            yield struct.unpack_from("<I", data, base + target + 4)[0]
-    bitmaps = sum(sum(leaves(target)) for name, target in entries(0) if name == 2)
+    # Bitmap resources (type 2): every data entry below that type.
+    pe = pefile.PE(data=data)
+    def sizes(directory):
+        for entry in directory.entries:
+            if hasattr(entry, "directory"):
+                yield from sizes(entry.directory)
+            else:
+                yield entry.data.struct.Size
+    bitmaps = sum(sum(sizes(entry.directory)) for entry in pe.DIRECTORY_ENTRY_RESOURCE.entries
+                  if entry.id == pefile.RESOURCE_TYPE["RT_BITMAP"])
     overhead = len(data) - bitmaps
     met = overhead <= 64 * 1024
     verdicts.append(met)
