@@ -25,6 +25,21 @@ void copy_module(const std::filesystem::path& original, const std::filesystem::p
   if (!current) std::filesystem::copy_file(original, file, std::filesystem::copy_options::overwrite_existing);
 }
 
+// How many elements of the panel show other than `last` holds; `last` then
+// holds what they show now.
+std::size_t count_changed(const panel::Panel& panel, std::vector<std::vector<render::ElementState>>& last) {
+  std::size_t changed = 0;
+  last.resize(panel.gauges().size());
+  for (std::size_t g = 0; g < panel.gauges().size(); ++g) {
+    const auto& states = panel.gauges()[g].renderer->states();
+    auto& before = last[g];
+    if (before.size() == states.size())
+      for (std::size_t i = 0; i < states.size(); ++i) changed += states[i] != before[i];
+    before = states;
+  }
+  return changed;
+}
+
 std::string module_name(const std::string& module, std::size_t copy) { return fmt::format("{}_{:03}", module, copy); }
 
 // Copy `copy` (from 1) of both modules, as MODULE_NNN.gau.
@@ -121,15 +136,7 @@ const render::Image& Cockpit::update_and_draw() {
 }
 
 std::size_t Cockpit::count_changes() {
-  changed_ = 0;
-  last_states_.resize(panel_->gauges().size());
-  for (std::size_t g = 0; g < panel_->gauges().size(); ++g) {
-    const auto& states = panel_->gauges()[g].renderer->states();
-    auto& last = last_states_[g];
-    if (last.size() == states.size())
-      for (std::size_t i = 0; i < states.size(); ++i) changed_ += states[i] != last[i];
-    last = states;
-  }
+  changed_ = count_changed(*panel_, last_states_);
   return changed_;
 }
 
@@ -173,13 +180,10 @@ const std::vector<PhaseValues>& phase_values() {
     PanelHost host;
     panel::Panel panel(host, panel::default_layout(host, test_support::program_dir()), test_support::program_dir());
     const auto changes = [&] {
-      std::vector<std::vector<render::ElementState>> before;
-      for (const panel::PlacedGauge& placed : panel.gauges()) before.push_back(placed.renderer->states());
+      std::vector<std::vector<render::ElementState>> last;
+      count_changed(panel, last);
       panel.update();
-      std::size_t count = 0;
-      for (std::size_t g = 0; g < before.size(); ++g)
-        for (std::size_t i = 0; i < before[g].size(); ++i) count += panel.gauges()[g].renderer->states()[i] != before[g][i];
-      return count;
+      return count_changed(panel, last);
     };
     for (const PhaseValues& variable : values) host.variables().set(variable.id, variable.values[0]);
     panel.update();
