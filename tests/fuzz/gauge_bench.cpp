@@ -35,7 +35,7 @@ namespace {
 // and the radio compass's rose turn round and round, the Km altimeter's
 // needle reads every altitude, the levers follow their variables.
 struct Bound {
-  std::string_view gauge;
+  velmar_tavrin::Position gauge;
   ELEMENT_KIND kind;
   std::size_t axis;
   double minimum;
@@ -44,32 +44,32 @@ struct Bound {
 
 namespace vt = velmar_tavrin;
 constexpr Bound kBounds[] = {
-    {"Fuel",                     ELEMENT_KIND_NEEDLE,       0, vt::fuel::kMinimum,            vt::fuel::kMaximum},
-    {"Airspeed Indicator",       ELEMENT_KIND_NEEDLE,       0, vt::airspeed::kMinimum,        vt::airspeed::kMaximum},
-    {"Vertical Speed Indicator", ELEMENT_KIND_NEEDLE,       0, vt::vertical_speed::kMinimum,  vt::vertical_speed::kMaximum},
-    {"Artificial Horizon",       ELEMENT_KIND_SPRITE,       1, vt::horizon::kPitchMinimum,    vt::horizon::kPitchMaximum},
-    {"Tachometer 0",             ELEMENT_KIND_NEEDLE,       0, vt::tachometers::kMinimum,     vt::tachometers::kMaximum},
-    {"Tachometer 1",             ELEMENT_KIND_NEEDLE,       0, vt::tachometers::kMinimum,     vt::tachometers::kMaximum},
-    {"Radiator Temp 0",          ELEMENT_KIND_NEEDLE,       0, vt::temperatures::kMinimum,    vt::temperatures::kMaximum},
-    {"Radiator Temp 1",          ELEMENT_KIND_NEEDLE,       0, vt::temperatures::kMinimum,    vt::temperatures::kMaximum},
-    {"Oil Temp 0",               ELEMENT_KIND_NEEDLE,       0, vt::temperatures::kMinimum,    vt::temperatures::kMaximum},
-    {"Oil Temp 1",               ELEMENT_KIND_NEEDLE,       0, vt::temperatures::kMinimum,    vt::temperatures::kMaximum},
-    {"Altimeter (Km)",           ELEMENT_KIND_MOVING_IMAGE, 0, vt::altimeter_km::kCounterMinimum, vt::altimeter_km::kCounterMaximum},
-    {"Altimeter (m)",            ELEMENT_KIND_NEEDLE,       0, vt::altimeters::kMinimum,      vt::altimeters::kMaximum},
-    {"Fuel Pressure 0",          ELEMENT_KIND_NEEDLE,       0, vt::pressures::kMinimum,       vt::pressures::kFuel.full_scale},
-    {"Fuel Pressure 1",          ELEMENT_KIND_NEEDLE,       0, vt::pressures::kMinimum,       vt::pressures::kFuel.full_scale},
-    {"Oil Pressure 0",           ELEMENT_KIND_NEEDLE,       0, vt::pressures::kMinimum,       vt::pressures::kOil.full_scale},
-    {"Oil Pressure 1",           ELEMENT_KIND_NEEDLE,       0, vt::pressures::kMinimum,       vt::pressures::kOil.full_scale},
-    {"Manifold Pressure 0",      ELEMENT_KIND_NEEDLE,       0, vt::manifold_pressure::kMinimum, vt::manifold_pressure::kMaximum},
-    {"Manifold Pressure 1",      ELEMENT_KIND_NEEDLE,       0, vt::manifold_pressure::kMinimum, vt::manifold_pressure::kMaximum},
+    {vt::kFuel,                    ELEMENT_KIND_NEEDLE,       0, vt::fuel::kMinimum,            vt::fuel::kMaximum},
+    {vt::kAirspeedIndicator,       ELEMENT_KIND_NEEDLE,       0, vt::airspeed::kMinimum,        vt::airspeed::kMaximum},
+    {vt::kVerticalSpeedIndicator,  ELEMENT_KIND_NEEDLE,       0, vt::vertical_speed::kMinimum,  vt::vertical_speed::kMaximum},
+    {vt::kArtificialHorizon,       ELEMENT_KIND_SPRITE,       1, vt::horizon::kPitchMinimum,    vt::horizon::kPitchMaximum},
+    {vt::kTachometer0,             ELEMENT_KIND_NEEDLE,       0, vt::tachometers::kMinimum,     vt::tachometers::kMaximum},
+    {vt::kTachometer1,             ELEMENT_KIND_NEEDLE,       0, vt::tachometers::kMinimum,     vt::tachometers::kMaximum},
+    {vt::kRadiatorTemp0,           ELEMENT_KIND_NEEDLE,       0, vt::temperatures::kMinimum,    vt::temperatures::kMaximum},
+    {vt::kRadiatorTemp1,           ELEMENT_KIND_NEEDLE,       0, vt::temperatures::kMinimum,    vt::temperatures::kMaximum},
+    {vt::kOilTemp0,                ELEMENT_KIND_NEEDLE,       0, vt::temperatures::kMinimum,    vt::temperatures::kMaximum},
+    {vt::kOilTemp1,                ELEMENT_KIND_NEEDLE,       0, vt::temperatures::kMinimum,    vt::temperatures::kMaximum},
+    {vt::kAltimeterKm,             ELEMENT_KIND_MOVING_IMAGE, 0, vt::altimeter_km::kCounterMinimum, vt::altimeter_km::kCounterMaximum},
+    {vt::kAltimeterM,              ELEMENT_KIND_NEEDLE,       0, vt::altimeters::kMinimum,      vt::altimeters::kMaximum},
+    {vt::kFuelPressure0,           ELEMENT_KIND_NEEDLE,       0, vt::pressures::kMinimum,       vt::pressures::kFuel.full_scale},
+    {vt::kFuelPressure1,           ELEMENT_KIND_NEEDLE,       0, vt::pressures::kMinimum,       vt::pressures::kFuel.full_scale},
+    {vt::kOilPressure0,            ELEMENT_KIND_NEEDLE,       0, vt::pressures::kMinimum,       vt::pressures::kOil.full_scale},
+    {vt::kOilPressure1,            ELEMENT_KIND_NEEDLE,       0, vt::pressures::kMinimum,       vt::pressures::kOil.full_scale},
+    {vt::kManifoldPressure0,       ELEMENT_KIND_NEEDLE,       0, vt::manifold_pressure::kMinimum, vt::manifold_pressure::kMaximum},
+    {vt::kManifoldPressure1,       ELEMENT_KIND_NEEDLE,       0, vt::manifold_pressure::kMinimum, vt::manifold_pressure::kMaximum},
     // The ball (within 127) and the pointer (within 3600).
-    {"Turn Coordinator",         ELEMENT_KIND_NEEDLE,       0, -vt::turn_coordinator::kPointerLimit, vt::turn_coordinator::kPointerLimit},
-    {"Whiskey Compass",          ELEMENT_KIND_MOVING_IMAGE, 0, vt::whiskey_compass::kMinimum, vt::whiskey_compass::kMaximum},
+    {vt::kTurnCoordinator,         ELEMENT_KIND_NEEDLE,       0, -vt::turn_coordinator::kPointerLimit, vt::turn_coordinator::kPointerLimit},
+    {vt::kWhiskeyCompass,          ELEMENT_KIND_MOVING_IMAGE, 0, vt::whiskey_compass::kMinimum, vt::whiskey_compass::kMaximum},
 };
 
 // Icons that show a host variable's number as it comes (its low 32 bits):
 // a value beyond the pictures shows none. Every other icon shows a state.
-constexpr std::string_view kNumberIcons[] = {"Autopilot", "Fuel Warning - Left", "Fuel Warning - Right"};
+constexpr velmar_tavrin::Position kNumberIcons[] = {vt::kAutopilot, vt::kFuelWarningLeft, vt::kFuelWarningRight};
 
 }  // namespace
 
@@ -106,13 +106,14 @@ GaugeBench& gauge_bench() {
 
 void check_values(const panelhost::GaugeInstance& gauge) {
   const std::string& name = gauge.name();
-  const bool number_icons = std::find(std::begin(kNumberIcons), std::end(kNumberIcons), name) != std::end(kNumberIcons);
+  const bool number_icons = std::any_of(std::begin(kNumberIcons), std::end(kNumberIcons),
+                                        [&](vt::Position icon) { return name == vt::gauge_name(icon); });
   for (std::size_t i = 0; i < gauge.elements().size(); ++i) {
     const ELEMENT_HEADER* element = gauge.elements()[i].element;
     const auto& values = gauge.values()[i].value;
     const std::string where = name + " element " + std::to_string(i) + ": value ";
     for (const Bound& bound : kBounds) {
-      if (bound.gauge != name || bound.kind != element->kind) continue;
+      if (name != vt::gauge_name(bound.gauge) || bound.kind != element->kind) continue;
       const double value = values[bound.axis];
       require(value >= bound.minimum && value <= bound.maximum,
               where + std::to_string(value) + " outside " + std::to_string(bound.minimum) + " to " +
