@@ -197,16 +197,17 @@ void PanelHost::remove(GaugeInstance& gauge) {
 }
 
 void PanelHost::update(GaugeInstance& gauge) {
+  // Known while it runs: the update service finds the gauge by its root
+  // without a search, and lookups are the gauge's own.
+  updating_ = &gauge;
   if (gauge.header_->header_version == kGaugeHeaderVersion610) {
-    // The routine names its root to the update service: this gauge's, found
-    // without a search.
-    updating_ = &gauge;
     if (gauge.header_->update_routine) gauge.header_->update_routine();
     updating_ = nullptr;
     ServiceTrampolines::raise_pending();
   } else {
     log_call("element_list_update", {gauge.elements_.front().element});  // as if the gauge had asked
     evaluate_all(gauge);
+    updating_ = nullptr;
   }
   if (observer) observer->updated(*this, gauge);
 }
@@ -372,7 +373,9 @@ BOOL32 PanelHost::trigger_key_event(std::uint32_t event_id, std::uint32_t value)
 
 void PanelHost::lookup_var(MODULE_VAR* var) {
   log_call("lookup_var", {var}, var ? var->id : 0);
-  if (var) variables_.deliver(*var);
+  if (!var) return;
+  variables_.deliver(*var);
+  if (updating_ && var->id != 0) updating_->looked_up_.insert(var->id);
 }
 
 // --- Evaluation --------------------------------------------------------------

@@ -101,6 +101,9 @@ class GaugeInstance {
   // The mouse table the host dispatches through, if one is registered.
   std::span<MOUSERECT> mouse_rows() const { return registered_ ? mouse_rows_ : std::span<MOUSERECT>{}; }
   std::size_t updates() const { return updates_; }
+  // The host variables the gauge's own code has looked up (the lookup
+  // service) while it updated: what it reads beyond its elements' axes.
+  const std::set<std::uint32_t>& looked_up() const { return looked_up_; }
 
  private:
   friend class PanelHost;
@@ -113,6 +116,7 @@ class GaugeInstance {
   std::span<MOUSERECT> mouse_rows_;
   bool registered_ = false;
   std::size_t updates_ = 0;
+  std::set<std::uint32_t> looked_up_;
   std::optional<std::size_t> captured_row_;  // the child a press started in, for drags
   PIXPOINT captured_origin_{};
   // Per element and axis, where its variable's value lives (resolved once).
@@ -241,7 +245,7 @@ class PanelHost {
   std::set<std::uint32_t> failures_;
   std::vector<KeyEventListener> key_event_listeners_;
   PanelHost* previous_ = nullptr;
-  GaugeInstance* updating_ = nullptr;  // the gauge whose own update routine runs
+  GaugeInstance* updating_ = nullptr;  // the gauge being updated
 };
 
 }  // namespace panelhost

@@ -26,13 +26,8 @@ std::set<std::uint32_t> variables_read(PanelHost& host, GaugeInstance& gauge) {
   for (const ElementNode& node : gauge.elements())
     for (const MODULE_VAR* var : element_variables(node.element))
       if (var->id != 0) ids.insert(var->id);
-  const std::size_t before = host.service_calls().size();
   host.update(gauge);
-  const auto& calls = host.service_calls();
-  // The record drops its older half when full; one update adds far fewer.
-  const std::size_t start = calls.size() >= before ? before : before - PanelHost::kServiceCallsKept;
-  for (std::size_t i = start; i < calls.size(); ++i)
-    if (calls[i].service == "lookup_var" && calls[i].argument != 0) ids.insert(calls[i].argument);
+  ids.insert(gauge.looked_up().begin(), gauge.looked_up().end());
   return ids;
 }
 

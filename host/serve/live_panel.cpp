@@ -131,6 +131,8 @@ std::map<std::uint32_t, VariableRange> variables_read(panel::Panel& panel) {
           },
           [] {});
     }
+    // What the gauge's code looks up itself: no record says its span.
+    for (const std::uint32_t id : placed.gauge->looked_up()) read.try_emplace(id);
   }
   return read;
 }

@@ -184,6 +184,18 @@ TEST_F(LivePanelTest, VariablesCarryTheCataloguesUnitAndSpan) {
   EXPECT_GE(fuel["high"].get<double>(), velmar_tavrin::fuel::kMaximum);
 }
 
+// A variable a gauge's callback looks up itself (the magnetos), not through
+// an element's axis, is on the page too, with its catalogue span.
+TEST_F(LivePanelTest, VariablesLookedUpByTheGaugesCodeAreListed) {
+  for (const std::uint32_t id : {hostvar::engine0_ignition1, hostvar::engine0_ignition2, hostvar::engine1_ignition1,
+                                 hostvar::engine1_ignition2}) {
+    const auto entry = variable(id);
+    EXPECT_EQ(entry["unit"], std::string(sim::variable_scale(id)->unit)) << id;
+    EXPECT_EQ(entry["low"].get<double>(), 0.0) << id;
+    EXPECT_EQ(entry["high"].get<double>(), 1.0) << id;
+  }
+}
+
 TEST_F(LivePanelTest, VariablesTakeOnlyNumbersThatFitTheirCoding) {
   struct Case {
     std::uint32_t id;
