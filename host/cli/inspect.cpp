@@ -245,16 +245,7 @@ std::string number_text(const json& value) {
 }
 
 // "304 (fuel left tank)", or the bare number where the catalogue has no name.
-std::string variable_text(std::uint32_t id) {
-  if (id == 0) return "0 (none)";
-  const auto info = sim::find_variable(id);
-  return info ? fmt::format("{} ({})", id, info->name) : std::to_string(id);
-}
-
-std::string key_event_text(std::uint32_t id) {
-  const auto info = sim::find_key_event(id);
-  return info ? fmt::format("{:#x} ({})", id, info->name) : fmt::format("{:#x}", id);
-}
+std::string variable_text(std::uint32_t id) { return id == 0 ? "0 (none)" : sim::variable_label(id); }
 
 std::string mouse_flags_text(std::uint32_t flags) {
   std::string names;
@@ -361,7 +352,7 @@ std::string inspect_text(const json& report) {
                          row["box"][1].get<int>(), row["box"][2].get<int>(), row["box"][3].get<int>(),
                          row["cursor"].get<int>(), row["help_id"].get<std::uint32_t>(),
                          mouse_flags_text(row["mouse_flags"].get<std::uint32_t>()));
-      if (row["key_event"].get<std::uint32_t>() != 0) out += "  key event " + key_event_text(row["key_event"].get<std::uint32_t>());
+      if (row["key_event"].get<std::uint32_t>() != 0) out += "  key event " + sim::key_event_label(row["key_event"].get<std::uint32_t>());
       if (!row["handler"].is_null()) out += "  handler " + row["handler"].get<std::string>();
       out += "\n";
     }

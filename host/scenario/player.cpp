@@ -27,11 +27,6 @@ std::string value_text(const HostValue& value) {
   return value.integer_coded ? fmt::format("{} (int)", value.u32) : double_text(value.f64);
 }
 
-std::string variable_text(std::uint32_t id) {
-  const auto info = sim::find_variable(id);
-  return info ? fmt::format("{} ({})", id, info->name) : std::to_string(id);
-}
-
 std::string flags_text(FLAGS32 flags) {
   std::vector<std::string> names;
   if (flags & MOUSE_LEFTSINGLE) names.push_back("left");
@@ -253,7 +248,7 @@ class Run {
     for (const auto& [id, value] : snapshot()) {
       const auto was = before.find(id);
       if (was != before.end() && was->second == value) continue;
-      line(fmt::format("{}{} = {}", indent, variable_text(id), value_text(value)));
+      line(fmt::format("{}{} = {}", indent, sim::variable_label(id), value_text(value)));
     }
   }
 
@@ -269,7 +264,7 @@ class Run {
       const double is = number(after, motion.variable);
       if (number(before, motion.variable) == is) continue;
       bool& logged_moving = moving_[motion.variable];
-      if (!motion.moving || !logged_moving) line(fmt::format("model: {} = {}", variable_text(motion.variable), double_text(is)));
+      if (!motion.moving || !logged_moving) line(fmt::format("model: {} = {}", sim::variable_label(motion.variable), double_text(is)));
       logged_moving = motion.moving;
     }
   }
@@ -313,10 +308,10 @@ class Run {
           using T = std::decay_t<decltype(action)>;
           if constexpr (std::is_same_v<T, SetAction>) {
             host_.variables().set(action.variable, action.value);
-            line(fmt::format("set {} = {}", variable_text(action.variable), value_text(action.value)));
+            line(fmt::format("set {} = {}", sim::variable_label(action.variable), value_text(action.value)));
           } else if constexpr (std::is_same_v<T, RampAction>) {
             ramps_.push_back({event.at, action});
-            line(fmt::format("ramp {} from {} to {} until {:.3f} s", variable_text(action.variable),
+            line(fmt::format("ramp {} from {} to {} until {:.3f} s", sim::variable_label(action.variable),
                              double_text(action.start), double_text(action.end), action.until));
           } else if constexpr (std::is_same_v<T, ClickAction>) {
             mouse(action.gauge, action.point, action.flags, "click");
@@ -357,7 +352,7 @@ class Run {
       const double along = done ? 1.0 : (now_ - from) / (ramp.until - from);
       host_.variables().set_f64(ramp.variable, done ? ramp.end : ramp.start + (ramp.end - ramp.start) * along);
       if (done) {
-        line(fmt::format("ramp {} ends at {}", variable_text(ramp.variable), double_text(ramp.end)));
+        line(fmt::format("ramp {} ends at {}", sim::variable_label(ramp.variable), double_text(ramp.end)));
         it = ramps_.erase(it);
       } else {
         ++it;

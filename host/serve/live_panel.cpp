@@ -452,9 +452,7 @@ nlohmann::json LivePanel::hover(std::int32_t x, std::int32_t y) const {
     answer["cursor"] = cursor_css(child->cursor);
     answer["mouse_flags"] = fmt::format("{:#x}", child->mouse_flags);
     if (rows[child->row].key_event_id) {
-      const auto known = sim::find_key_event(rows[child->row].key_event_id);
-      answer["key_event"] = fmt::format("{:#x}{}", rows[child->row].key_event_id,
-                                        known ? fmt::format(" ({})", known->name) : "");
+      answer["key_event"] = sim::key_event_label(rows[child->row].key_event_id);
     }
   }
   return answer;

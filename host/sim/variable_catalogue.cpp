@@ -1,5 +1,7 @@
 #include "variable_catalogue.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "controls/bombing.h"
@@ -125,6 +127,16 @@ std::span<const KeyEventInfo> key_event_catalogue() { return kKeyEvents; }
 
 std::optional<KeyEventInfo> find_key_event(std::string_view name) { return find_row(kKeyEvents, &KeyEventInfo::name, name); }
 std::optional<KeyEventInfo> find_key_event(std::uint32_t id) { return find_row(kKeyEvents, &KeyEventInfo::id, id); }
+
+std::string variable_label(std::uint32_t id) {
+  const auto info = find_variable(id);
+  return info ? fmt::format("{} ({})", id, info->name) : std::to_string(id);
+}
+
+std::string key_event_label(std::uint32_t id) {
+  const auto info = find_key_event(id);
+  return info ? fmt::format("{:#x} ({})", id, info->name) : fmt::format("{:#x}", id);
+}
 
 std::span<const VariableInfo> variable_catalogue() { return kCatalogue; }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace panelhost::sim {
@@ -41,6 +42,11 @@ struct KeyEventInfo {
 std::span<const KeyEventInfo> key_event_catalogue();
 std::optional<KeyEventInfo> find_key_event(std::uint32_t id);
 std::optional<KeyEventInfo> find_key_event(std::string_view name);
+
+// As messages and listings name them: "304 (fuel left tank)", "0x101a5
+// (fuel selector: left tank)"; the number alone for one not in the catalogue.
+std::string variable_label(std::uint32_t id);
+std::string key_event_label(std::uint32_t id);
 
 std::span<const VariableInfo> variable_catalogue();
 std::optional<VariableInfo> find_variable(std::uint32_t id);
