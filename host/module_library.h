@@ -57,6 +57,14 @@ class ModuleLibrary {
   // the platform layer does not know it.
   std::uintptr_t base_address() const { return base_address_; }
 
+  // The loaded module as the platform's loader knows it: two loads of one
+  // file (by any path) give the same identity and share their records.
+  const void* identity() const { return identity_; }
+
+  // Named by `path` from now on: a private copy loaded in a file's place
+  // is named as the file it copies.
+  void name_as(std::filesystem::path path) { path_ = std::move(path); }
+
  protected:
   explicit ModuleLibrary(std::filesystem::path path) : path_(std::move(path)) {}
 
@@ -64,6 +72,7 @@ class ModuleLibrary {
   IMPORT_TABLE* import_table_ = nullptr;
   LINKAGE_HEAD* linkage_ = nullptr;
   std::uintptr_t base_address_ = 0;
+  const void* identity_ = nullptr;
 };
 
 }  // namespace panelhost

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -357,9 +358,13 @@ class Reader {
     if (document.contains("name")) {
       if (!document["name"].is_string()) fail("$.name", "expected a string");
       scenario.name = document["name"].get<std::string>();
+      const bool control = std::any_of(scenario.name.begin(), scenario.name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+      });
       if (scenario.name.empty() || scenario.name.find_first_of("/\\") != std::string::npos || scenario.name[0] == '.' ||
-          scenario.name.size() > 100)
-        fail("$.name", "must be a plain file name (at most 100 bytes)");
+          scenario.name.size() > 100 || control)
+        fail("$.name", "must be a plain file name of printable characters, without / or \\ and not starting with '.' "
+                       "(at most 100 bytes)");
     }
     if (document.contains("rate")) {
       scenario.rate = finite(document["rate"], "$.rate");

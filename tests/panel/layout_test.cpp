@@ -1,6 +1,8 @@
 // Layout files: what they place, and the errors a panel author meets.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,6 +106,17 @@ TEST(Layout, ErrorsNameTheFileTheLineAndTheProblem) {
       {"[Window00]\nsize_mm=10,10\ngauge00=quadrant!Engine Controls, 1, 2\ngauge01=quadrant!Engine Controls, 3, 4\n",
        "p.cfg:4: quadrant!Engine Controls is placed twice"},
       {"[Window00]\nsize_mm=10,10\ngauge00=a!b, 1, 2\ngauge00=a!c, 1, 2\n", "p.cfg:4: gauge00 is given twice in this window"},
+      // The main window is the picture: it has no place of its own.
+      {"[Window00]\nsize_mm=300,200\nwindow_pos=250,150\ngauge00=a!b, 0, 0\n",
+       "p.cfg:1: [Window00] is the main window: the picture itself, so it takes no window_pos (found 250,150)"},
+      // One window number, one section.
+      {"[Window1]\nsize_mm=10,10\n[Window01]\nsize_mm=5,5\n",
+       "p.cfg:3: [Window01] is window 1 again, as [Window1] on line 1: one window number, one section"},
+      {"[Window00]\nsize_mm=10,10\n[Window0000000001]\n", "p.cfg:3: [Window0000000001]: a window number has at most 9 digits"},
+      {"[Window Titles]\nWindow00=Main\x1b[31m\n[Window00]\nsize_mm=10,10\n",
+       "p.cfg:2: the title of window00 holds the control character 0x1b; a title is printable text"},
+      {"[Window Titles]\nWindow00=Main\n\n[Window00]\nsize_mm=10,10\n[Window Titles]\nPanel=x\n",
+       "p.cfg:7: [Window Titles] holds WindowNN=TITLE lines, not \"panel\""},
   };
   for (const auto& c : cases) {
     try {
@@ -115,6 +128,24 @@ TEST(Layout, ErrorsNameTheFileTheLineAndTheProblem) {
       EXPECT_TRUE(std::string(error.what()).starts_with(std::string(c.message).substr(0, 5))) << error.what();
     }
   }
+}
+
+TEST(Layout, AWindowNumberIsTheNumberWhateverItsDigits) {
+  const struct {
+    const char* section;
+    std::optional<std::uint32_t> number;
+  } cases[] = {
+      {"Window00", 0}, {"Window01", 1}, {"window1", 1}, {"WINDOW001", 1}, {"Window999999999", 999999999},
+      {"Window1000000000", std::nullopt}, {"Window", std::nullopt}, {"Window1a", std::nullopt},
+      {"Panel01", std::nullopt}, {"Window-1", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(window_number(c.section), c.number) << c.section;
+  // A title finds its window by number, and a URL in it is no comment.
+  const Layout layout = parse_layout(
+      "[Window Titles]\nWindow1=Docs http://example.org/panel // the manual\n[Window00]\nsize_mm=20,20\n"
+      "[Window01]\nsize_mm=10,10\n",
+      "t.cfg");
+  EXPECT_EQ(layout.windows[1].title, "Docs http://example.org/panel");
 }
 
 TEST(Layout, AMissingFileIsNamed) {

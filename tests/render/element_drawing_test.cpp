@@ -352,7 +352,7 @@ TEST_F(Fixture, MissingOrBrokenBitmapsAreNamedWithTheirElement) {
     renderer({&icon.header});
     FAIL() << "no error";
   } catch (const RenderError& error) {
-    EXPECT_STREQ(error.what(), "fixture: element 1 (icon): picture bitmap 0x11 (17): the module has no such bitmap");
+    EXPECT_STREQ(error.what(), "fixture: element 1 (icon), its picture: bitmap 0x11 (17): the module has no such bitmap");
   }
   ELEMENT_MOVING_IMAGE strip{header(ELEMENT_KIND_MOVING_IMAGE, 0x30, {0, 0}, 0x3), {9}, 0.0, 1.0};
   bitmaps.add(0x30, solid(4, 4, kRed));
@@ -361,7 +361,7 @@ TEST_F(Fixture, MissingOrBrokenBitmapsAreNamedWithTheirElement) {
         try {
           renderer({&strip.header});
         } catch (const RenderError& error) {
-          EXPECT_NE(std::string(error.what()).find("window bitmap 0x31 (49)"), std::string::npos) << error.what();
+          EXPECT_NE(std::string(error.what()).find("its window: bitmap 0x31 (49)"), std::string::npos) << error.what();
           throw;
         }
       },
