@@ -27,6 +27,12 @@ inline constexpr std::uint32_t kResourceTypeBitmap = 2;
 inline constexpr std::uint32_t kResourceTypeVersion = 16;
 inline constexpr std::uint32_t kLanguageEnglishUS = 0x0409;
 
+// The checks made on a module file before it is loaded: a regular file, its
+// structure as the platform's loader reads it, and (where the platform has
+// one) a trial load of it in a process of its own. Throws ModuleError naming
+// the file; ModuleLibrary::open makes them first.
+void check_module_file(const std::filesystem::path& path);
+
 class ModuleLibrary {
  public:
   // Loads the module at `path` and finds its records; throws ModuleError.

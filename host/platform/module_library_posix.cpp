@@ -533,6 +533,12 @@ std::map<ResourceKey, std::vector<unsigned char>> parse_resources(const std::fil
   return resources;
 }
 
+void check_module_file(const std::filesystem::path& path) {
+  if (const auto problem = input_file_problem(path)) throw ModuleError(path.string() + ": " + *problem);
+  parse_resources(path, read_resource_section(path));
+  probe_load(path);
+}
+
 namespace {
 
 class PosixModuleLibrary final : public ModuleLibrary {

@@ -106,6 +106,11 @@ class WindowsModuleLibrary final : public ModuleLibrary {
 
 }  // namespace
 
+// The Windows loader checks the PE file itself and reports what it refuses.
+void check_module_file(const std::filesystem::path& path) {
+  if (const auto problem = input_file_problem(path)) throw ModuleError(display(path) + ": " + *problem);
+}
+
 std::unique_ptr<ModuleLibrary> ModuleLibrary::open(const std::filesystem::path& path) {
   return std::make_unique<WindowsModuleLibrary>(path);
 }
