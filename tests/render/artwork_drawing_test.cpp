@@ -25,6 +25,7 @@
 #include "flight/whiskey_compass.h"
 #include "gauge_renderer.h"
 #include "output.h"
+#include "strip.h"
 
 namespace panelhost::render {
 namespace {
