@@ -24,49 +24,19 @@ PanelObserver* observer = nullptr;
 
 }  // namespace
 
-// The static service table: each slot reaches the current host. A service
-// never throws back into module code; a problem it meets is kept and raised
-// once the module's routine has returned.
+// The static service table: each slot reaches the current host's member of
+// the same name. A service never throws back into module code; a problem it
+// meets is kept and raised once the module's routine has returned.
 struct ServiceTrampolines {
-  static void GAUGE_CALL element_list_query(ELEMENT_HEADER* root) {
-    if (current_host) current_host->log_call("element_list_query", {root});
-  }
-  static void GAUGE_CALL element_list_install(ELEMENT_HEADER* root, std::uint32_t argument) {
-    if (current_host) current_host->element_list_install(root, argument);
-  }
-  static void GAUGE_CALL element_list_initialize(ELEMENT_HEADER* root) {
-    if (current_host) current_host->log_call("element_list_initialize", {root});
-  }
-  static void GAUGE_CALL element_list_update(ELEMENT_HEADER* root) {
-    if (current_host) current_host->element_list_update(root);
-  }
-  static void GAUGE_CALL element_list_generate(ELEMENT_HEADER* root, std::uint32_t argument) {
-    if (current_host) current_host->log_call("element_list_generate", {root}, argument);
-  }
-  static void GAUGE_CALL element_list_plot(ELEMENT_HEADER* root) {
-    if (current_host) current_host->log_call("element_list_plot", {root});
-  }
-  static void GAUGE_CALL element_list_kill(ELEMENT_HEADER* root) {
-    if (current_host) current_host->element_list_kill(root);
-  }
-  static void GAUGE_CALL mouse_list_install(MOUSERECT* rows, GAUGEHDR* gauge, PIXSIZE* size) {
-    if (current_host) current_host->mouse_list_install(rows, gauge, size);
-  }
-  static void GAUGE_CALL mouse_list_register(MOUSERECT* rows, GAUGEHDR* gauge) {
-    if (current_host) current_host->mouse_list_register(rows, gauge);
-  }
-  static void GAUGE_CALL mouse_list_unregister(MOUSERECT* rows, GAUGEHDR* gauge) {
-    if (current_host) current_host->mouse_list_unregister(rows, gauge);
-  }
-  static BOOL32 GAUGE_CALL panel_window_toggle(std::uint32_t window_id) {
-    return current_host ? current_host->panel_window_toggle(window_id) : 0;
-  }
-  static BOOL32 GAUGE_CALL trigger_key_event(std::uint32_t event_id, std::uint32_t value) {
-    return current_host ? current_host->trigger_key_event(event_id, value) : 0;
-  }
-  static void GAUGE_CALL lookup_var(MODULE_VAR* var) {
-    if (current_host) current_host->lookup_var(var);
-  }
+  template <auto Service, typename = decltype(Service)>
+  struct Slot;
+  template <auto Service, typename Result, typename... Args>
+  struct Slot<Service, Result (PanelHost::*)(Args...)> {
+    static Result GAUGE_CALL call(Args... args) {
+      if (current_host) return (current_host->*Service)(args...);
+      return Result();
+    }
+  };
 
   static PANELS table;
   static std::optional<std::string> pending_error;
@@ -85,13 +55,9 @@ struct ServiceTrampolines {
 };
 
 PANELS ServiceTrampolines::table = {
-    ServiceTrampolines::element_list_query,   ServiceTrampolines::element_list_install,
-    ServiceTrampolines::element_list_initialize, ServiceTrampolines::element_list_update,
-    ServiceTrampolines::element_list_generate, ServiceTrampolines::element_list_plot,
-    ServiceTrampolines::element_list_kill,    ServiceTrampolines::mouse_list_install,
-    ServiceTrampolines::mouse_list_register,  ServiceTrampolines::mouse_list_unregister,
-    ServiceTrampolines::panel_window_toggle,  ServiceTrampolines::trigger_key_event,
-    ServiceTrampolines::lookup_var,
+#define PANELHOST_SLOT(name, result, taken, parameters, names) &ServiceTrampolines::Slot<&PanelHost::name>::call,
+    PANELS_SERVICES(PANELHOST_SLOT)
+#undef PANELHOST_SLOT
 };
 std::optional<std::string> ServiceTrampolines::pending_error;
 
@@ -358,6 +324,14 @@ void PanelHost::install_images(GaugeInstance& gauge) {
     gauge.images_[node.element] = std::move(image);
   }
 }
+
+// The services this host only records.
+void PanelHost::element_list_query(ELEMENT_HEADER* root) { log_call("element_list_query", {root}); }
+void PanelHost::element_list_initialize(ELEMENT_HEADER* root) { log_call("element_list_initialize", {root}); }
+void PanelHost::element_list_generate(ELEMENT_HEADER* root, std::uint32_t argument) {
+  log_call("element_list_generate", {root}, argument);
+}
+void PanelHost::element_list_plot(ELEMENT_HEADER* root) { log_call("element_list_plot", {root}); }
 
 void PanelHost::element_list_install(ELEMENT_HEADER* root, std::uint32_t argument) {
   log_call("element_list_install", {root}, argument);

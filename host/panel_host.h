@@ -216,16 +216,11 @@ class PanelHost {
   static void set_observer(PanelObserver* observer);
 
  private:
-  // Services, reached through the static table.
-  void element_list_install(ELEMENT_HEADER* root, std::uint32_t argument);
-  void element_list_update(ELEMENT_HEADER* root);
-  void element_list_kill(ELEMENT_HEADER* root);
-  void mouse_list_install(MOUSERECT* table, GAUGEHDR* gauge, PIXSIZE* size);
-  void mouse_list_register(MOUSERECT* table, GAUGEHDR* gauge);
-  void mouse_list_unregister(MOUSERECT* table, GAUGEHDR* gauge);
-  BOOL32 panel_window_toggle(std::uint32_t window_id);
-  BOOL32 trigger_key_event(std::uint32_t event_id, std::uint32_t value);
-  void lookup_var(MODULE_VAR* var);
+  // The services, one member each as the service table lists them
+  // (gauge_records.h), reached through its static slots.
+#define PANELHOST_SERVICE(name, result, taken, parameters, names) result name parameters;
+  PANELS_SERVICES(PANELHOST_SERVICE)
+#undef PANELHOST_SERVICE
   void log_call(std::string_view service, ServiceRecords records, std::uint32_t argument = 0);
 
   std::unique_ptr<ModuleLibrary> open_private_copy(const std::filesystem::path& path);
