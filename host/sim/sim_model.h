@@ -43,7 +43,9 @@
 // The console windows (50, 51, 52) are the host's own: the console icons
 // toggle them through the host's window service, not through a key event.
 //
-// Every key event, answered or not, leaves a note of what was done.
+// The events it answers are one table (sim_model.cpp), which `answers`
+// reads: an event not in it changes nothing. Every key event, answered or
+// not, leaves a note of what was done.
 #pragma once
 
 #include <cstdint>
@@ -87,6 +89,11 @@ class SimModel {
   // Moves what moves by itself (the bomb bay doors) by `seconds`, and sets
   // the low-fuel warning from tank quantities that have changed.
   void advance(double seconds);
+
+  // Whether the model answers key event `event_id`: one of the events of
+  // its table, whatever state the aircraft is in (after an ejection every
+  // event is noted as ignored).
+  static bool answers(std::uint32_t event_id);
 
   const std::vector<Note>& notes() const { return state_->notes; }
   // Everything the model moves by itself: today the bomb bay doors.

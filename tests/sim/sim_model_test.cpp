@@ -162,6 +162,21 @@ TEST_F(SimModelTest, EveryEventLeavesANoteAndUnknownOnesChangeNothing) {
   EXPECT_EQ(model.notes()[0].text, "not answered by the model");
 }
 
+// Whether the model answers an event is its table's fact, the same for every
+// state of the aircraft: each key event of the catalogue is answered, and
+// sent, changes what the model says it does; any other is not.
+TEST(SimModelAnswers, EveryCatalogueEventAndNoOther) {
+  for (const KeyEventInfo& event : key_event_catalogue()) {
+    EXPECT_TRUE(SimModel::answers(event.id)) << event.name;
+    PanelHost host;
+    SimModel model(host);
+    host.services().trigger_key_event(event.id, 0);
+    ASSERT_EQ(model.notes().size(), 1u);
+    EXPECT_NE(model.notes()[0].text, "not answered by the model") << event.name;
+  }
+  for (const std::uint32_t unknown : {0u, 0x12345u, 0x10000u, 0xFFFFFFFFu}) EXPECT_FALSE(SimModel::answers(unknown));
+}
+
 // The low-fuel warning follows the tanks while they change, and is left to
 // whoever set it while they stand still.
 TEST_F(SimModelTest, LowFuelWarningFollowsTheTanksAsTheyFall) {
