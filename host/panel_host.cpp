@@ -90,6 +90,7 @@ PanelHost::~PanelHost() {
   for (auto& module : modules_)
     if (const auto owner = module_owners.find(module->identity()); owner != module_owners.end() && owner->second == this)
       module_owners.erase(owner);
+  checks_.clear();
   modules_.clear();
   std::erase(live_hosts, this);
   std::error_code ignored;
@@ -131,12 +132,13 @@ ModuleLibrary& PanelHost::load(const std::filesystem::path& path) {
     module.reset();
     module = open_private_copy(path);
   }
-  check_gauge_table(*module);
+  CheckedGaugeTable table = check_named_gauge_table(*module);
   module->import_table()->panels.pointer = &ServiceTrampolines::table;
   {
     const std::lock_guard lock(hosts_mutex);
     module_owners[module->identity()] = this;
   }
+  checks_[module.get()].table = std::move(table);
   modules_.push_back(std::move(module));
   if (observer) observer->loaded(*this, *modules_.back());
   return *modules_.back();
@@ -163,13 +165,48 @@ std::unique_ptr<ModuleLibrary> PanelHost::open_private_copy(const std::filesyste
   return module;
 }
 
+PanelHost::ModuleChecks* PanelHost::checks_of(const ModuleLibrary& module) {
+  const auto found = checks_.find(&module);
+  return found == checks_.end() ? nullptr : &found->second;
+}
+
+std::vector<GAUGEHDR*> PanelHost::gauge_table(const ModuleLibrary& module) {
+  if (const ModuleChecks* checks = checks_of(module)) return checks->table.gauges;
+  return check_gauge_table(module);
+}
+
+std::string PanelHost::gauge_name(const ModuleLibrary& module, std::size_t position) {
+  if (const ModuleChecks* checks = checks_of(module)) return checks->table.names.at(position);
+  return check_gauge_name(module, check_gauge_table(module).at(position), position);
+}
+
+std::vector<ElementNode> PanelHost::gauge_elements(const ModuleLibrary& module, std::size_t position,
+                                                   const std::string& where) {
+  ModuleChecks* checks = checks_of(module);
+  if (!checks) return check_elements(module, check_gauge_table(module).at(position), where);
+  if (const auto found = checks->elements.find(position); found != checks->elements.end()) return found->second;
+  return checks->elements[position] = check_elements(module, checks->table.gauges.at(position), where);
+}
+
+std::optional<BitmapSize> PanelHost::bitmap_size(const ModuleLibrary& module, std::uint32_t id,
+                                                 const std::string& what) {
+  ModuleChecks* checks = checks_of(module);
+  if (checks)
+    if (const auto found = checks->bitmap_sizes.find(id); found != checks->bitmap_sizes.end()) return found->second;
+  const auto bytes = module.resource(kResourceTypeBitmap, id);
+  if (!bytes) return std::nullopt;
+  const BitmapSize size = panelhost::bitmap_size(*bytes, what);
+  if (checks) checks->bitmap_sizes[id] = size;
+  return size;
+}
+
 GaugeInstance& PanelHost::install(ModuleLibrary& module, std::string_view gauge_name) {
-  const std::vector<GAUGEHDR*> table = check_gauge_table(module);
+  const std::vector<GAUGEHDR*> table = this->gauge_table(module);
   GAUGEHDR* header = nullptr;
   std::size_t position = 0;
   std::string known;
   for (std::size_t i = 0; i < table.size(); ++i) {
-    const std::string name = check_gauge_name(module, table[i], i);
+    const std::string name = this->gauge_name(module, i);
     known += (known.empty() ? "\"" : ", \"") + name + "\"";
     if (name == gauge_name && !header) {
       header = table[i];
@@ -187,7 +224,7 @@ GaugeInstance& PanelHost::install(ModuleLibrary& module, std::string_view gauge_
   gauge->header_ = header;
   gauge->module_ = &module;
   gauge->name_ = std::string(gauge_name);
-  gauge->elements_ = check_elements(module, header, where);
+  gauge->elements_ = gauge_elements(module, position, where);
   gauge->values_.resize(gauge->elements_.size());
   gauge->slots_.resize(gauge->elements_.size());
   for (std::size_t i = 0; i < gauge->elements_.size(); ++i)
@@ -310,14 +347,14 @@ void PanelHost::install_images(GaugeInstance& gauge) {
     const std::uint32_t id = node.element->bitmap_id;
     const std::string what = fmt::format("{}: gauge \"{}\": {}", gauge.module_->path().string(), gauge.name_,
                                          bitmap_name(id));
-    const auto bytes = gauge.module_->resource(kResourceTypeBitmap, id);
-    if (!bytes) throw HostError(what + ": the module has no such bitmap");
-    BitmapSize size{};
+    std::optional<BitmapSize> found;
     try {
-      size = bitmap_size(*bytes, what);
+      found = bitmap_size(*gauge.module_, id, what);
     } catch (const BitmapError& error) {
       throw HostError(error.what());
     }
+    if (!found) throw HostError(what + ": the module has no such bitmap");
+    const BitmapSize size = *found;
     auto image = std::make_unique<INSTALLED_IMAGE>();
     image->size = {size.width, size.height};
     reinterpret_cast<ELEMENT_STATIC_IMAGE*>(node.element)->image = image.get();

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bitmap.h"
 #include "gauge_records.h"
 #include "host_variables.h"
 #include "module_library.h"
@@ -167,6 +168,19 @@ class PanelHost {
   // Loads a module and fills its `ImportTable` with this host's services.
   ModuleLibrary& load(const std::filesystem::path& path);
 
+  // The record checks of a module this host loaded (record_check.h), each
+  // made once while the host has the module: the gauge table, a gauge's
+  // name and its element tree (the gauge at `position` of the table) and a
+  // bitmap's size. A later ask returns what the first found; a check that
+  // fails throws as the check does, naming `where` or `what`, and is made
+  // again if asked again. For a module of another host nothing is kept.
+  std::vector<GAUGEHDR*> gauge_table(const ModuleLibrary& module);
+  std::string gauge_name(const ModuleLibrary& module, std::size_t position);
+  std::vector<ElementNode> gauge_elements(const ModuleLibrary& module, std::size_t position, const std::string& where);
+  // Nothing if the module has no such bitmap; throws BitmapError naming
+  // `what` if it does not decode.
+  std::optional<BitmapSize> bitmap_size(const ModuleLibrary& module, std::uint32_t id, const std::string& what);
+
   // Installs the named gauge of a loaded module. Version-700 gauges are
   // installed from their header's fields, version-610 gauges through their
   // own install routine.
@@ -233,8 +247,17 @@ class PanelHost {
 
   friend struct ServiceTrampolines;
 
+  // What the record checks found in one loaded module.
+  struct ModuleChecks {
+    CheckedGaugeTable table;
+    std::map<std::size_t, std::vector<ElementNode>> elements;  // by table position
+    std::map<std::uint32_t, BitmapSize> bitmap_sizes;
+  };
+  ModuleChecks* checks_of(const ModuleLibrary& module);
+
   HostVariables variables_;
   std::vector<std::unique_ptr<ModuleLibrary>> modules_;
+  std::map<const ModuleLibrary*, ModuleChecks> checks_;  // for each of modules_
   std::vector<std::unique_ptr<GaugeInstance>> gauges_;
   std::vector<KeyEvent> key_events_;
   std::vector<WindowToggle> window_toggles_;
