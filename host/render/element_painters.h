@@ -1,18 +1,17 @@
 // Drawing each element kind: one painter per kind of the kinds table
-// (element_kinds.h), holding all the renderer does that differs by kind. The
-// renderer reaches a painter only through the table's visit, so a kind the
-// table knows and no painter draws, or a painter that lacks a hook, does not
-// compile.
+// (element_kinds.h), in element_painters.cpp, holding all that drawing does
+// differently by kind. The functions below reach an element's painter
+// through the table's visit_element; a kind the table knows and no painter
+// draws, or a painter that lacks a hook, does not compile.
 //
-// Every painter has, as static functions:
+// A painter is a struct of static hooks:
 //
-//  - load(record, fetch, keyed, art): the kind's art from its pictures.
-//    fetch(i) reads picture i of the table's row (bitmap id + i, named by
-//    the row's role), decoded; `keyed` is image flag bit 0 (pure black is
-//    transparent).
+//  - load(record, pictures, art): the kind's art from its pictures, each
+//    read by its place in the kind's row (bitmap id + i, named by the row's
+//    role);
 //  - next(record, art, values, last): what one update's values show, given
-//    what the last update showed. Failures act before and after it (the
-//    renderer's part: freeze, rest, dark).
+//    what the last update showed (failures act before and after it: the
+//    renderer's part);
 //
 // and then, by the row's `whole_pixels`:
 //
@@ -30,10 +29,10 @@
 #include <cairo.h>
 
 #include <array>
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "calibration.h"
@@ -68,91 +67,35 @@ struct ElementArt {
   bool constant = false;  // no axis has a variable or a callback
 };
 
-// Picture i of an element's kind, decoded.
-using PictureFetch = std::function<Bitmap(std::size_t)>;
+// A picture an element draws from, decoded: bitmap `id`, which plays `role`
+// in the element's kind (element_kinds.h).
+using PictureFetch = std::function<Bitmap(std::uint32_t id, const char* role)>;
 
-// Where a kind drawn at whole pixels shows: its picture `picture`, shifted
-// by (dx, dy) pixels from the element's position.
-struct Placement {
-  std::size_t picture = 0;
-  double dx = 0.0;
-  double dy = 0.0;
-};
+// The element's art, from the pictures its kind reads; false for a kind the
+// kinds table does not know (nothing loaded).
+bool load_element_art(const ELEMENT_HEADER* element, const PictureFetch& fetch, ElementArt& art);
 
-template <typename Element>
-struct Painter;  // one specialisation per kind, below
+// What the element shows for one update's values, after `last` (not shown,
+// for an unknown kind).
+ElementState next_element_state(const ELEMENT_HEADER* element, ElementArt& art, const ElementValues& values,
+                                const ElementState& last);
 
-template <>
-struct Painter<ELEMENT_STATIC_IMAGE> {
-  static void load(const ELEMENT_STATIC_IMAGE& image, const PictureFetch& fetch, bool keyed, ElementArt& art);
-  static ElementState next(const ELEMENT_STATIC_IMAGE& image, ElementArt& art, const ElementValues& values,
-                           const ElementState& last);
-  static Placement place(const ELEMENT_STATIC_IMAGE& image, const ElementState& state);
-};
+// The box a shown element paints into (gauge pixels); nothing for an
+// unknown kind.
+std::optional<Image::Box> element_bounds(const ELEMENT_HEADER* element, const ElementArt& art,
+                                         const ElementState& state);
 
-template <>
-struct Painter<ELEMENT_NEEDLE> {
-  static void load(const ELEMENT_NEEDLE& needle, const PictureFetch& fetch, bool keyed, ElementArt& art);
-  static ElementState next(const ELEMENT_NEEDLE& needle, ElementArt& art, const ElementValues& values,
-                           const ElementState& last);
-  static Image::Box bounds(const ELEMENT_NEEDLE& needle, const ElementArt& art, const ElementState& state);
-  static void paint(cairo_t* context, const ELEMENT_NEEDLE& needle, const ElementArt& art, const ElementState& state);
-};
+// Paints a shown element on `context`, in the gauge's pixel space.
+void draw_element(cairo_t* context, const ELEMENT_HEADER* element, const ElementArt& art, const ElementState& state);
 
-template <>
-struct Painter<ELEMENT_ICON> {
-  static void load(const ELEMENT_ICON& icon, const PictureFetch& fetch, bool keyed, ElementArt& art);
-  static ElementState next(const ELEMENT_ICON& icon, ElementArt& art, const ElementValues& values,
-                           const ElementState& last);
-  static Placement place(const ELEMENT_ICON& icon, const ElementState& state);
-};
-
-template <>
-struct Painter<ELEMENT_MOVING_IMAGE> {
-  static void load(const ELEMENT_MOVING_IMAGE& image, const PictureFetch& fetch, bool keyed, ElementArt& art);
-  static ElementState next(const ELEMENT_MOVING_IMAGE& image, ElementArt& art, const ElementValues& values,
-                           const ElementState& last);
-  static Image::Box bounds(const ELEMENT_MOVING_IMAGE& image, const ElementArt& art, const ElementState& state);
-  static void paint(cairo_t* context, const ELEMENT_MOVING_IMAGE& image, const ElementArt& art,
-                    const ElementState& state);
-};
-
-template <>
-struct Painter<ELEMENT_SPRITE> {
-  static void load(const ELEMENT_SPRITE& sprite, const PictureFetch& fetch, bool keyed, ElementArt& art);
-  static ElementState next(const ELEMENT_SPRITE& sprite, ElementArt& art, const ElementValues& values,
-                           const ElementState& last);
-  static Image::Box bounds(const ELEMENT_SPRITE& sprite, const ElementArt& art, const ElementState& state);
-  static void paint(cairo_t* context, const ELEMENT_SPRITE& sprite, const ElementArt& art, const ElementState& state);
-};
-
-template <>
-struct Painter<ELEMENT_SLIDER> {
-  static void load(const ELEMENT_SLIDER& slider, const PictureFetch& fetch, bool keyed, ElementArt& art);
-  static ElementState next(const ELEMENT_SLIDER& slider, ElementArt& art, const ElementValues& values,
-                           const ElementState& last);
-  static Placement place(const ELEMENT_SLIDER& slider, const ElementState& state);
-};
+// Composites a shown element of a kind drawn at whole pixels straight onto
+// `target`, the gauge's corner at `origin`, within `clip` (target pixels);
+// false, with nothing done, for a kind that is painted instead.
+bool blit_element(const ELEMENT_HEADER* element, const ElementArt& art, const ElementState& state,
+                  const Image& target, PIXPOINT origin, Image::Box clip);
 
 // A picture at (x, y) of the context's space, composited only inside its
 // drawn box (nothing for a clear picture).
 void paint_picture(cairo_t* context, const Image& picture, const Image::Box& box, double x, double y);
-
-// The hooks a kind's painter must have, by its row of the kinds table.
-template <typename Kind, typename P = Painter<typename Kind::Element>, typename Element = typename Kind::Element>
-concept Paintable =
-    requires(const Element& record, ElementArt& art, const ElementValues& values, const ElementState& state,
-             const PictureFetch& fetch) {
-      { P::load(record, fetch, true, art) } -> std::same_as<void>;
-      { P::next(record, art, values, state) } -> std::same_as<ElementState>;
-    } &&
-    ((Kind::whole_pixels && requires(const Element& record, const ElementState& state) {
-       { P::place(record, state) } -> std::same_as<Placement>;
-     }) ||
-     (!Kind::whole_pixels && requires(const Element& record, const ElementArt& art, const ElementState& state,
-                                      cairo_t* context) {
-       { P::bounds(record, art, state) } -> std::same_as<Image::Box>;
-       { P::paint(context, record, art, state) } -> std::same_as<void>;
-     }));
 
 }  // namespace panelhost::render

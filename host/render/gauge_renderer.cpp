@@ -10,8 +10,6 @@ namespace {
 // How much black a failure's dark action lays over an element.
 constexpr double kDarkening = 0.75;
 
-bool transparent(const ELEMENT_HEADER* element) { return (element->image_flags & IMAGE_USE_TRANSPARENCY) != 0; }
-
 // No axis reads a variable or asks a callback: what the element shows never
 // changes.
 bool constant_element(const ELEMENT_HEADER* element) {
@@ -23,29 +21,6 @@ bool constant_element(const ELEMENT_HEADER* element) {
         return true;
       },
       [] { return true; });
-}
-
-// Calls visitor(record, kind, painter) with the element as its kind's record,
-// its row of the kinds table and its kind's painter; unknown() for a kind
-// the table does not know. Every kind the table visits must be paintable.
-template <typename Visitor, typename Unknown>
-decltype(auto) with_painter(const ELEMENT_HEADER* element, Visitor&& visitor, Unknown&& unknown) {
-  return visit_element(
-      element,
-      [&](const auto* record, auto kind) -> decltype(auto) {
-        using Kind = decltype(kind);
-        static_assert(Paintable<Kind>, "an element kind of the kinds table lacks a painter or one of its hooks");
-        return visitor(*record, kind, Painter<typename Kind::Element>{});
-      },
-      unknown);
-}
-
-// Where a kind drawn at whole pixels puts its picture: the picture's drawn
-// box, at the element's position shifted by the placement.
-Image::Box placed_box(const ELEMENT_HEADER& element, const ElementArt& art, const Placement& place) {
-  const Image::Box& box = art.boxes[place.picture];
-  return {box.x + static_cast<std::int32_t>(element.position.x + place.dx),
-          box.y + static_cast<std::int32_t>(element.position.y + place.dy), box.width, box.height};
 }
 
 }  // namespace
@@ -77,10 +52,7 @@ GaugeRenderer::GaugeRenderer(std::vector<ElementNode> elements, PIXSIZE size, co
     throw RenderError(fmt::format("{}: the background has no size ({}x{})", what_, size_.x, size_.y));
   art_.resize(elements_.size());
   states_.resize(elements_.size());
-  for (std::size_t i = 0; i < elements_.size(); ++i) {
-    load_art(i, bitmaps);
-    for (const Image& picture : art_[i].pictures) art_[i].boxes.push_back(picture.drawn_box());
-  }
+  for (std::size_t i = 0; i < elements_.size(); ++i) load_art(i, bitmaps);
   // The moving stretch: from the first element any value moves to the last.
   first_moving_ = elements_.size();
   end_moving_ = 0;
@@ -106,36 +78,26 @@ void GaugeRenderer::load_art(std::size_t index, const BitmapSource& bitmaps) {
   ElementArt& art = art_[index];
   art.constant = constant_element(element);
   art.failures = failure_rows(element->failure_table);
-  const bool keyed = transparent(element);
-  with_painter(
-      element,
-      [&](const auto& record, auto kind, auto painter) {
-        using Kind = decltype(kind);
-        // Picture i of the kind's row: its id and its role there.
-        const PictureFetch fetch = [&](std::size_t i) {
-          const std::uint32_t id = element->bitmap_id + static_cast<std::uint32_t>(i);
-          std::optional<Bitmap> bitmap;
-          try {
-            bitmap = bitmaps.find(id);
-          } catch (const std::exception& error) {
-            // A bitmap that is there but cannot be read: its id is in the message.
-            throw RenderError(fmt::format("{}: element {} ({}): {}", what_, index, Kind::name, error.what()));
-          }
-          if (!bitmap)
-            throw RenderError(fmt::format("{}: element {} ({}), its {}: {}: the module has no such bitmap", what_,
-                                          index, Kind::name, picture_role<Kind>(i), bitmap_name(id)));
-          return std::move(*bitmap);
-        };
-        painter.load(record, fetch, keyed, art);
-      },
-      [&] {
-        throw RenderError(fmt::format("{}: element {}: no painter for element kind {}", what_, index,
-                                      static_cast<std::uint32_t>(element->kind)));
-      });
+  const char* kind = element_kind_name(element->kind);
+  const PictureFetch fetch = [&](std::uint32_t id, const char* role) {
+    std::optional<Bitmap> bitmap;
+    try {
+      bitmap = bitmaps.find(id);
+    } catch (const std::exception& error) {
+      // A bitmap that is there but cannot be read: its id is in the message.
+      throw RenderError(fmt::format("{}: element {} ({}): {}", what_, index, kind, error.what()));
+    }
+    if (!bitmap)
+      throw RenderError(fmt::format("{}: element {} ({}), its {}: {}: the module has no such bitmap", what_, index,
+                                    kind, role, bitmap_name(id)));
+    return std::move(*bitmap);
+  };
+  if (!load_element_art(element, fetch, art))
+    throw RenderError(fmt::format("{}: element {}: no painter for element kind {}", what_, index,
+                                  static_cast<std::uint32_t>(element->kind)));
 }
 
 ElementState GaugeRenderer::next_state(std::size_t index, const ElementValues& given, const Failures& failures) {
-  const ELEMENT_HEADER* element = elements_[index].element;
   ElementArt& art = art_[index];
   const FailureEffect effect = failure_effect(art.failures, failures);
   const ElementState& last = states_[index];
@@ -146,9 +108,7 @@ ElementState GaugeRenderer::next_state(std::size_t index, const ElementValues& g
   }
   ElementValues values = given;
   if (effect.rest) values.value = {0.0, 0.0, 0.0};
-  ElementState state = with_painter(
-      element, [&](const auto& record, auto, auto painter) { return painter.next(record, art, values, last); },
-      [] { return ElementState{}; });
+  ElementState state = next_element_state(elements_[index].element, art, values, last);
   state.dark = effect.dark;
   return state;
 }
@@ -197,16 +157,7 @@ void GaugeRenderer::clear_damage() {
 
 Image::Box GaugeRenderer::bounds(std::size_t index, const ElementState& state) const {
   if (!state.shown) return {};
-  const ElementArt& art = art_[index];
-  return with_painter(
-      elements_[index].element,
-      [&](const auto& record, auto kind, auto painter) -> Image::Box {
-        if constexpr (decltype(kind)::whole_pixels)
-          return placed_box(record.header, art, painter.place(record, state));
-        else
-          return painter.bounds(record, art, state);
-      },
-      [&] { return Image::Box{0, 0, size_.x, size_.y}; });
+  return element_bounds(elements_[index].element, art_[index], state).value_or(Image::Box{0, 0, size_.x, size_.y});
 }
 
 Image::Box GaugeRenderer::widen(Image::Box box) const {
@@ -248,11 +199,12 @@ Image::Box GaugeRenderer::widen(Image::Box box) const {
 void GaugeRenderer::paint(cairo_t* context, std::size_t index) const {
   const ElementState& state = states_[index];
   if (!state.shown) return;
-  if (!state.dark) return paint_element(context, index);
+  const ELEMENT_HEADER* element = elements_[index].element;
+  if (!state.dark) return draw_element(context, element, art_[index], state);
   // Dark: the element drawn on its own, darkened where it has pixels (and
   // as far as it covers them), then laid on the picture.
   cairo_push_group(context);
-  paint_element(context, index);
+  draw_element(context, element, art_[index], state);
   cairo_save(context);
   cairo_set_operator(context, CAIRO_OPERATOR_ATOP);
   cairo_set_source_rgba(context, 0.0, 0.0, 0.0, kDarkening);
@@ -260,25 +212,6 @@ void GaugeRenderer::paint(cairo_t* context, std::size_t index) const {
   cairo_restore(context);
   cairo_pop_group_to_source(context);
   cairo_paint(context);
-}
-
-void GaugeRenderer::paint_element(cairo_t* context, std::size_t index) const {
-  const ElementState& state = states_[index];
-  const ElementArt& art = art_[index];
-  cairo_save(context);
-  with_painter(
-      elements_[index].element,
-      [&](const auto& record, auto kind, auto painter) {
-        if constexpr (decltype(kind)::whole_pixels) {
-          const Placement place = painter.place(record, state);
-          paint_picture(context, art.pictures[place.picture], art.boxes[place.picture],
-                        record.header.position.x + place.dx, record.header.position.y + place.dy);
-        } else {
-          painter.paint(context, record, art, state);
-        }
-      },
-      [] {});
-  cairo_restore(context);
 }
 
 void GaugeRenderer::build_layers() {
@@ -320,23 +253,7 @@ void GaugeRenderer::paint_moving_onto(const Image& target, PIXPOINT origin, Imag
       paint(context, i);
       continue;
     }
-    const ElementArt& art = art_[i];
-    with_painter(
-        elements_[i].element,
-        [&](const auto& record, auto kind, auto painter) {
-          if constexpr (decltype(kind)::whole_pixels) {
-            const Placement place = painter.place(record, state);
-            const Image::Box& box = art.boxes[place.picture];
-            if (box.width == 0) return;
-            // Whole pixels, and within a million of the gauge (next_state saw to it).
-            const auto x = static_cast<std::int32_t>(origin.x + record.header.position.x + place.dx) + box.x;
-            const auto y = static_cast<std::int32_t>(origin.y + record.header.position.y + place.dy) + box.y;
-            blit(art.pictures[place.picture], box, target, x, y, clip, PIXMAN_OP_OVER);
-          } else {
-            paint(context, i);
-          }
-        },
-        [&] { paint(context, i); });
+    if (!blit_element(elements_[i].element, art_[i], state, target, origin, clip)) paint(context, i);
   }
 }
 

@@ -170,7 +170,6 @@ class GaugeRenderer {
   void load_art(std::size_t index, const BitmapSource& bitmaps);
   ElementState next_state(std::size_t index, const ElementValues& values, const Failures& failures);
   void paint(cairo_t* context, std::size_t index) const;
-  void paint_element(cairo_t* context, std::size_t index) const;
   void build_layers();
   void redraw();
   void add_damage(Image::Box box);
