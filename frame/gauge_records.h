@@ -315,21 +315,21 @@ struct MOUSERECT {
 // ever go at the end. The table below, the module's wrappers
 // (panel_services.h), panelhost's service members and their static slots,
 // and the 32-bit test host's stubs are all made from these rows.
-#define PANELS_SERVICES(X)                                                                                              \
-  /* name                    result  taken   parameters                                           their names */        \
-  X(element_list_query,      void,   void,   (ELEMENT_HEADER* root),                              (root))               \
-  X(element_list_install,    void,   void,   (ELEMENT_HEADER* root, std::uint32_t argument),      (root, argument))     \
-  X(element_list_initialize, void,   void,   (ELEMENT_HEADER* root),                              (root))               \
-  X(element_list_update,     void,   void,   (ELEMENT_HEADER* root),                              (root))               \
-  X(element_list_generate,   void,   void,   (ELEMENT_HEADER* root, std::uint32_t argument),      (root, argument))     \
-  X(element_list_plot,       void,   void,   (ELEMENT_HEADER* root),                              (root))               \
-  X(element_list_kill,       void,   void,   (ELEMENT_HEADER* root),                              (root))               \
-  X(mouse_list_install,      void,   void,   (MOUSERECT* table, GAUGEHDR* gauge, PIXSIZE* size),  (table, gauge, size)) \
-  X(mouse_list_register,     void,   void,   (MOUSERECT* table, GAUGEHDR* gauge),                 (table, gauge))       \
-  X(mouse_list_unregister,   void,   void,   (MOUSERECT* table, GAUGEHDR* gauge),                 (table, gauge))       \
-  X(panel_window_toggle,     BOOL32, BOOL32, (std::uint32_t window_id),                           (window_id))          \
-  X(trigger_key_event,       BOOL32, void,   (std::uint32_t event_id, std::uint32_t value),       (event_id, value))    \
-  X(lookup_var,              void,   void,   (MODULE_VAR* var),                                   (var))
+#define PANELS_SERVICES(X)                                                                                             \
+  /* name                    result  taken   parameters                                          their names */        \
+  X(element_list_query,      void,   void,   (ELEMENT_HEADER* root),                             (root))               \
+  X(element_list_install,    void,   void,   (ELEMENT_HEADER* root, std::uint32_t argument),     (root, argument))     \
+  X(element_list_initialize, void,   void,   (ELEMENT_HEADER* root),                             (root))               \
+  X(element_list_update,     void,   void,   (ELEMENT_HEADER* root),                             (root))               \
+  X(element_list_generate,   void,   void,   (ELEMENT_HEADER* root, std::uint32_t argument),     (root, argument))     \
+  X(element_list_plot,       void,   void,   (ELEMENT_HEADER* root),                             (root))               \
+  X(element_list_kill,       void,   void,   (ELEMENT_HEADER* root),                             (root))               \
+  X(mouse_list_install,      void,   void,   (MOUSERECT* table, GAUGEHDR* gauge, PIXSIZE* size), (table, gauge, size)) \
+  X(mouse_list_register,     void,   void,   (MOUSERECT* table, GAUGEHDR* gauge),                (table, gauge))       \
+  X(mouse_list_unregister,   void,   void,   (MOUSERECT* table, GAUGEHDR* gauge),                (table, gauge))       \
+  X(panel_window_toggle,     BOOL32, BOOL32, (std::uint32_t window_id),                          (window_id))          \
+  X(trigger_key_event,       BOOL32, void,   (std::uint32_t event_id, std::uint32_t value),      (event_id, value))    \
+  X(lookup_var,              void,   void,   (MODULE_VAR* var),                                  (var))
 
 // The host's service table: one slot per row above. Modules reach it
 // through `ImportTable` entry 0 and never call a slot directly: the wrappers

@@ -73,7 +73,8 @@ constexpr auto kAnswers = [] {
   std::size_t n = 0;
   for (std::size_t i = 0; i < std::size(tank_switch::kSelections); ++i)
     rows[n++] = {tank_switch::kSelections[i].event, Act::select_tank, i};
-  for (std::size_t i = 0; i < std::size(quadrant::kLevers); ++i) rows[n++] = {quadrant::kLevers[i].event, Act::move_lever, i};
+  for (std::size_t i = 0; i < std::size(quadrant::kLevers); ++i)
+    rows[n++] = {quadrant::kLevers[i].event, Act::move_lever, i};
   for (std::size_t i = 0; i < autopilot::kSwitchCount; ++i)
     rows[n++] = {autopilot::kSwitches[i].event, Act::toggle_autopilot, i};
   for (std::size_t e = 0; e < ignition::kEngineCount; ++e) {

@@ -58,8 +58,8 @@ struct UnscaledNeedle {
   const char* why;
 };
 constexpr UnscaledNeedle kUnscaledNeedles[] = {
-    {velmar_tavrin::radio_compass::kRoseBitmap, "the rose is a card with its own marks, read at the face's lubber line"},
-    {velmar_tavrin::turn_coordinator::kBallBitmap, "the ball shows the slip in its tube, which has no marks but the centre"},
+    {velmar_tavrin::radio_compass::kRoseBitmap, "the rose is a card with its own marks, read at the lubber line"},
+    {velmar_tavrin::turn_coordinator::kBallBitmap, "the ball shows the slip in its tube, marked at the centre only"},
 };
 
 // Whether a needle reads a scale: the scale is drawn on a picture of the
