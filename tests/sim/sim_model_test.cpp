@@ -165,7 +165,7 @@ TEST_F(SimModelTest, EveryEventLeavesANoteAndUnknownOnesChangeNothing) {
 // Whether the model answers an event is its table's fact, the same for every
 // state of the aircraft: each key event of the catalogue is answered, and
 // sent, changes what the model says it does; any other is not.
-TEST(SimModelAnswers, EveryCatalogueEventAndNoOther) {
+TEST(SimModelAnswers, TheCatalogueEventsAndNoUnknownOne) {
   for (const KeyEventInfo& event : key_event_catalogue()) {
     EXPECT_TRUE(SimModel::answers(event.id)) << event.name;
     PanelHost host;
