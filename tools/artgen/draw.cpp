@@ -203,6 +203,36 @@ void bezelled_face(cairo_t* cr, Point c, double r_outer, double r_face, Colour c
   face(cr, c, r_face, colour);
 }
 
+void round_bezel(cairo_t* cr, Point c, double r_outer) { bezel(cr, c, r_outer, r_outer - kRoundBezelWidth); }
+
+void round_dial(cairo_t* cr, Point c, double r_outer, Colour colour) {
+  bezelled_face(cr, c, r_outer, r_outer - kRoundBezelWidth, colour);
+}
+
+void hub_cap(cairo_t* cr, Point c, double r) {
+  disc(cr, c, r, Colour{0.10, 0.10, 0.11});
+  cairo_pattern_t* p = cairo_pattern_create_radial(c.x - r * 0.35, c.y - r * 0.4, r * 0.1, c.x, c.y, r - 1.0);
+  add_stop(p, 0.0, Colour{0.80, 0.80, 0.79});
+  add_stop(p, 0.6, Colour{0.46, 0.46, 0.47});
+  add_stop(p, 1.0, Colour{0.22, 0.22, 0.23});
+  fill_disc(cr, c, r - 1.0, p);
+}
+
+void plate_screws(cairo_t* cr, int w, int h) {
+  const double i = kPlateScrewInset;
+  for (const Point s : {Point{i, i}, Point{w - i, i}, Point{i, h - i}, Point{w - i, h - i}})
+    screw(cr, s, kPlateScrewRadius);
+}
+
+void instrument_plate(cairo_t* cr, int w, int h) {
+  case_plate(cr, 0, 0, w, h, kPlateCorner);
+  plate_screws(cr, w, h);
+}
+
+void plate_label(cairo_t* cr, const std::string& s, Point centre, double size) {
+  text(cr, s, Font::din_bold, size, centre, ink::white);
+}
+
 void screw(cairo_t* cr, Point c, double r) {
   const double turned = std::fmod(c.x * 37.0 + c.y * 71.0, 180.0);
   screw(cr, c, r, turned);
