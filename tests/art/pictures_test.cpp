@@ -135,11 +135,10 @@ struct Needle {
   int id;
   int pivot_x;
   int pivot_y;
-  // Columns where the blade opens into a frame (none when both are 0): the
-  // pivot row is see-through there, between rails this far above and below.
+  // Columns where the shaft is open (none when both are 0): nothing is
+  // drawn there in any row, so what lies beneath shows whole.
   int open_from = 0;
   int open_to = 0;
-  int rail = 0;
 };
 
 constexpr Needle kNeedles[] = {
@@ -147,7 +146,7 @@ constexpr Needle kNeedles[] = {
     {0x1100, 5, 4},   // fuel
     {0x1900, 12, 4},  // airspeed
     {0x1B00, 4, 4},   // vertical speed
-    {0x3600, 16, 10, 36, 49, 9}, // Km altimeter: a frame where it crosses the counter window
+    {0x3600, 16, 10, 35, 50},   // Km altimeter: open over the counter window's radius, a pixel either side
     {0x3C00, 13, 5},  // clock, long hand
     {0x3D00, 7, 4},   // clock, short hand
     {0x5100, 7, 5},   // turn pointer
@@ -162,13 +161,11 @@ TEST(Pictures, NeedlesCoverTheirPivotAndPointAlongPlusX) {
     SCOPED_TRACE(testing::Message() << "needle " << std::hex << n.id);
     const Image& image = vt(n.id).image;
     EXPECT_FALSE(is_black(image.at(n.pivot_x, n.pivot_y)));
-    // The blade runs unbroken along the pivot row to the far end, or round
-    // its frame where it opens into one.
+    // The blade runs unbroken along the pivot row to the far end, but for
+    // its open columns, where nothing at all is drawn.
     for (int x = n.pivot_x; x < image.width() - 2; ++x) {
       if (x >= n.open_from && x <= n.open_to && n.open_to > 0) {
-        EXPECT_TRUE(is_black(image.at(x, n.pivot_y))) << x;
-        EXPECT_FALSE(is_black(image.at(x, n.pivot_y - n.rail))) << x;
-        EXPECT_FALSE(is_black(image.at(x, n.pivot_y + n.rail))) << x;
+        for (int y = 0; y < image.height(); ++y) EXPECT_TRUE(is_black(image.at(x, y))) << x << "," << y;
       } else {
         EXPECT_FALSE(is_black(image.at(x, n.pivot_y))) << x;
       }
