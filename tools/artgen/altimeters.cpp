@@ -4,6 +4,9 @@
 // black gaps of a two-ring dial face over a plain dark backing.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <span>
+#include <tuple>
 #include <string>
 
 #include "canvas.h"
@@ -58,15 +61,42 @@ bool counter_shows(int x, int y) {
 
 // --- Metre dial rings (radii from the centre of pixel (64,64)) ----------------------
 
-// The outer triangle spans radii 38 to 51.3, the inner one 15 to 28.5.
-constexpr double kOuterGapIn = 37.0;
-constexpr double kOuterGapOut = 52.5;
-constexpr double kInnerGapIn = 14.0;
-constexpr double kInnerGapOut = 29.5;
-constexpr double kRim = 61.0;
-// Where the stubs under the ring labels end.
-constexpr double kOuterStubOut = kOuterGapOut + 1.2;
-constexpr double kInnerStubOut = kInnerGapOut + 1.0;
+// The triangles: each a base column, the apex 13 columns on.
+constexpr int kOuterTriangle = 102;
+constexpr int kInnerTriangle = 79;
+constexpr int kTriangleLength = 13;
+
+// A triangle's pixel centres lie from its base column's radius to its apex
+// column's. Turned to any angle, such a point falls in a face pixel whose
+// centre is at most half a diagonal farther in or out: the face is clear
+// (transparent) over that band, and its ring edges blend from the gap's
+// dark into the ring over the next pixel out either side.
+constexpr double kHalfDiagonal = 0.7072;
+struct Gap {
+  double clear_in;   // transparent from here ...
+  double clear_out;  // ... to here
+  double edge_in() const { return clear_in - 0.5; }   // the ring edges,
+  double edge_out() const { return clear_out + 0.5; }  //   blended across a pixel
+};
+constexpr Gap gap_of(int base_column) {
+  return Gap{base_column + 0.5 - (kMetrePivot.x + 0.5) - kHalfDiagonal,
+             base_column + kTriangleLength + 0.5 - (kMetrePivot.x + 0.5) + kHalfDiagonal};
+}
+constexpr Gap kOuterGap = gap_of(kOuterTriangle);
+constexpr Gap kInnerGap = gap_of(kInnerTriangle);
+
+// The bezel, slimmer than a full dial's so the outer ring can carry its
+// labels upright.
+constexpr double kMetreBezelWidth = 3.5;
+constexpr double kRim = kRoundBezelOuter - kMetreBezelWidth;
+
+// A labelled mark is a stub at the gap's edge and its label beyond it; the
+// other marks are ticks a little longer than the stub.
+constexpr double kStub = 1.2;
+constexpr double kTick = 3.0;
+// The labels' figures, upright, as tall as the narrower ring holds them
+// above their stubs.
+constexpr double kLabelHeight = 6.1;
 
 constexpr Rgb kPointerWhite{246, 246, 240};
 
@@ -258,32 +288,55 @@ Image metre_backing(int w, int h) {
 // apex in column x0 + 13 on row 64.
 Image triangle(int w, int h, int x0) {
   Image image(w, h);
-  for (int x = x0; x <= x0 + 13; ++x) {
-    const int half = static_cast<int>(std::lround(5.0 * (x0 + 13 - x) / 13.0));
+  for (int x = x0; x <= x0 + kTriangleLength; ++x) {
+    const int half = static_cast<int>(std::lround(5.0 * (x0 + kTriangleLength - x) / kTriangleLength));
     image.fill_rect(x, 64 - half, x, 64 + half, kPointerWhite);
   }
   return image;
 }
 
-Image outer_pointer(int w, int h) { return triangle(w, h, 102); }
-Image inner_pointer(int w, int h) { return triangle(w, h, 79); }
+Image outer_pointer(int w, int h) { return triangle(w, h, kOuterTriangle); }
+Image inner_pointer(int w, int h) { return triangle(w, h, kInnerTriangle); }
 
-void ring_scale(cairo_t* cr, std::span<const CalRow> rows, int step, int last, double r_tick_in, double r_tick_out,
-                double r_stub_out, double r_label, double label_size) {
+// Upright figures centred on `centre`: side by side where the ring runs
+// across (the top and the bottom), one above the other where it runs up and
+// down (the sides), so every label reads without turning the head.
+void ring_label(cairo_t* cr, const std::string& figures, Point centre, double size, bool stacked) {
+  if (!stacked) {
+    text(cr, figures, Font::din_bold, size, centre, ink::white);
+    return;
+  }
+  const double pitch = measure(cr, "0", Font::din_bold, size).height + 1.2;
+  const double first = centre.y - pitch * (static_cast<double>(figures.size()) - 1.0) / 2.0;
+  for (std::size_t i = 0; i < figures.size(); ++i)
+    text(cr, figures.substr(i, 1), Font::din_bold, size, Point{centre.x, first + pitch * static_cast<double>(i)},
+         ink::white);
+}
+
+// A ring's marks from its gap's outer edge, every `step` round the whole
+// turn, the quarters labelled.
+void ring_scale(cairo_t* cr, std::span<const CalRow> rows, int step, double edge, double ring_out) {
   const Point c = at(kMetrePivot);
+  const double size = 10.0 * kLabelHeight / measure(cr, "0", Font::din_bold, 10.0).height;
   // The table covers the first half turn; the rest of the ring continues at
   // the same rate.
   const double half_turn = rows.back().value;
   for (int v = 0; v < 2 * static_cast<int>(half_turn); v += step) {
     const double a = v <= half_turn ? needle_angle(rows, kMetrePivot, v)
                                     : needle_angle(rows, kMetrePivot, half_turn) + (v - half_turn) / half_turn * 180.0;
-    // A labelled mark is a stub at the gap's edge and its label beyond it,
-    // taking the ring's whole width.
-    if (v % (last / 2) == 0) {
-      tick(cr, c, a, r_tick_in, r_stub_out, 1.8, ink::white);
-      text_turned(cr, std::to_string(v), Font::din_bold, label_size, polar(c, r_label, a), a + 90.0, ink::white);
+    const int quarter = static_cast<int>(half_turn) / 2;
+    if (v % quarter == 0) {
+      tick(cr, c, a, edge - 0.5, edge + kStub, 1.8, ink::white);
+      // The label fills the ring beyond its stub; at the sides, where the
+      // figures stand one above the other, they keep to the ring's outer
+      // edge, clear of the neighbouring marks.
+      const bool side = (v / quarter) % 2 == 1;
+      const double inner = edge + kStub + 0.6;
+      const double r = side ? ring_out - measure(cr, "0", Font::din_bold, size).width / 2.0 - 0.8
+                            : (inner + ring_out) / 2.0;
+      ring_label(cr, std::to_string(v), polar(c, r, a), size, side);
     } else {
-      tick(cr, c, a, r_tick_in, r_tick_out, 1.5, ink::white);
+      tick(cr, c, a, edge - 0.5, edge + kTick, 1.5, ink::white);
     }
   }
 }
@@ -292,18 +345,35 @@ Image metre_face(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
   const Point c = at(kMetrePivot);
-  bezelled_face(cr, c, 64.0, kRim, Colour{0.20, 0.20, 0.215});
-  face(cr, c, kInnerGapIn - 0.6, Colour{0.26, 0.26, 0.27});
-  ring_scale(cr, kOuterRows, 5, 50, kOuterGapOut - 0.5, kOuterGapOut + 4.0, kOuterStubOut, 57.4, 10.0);
-  ring_scale(cr, kInnerRows, 50, 500, kInnerGapOut - 0.5, kInnerGapOut + 3.5, kInnerStubOut, 33.7, 8.5);
+  // The rings are one face under the glass; the gaps are cut from it after.
+  bezelled_face(cr, c, kRoundBezelOuter, kRim, Colour{0.23, 0.23, 0.245});
+  ring_scale(cr, kOuterRows, 5, kOuterGap.edge_out(), kRim);
+  ring_scale(cr, kInnerRows, 50, kInnerGap.edge_out(), kOuterGap.edge_in());
+  // The hub, lettered with the unit.
+  face(cr, c, kInnerGap.edge_in(), Colour{0.26, 0.26, 0.27});
   text(cr, "m", Font::din_bold, 14.0, Point{c.x, c.y + 0.5}, ink::white);
   Image image = canvas.finish(Rgb{30, 30, 32});
-  // The gaps the triangles run in, cut exactly.
+  // The gaps the triangles run in: clear over the triangles' band, and at
+  // each edge the ring blended over one pixel towards the backing that shows
+  // through, so the rings' edges are as smooth as everything else.
+  const Image backing = metre_backing(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const double d = std::hypot(x + 0.5 - c.x, y + 0.5 - c.y);
-      if ((d >= kOuterGapIn && d < kOuterGapOut) || (d >= kInnerGapIn && d < kInnerGapOut))
-        image.at(x, y) = kTransparent;
+      for (const Gap& gap : {kOuterGap, kInnerGap}) {
+        if (d >= gap.clear_in && d <= gap.clear_out) {
+          image.at(x, y) = kTransparent;
+        } else if (d > gap.edge_in() - 0.5 && d < gap.edge_out() + 0.5) {
+          // The share of the pixel that lies in the gap.
+          const double in_gap = std::clamp(0.5 + std::min(d - gap.edge_in(), gap.edge_out() - d), 0.0, 1.0);
+          const Rgb ring = image.at(x, y);
+          const Rgb under = backing.at(x, y);
+          auto blend = [&](std::uint8_t a, std::uint8_t b) {
+            return static_cast<std::uint8_t>(std::lround(a * (1.0 - in_gap) + b * in_gap));
+          };
+          image.at(x, y) = visible(Rgb{blend(ring.r, under.r), blend(ring.g, under.g), blend(ring.b, under.b)});
+        }
+      }
     }
   return image;
 }
@@ -329,8 +399,10 @@ void add_altimeters(Catalogue& out) {
   std::vector<double> inner_marks;
   for (int v = 0; v <= 50; v += 5) outer_marks.push_back(v);
   for (int v = 0; v <= 500; v += 50) inner_marks.push_back(v);
-  out.scales.push_back({metre::kFaceBitmap, kMetrePivot, kOuterRows, outer_marks, kOuterGapOut + 0.2, kOuterStubOut - 0.5});
-  out.scales.push_back({metre::kFaceBitmap, kMetrePivot, kInnerRows, inner_marks, kInnerGapOut + 0.2, kInnerStubOut - 0.3});
+  for (const auto& [rows, marks, gap] : {std::tuple{std::span<const CalRow>(kOuterRows), outer_marks, kOuterGap},
+                                         std::tuple{std::span<const CalRow>(kInnerRows), inner_marks, kInnerGap}})
+    out.scales.push_back({metre::kFaceBitmap, kMetrePivot, rows, marks, gap.edge_out() + 0.2,
+                          gap.edge_out() + kStub - 0.3});
 }
 
 }  // namespace artgen
