@@ -95,7 +95,7 @@ void bezelled_face(cairo_t* cr, Point c, double r_outer, double r_face, Colour c
 // sits on the same screwed plate with the same lettering.
 
 // The round bezel: turned metal this wide at every size.
-inline constexpr double kRoundBezelWidth = 6.0;
+inline constexpr double kRoundBezelWidth = 5.0;
 // Where a full-size round dial's bezel (a 128-pixel picture) begins and its
 // face ends.
 inline constexpr double kRoundBezelOuter = 63.5;
