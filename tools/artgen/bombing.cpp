@@ -22,7 +22,7 @@ constexpr Square kRedLamp{facts::kRedLampPosition.x, facts::kRedLampPosition.y, 
 constexpr Square kGreenLamp{facts::kGreenLampPosition.x, facts::kGreenLampPosition.y, facts::kLampSize};
 constexpr Square kButtons[] = {{facts::kUpperButtonArea.x, facts::kUpperButtonArea.y, facts::kUpperButtonArea.width},
                                {facts::kLowerButtonArea.x, facts::kLowerButtonArea.y, facts::kLowerButtonArea.width}};
-constexpr SwitchLegends kLegends{"ARM", "SAFE"};
+constexpr SwitchLegends kLegends{"OPEN", "SHUT"};
 
 // --- Pictures --------------------------------------------------------------------
 
@@ -42,7 +42,8 @@ Image panel(int w, int h) {
     push_button(cr, c, 22.0, ink::red);
     text(cr, "RELEASE", Font::din_bold, 9.8, Point{c.x, b.y + b.size - 4.5}, ink::white);
   }
-  switch_plate(cr, kSwitch, kLegends, false);
+  switch_lettering(cr, kSwitch, "DOORS", kLegends);
+  switch_well(cr, kSwitch, false);
   for (const Square& l : {kRedLamp, kGreenLamp}) lamp(cr, centre(l), l.size / 2.0 - 0.5, lens::smoke, false);
   // What each lamp tells of the bay doors: red as soon as they leave shut,
   // green once they are open.
@@ -53,8 +54,8 @@ Image panel(int w, int h) {
   return canvas.finish(ink_rgb(ink::panel));
 }
 
-Image lever_down(int w, int) { return switch_plate_picture(w, kLegends, false); }
-Image lever_up(int w, int) { return switch_plate_picture(w, kLegends, true); }
+Image lever_down(int w, int) { return switch_picture(w, false); }
+Image lever_up(int w, int) { return switch_picture(w, true); }
 
 }  // namespace
 

@@ -122,7 +122,7 @@ void plate_screws(cairo_t* cr, int w, int h);
 
 // Lettering on a plate or a panel (not on a dial): white DIN capitals of one
 // size.
-inline constexpr double kPlateLabelSize = 9.0;
+inline constexpr double kPlateLabelSize = 9.8;
 void plate_label(cairo_t* cr, const std::string& s, Point centre, double size = kPlateLabelSize);
 
 // A slotted screw head, its slot at the given angle, or, without one, at an
