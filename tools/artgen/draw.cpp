@@ -218,6 +218,11 @@ void hub_cap(cairo_t* cr, Point c, double r) {
   fill_disc(cr, c, r - 1.0, p);
 }
 
+void stop_pin(cairo_t* cr, Point c) {
+  disc(cr, c, 2.6, Colour{0.10, 0.10, 0.11});
+  shaded_disc(cr, c, 2.0, Colour{0.88, 0.88, 0.86}, Colour{0.35, 0.35, 0.36});
+}
+
 void plate_screws(cairo_t* cr, int w, int h) {
   const double i = kPlateScrewInset;
   for (const Point s : {Point{i, i}, Point{w - i, i}, Point{i, h - i}, Point{w - i, h - i}})

@@ -112,6 +112,9 @@ void round_dial(cairo_t* cr, Point c, double r_outer = kRoundBezelOuter, Colour 
 inline constexpr double kHubCapRadius = 6.5;
 void hub_cap(cairo_t* cr, Point c, double r = kHubCapRadius);
 
+// The stop pin a needle rests against at the end of its travel.
+void stop_pin(cairo_t* cr, Point c);
+
 // The square instrument plate: rounded corners, a screw in each corner.
 inline constexpr double kPlateCorner = 6.0;
 inline constexpr double kPlateScrewInset = 8.0;

@@ -47,11 +47,6 @@ bool numbered(int rpm) {
   return false;
 }
 
-void stop_pin(cairo_t* cr, Point at) {
-  disc(cr, at, 2.6, Colour{0.10, 0.10, 0.11});
-  shaded_disc(cr, at, 2.0, Colour{0.88, 0.88, 0.86}, Colour{0.35, 0.35, 0.36});
-}
-
 Image dial(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
