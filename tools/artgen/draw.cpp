@@ -385,8 +385,10 @@ void lamp(cairo_t* cr, Point c, double r, Colour lens, bool lit) {
   shaded_disc(cr, c, r, Colour{0.85, 0.85, 0.84}, Colour{0.45, 0.45, 0.46}, Colour{0.18, 0.18, 0.19});
   const double lens_r = r * 0.72;
   // The lens: a dim, deep tint when dark; bright with a hot centre when lit.
-  const Colour rim = lit ? lens : mix(lens, ink::shadow, 0.78);
-  const Colour centre = lit ? mix(lens, Colour{1, 1, 0.92}, 0.65) : mix(lens, ink::shadow, 0.55);
+  // Unlit, the smoked glass still reads as glass, a shade lighter at its
+  // middle, never as a black hole in the ring.
+  const Colour rim = lit ? lens : mix(lens, ink::shadow, 0.62);
+  const Colour centre = lit ? mix(lens, Colour{1, 1, 0.92}, 0.65) : mix(lens, ink::shadow, 0.30);
   cairo_pattern_t* p =
       cairo_pattern_create_radial(c.x - lens_r * 0.25, c.y - lens_r * 0.25, lens_r * 0.05, c.x, c.y, lens_r);
   add_stop(p, 0.0, centre);
