@@ -149,7 +149,7 @@ constexpr Needle kNeedles[] = {
     {0x3600, 16, 10, 35, 50},   // Km altimeter: open over the counter window's radius, a pixel either side
     {0x3C00, 13, 5},  // clock, long hand
     {0x3D00, 7, 4},   // clock, short hand
-    {0x5100, 7, 5},   // turn pointer
+    {0x5100, 7, 5, 17, 33},  // turn pointer: open where the tube crosses it at rest
     {0x2000, 3, 4},   // tachometer
     {0x2600, 1, 1},   // temperatures
     {0x4400, 3, 3},   // pressures
