@@ -36,7 +36,7 @@ struct MustShow {
 constexpr MustShow kMustShow[] = {
     // id     quadrant  region
     {0x1000, false, {Region::disc, 64.5, 64.5, 62, 0}},    // fuel dial: face and bezel
-    {0x1300, false, {Region::ring, 64.5, 64.5, 56, 62}},   // fuel overlay: bezel ring
+    {0x1300, false, {Region::ring, 64.5, 64.5, 59, 62}},   // fuel overlay: bezel ring
     {0x1400, false, {Region::rect, 2, 2, 125, 125}},       // selector plate inside its rounded corners
     {0x1800, false, {Region::disc, 64.5, 64.5, 62, 0}},    // airspeed dial
     {0x1A00, false, {Region::disc, 64.5, 64.5, 62, 0}},    // vertical speed dial

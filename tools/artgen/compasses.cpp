@@ -65,7 +65,7 @@ Image whiskey_case(int w, int h) {
   cairo_stroke(cr);
   screw(cr, Point{c.x - 27.0, 132.5}, 3.2, 60.0);
   screw(cr, Point{c.x + 27.0, 132.5}, 3.2, 150.0);
-  bezelled_face(cr, c, 57.0, 49.0, Colour{0.08, 0.08, 0.09});
+  round_dial(cr, c, 57.0, Colour{0.08, 0.08, 0.09});
   // Screws on the bezel.
   for (const double a : {45.0, 135.0, 225.0, 315.0}) screw(cr, polar(c, 53.0, a), 2.6, a);
   // The card window's recess.
