@@ -139,9 +139,9 @@ Image km_dial(int w, int h) {
       text(cr, label, Font::din_bold, 9.8, polar(c, kKmNumeralRadius, a + ease), ink::white);
     }
   }
-  // The unit beside the hub: above or below it the needle's tail would hide
+  // The unit beside the hub: above or below it the needle's stub would hide
   // it at every whole kilometre.
-  text(cr, "km", Font::din_bold, 10.0, Point{c.x + 13.5, c.y + 0.5}, ink::white);
+  text(cr, "km", Font::din_bold, 10.0, Point{c.x + 14.5, c.y + 0.5}, ink::white);
   // The counter window's frame: a bright turned rim two pixels round the
   // window, dark on its inner edge, so the window reads as a hole in the dial
   // whatever the needle does over it.
@@ -251,11 +251,10 @@ Image km_needle(int w, int h) {
   // The window's rows seen from the dial's pivot: the open band.
   const double near = km::kCounterPosition.y - (kKmPivot.y + 0.5);
   const double far = near + kCounterWindowHeight;
-  // The counterweight.
+  // The counterweight, compact about the pivot, so it hides the unit beside
+  // the hub at no value.
   cairo_new_path(cr);
-  cairo_arc(cr, p.x - 4.0, p.y, 5.5, 0, 2 * kPi);
-  cairo_rectangle(cr, 0.5, p.y - 2.5, p.x, 5.0);
-  cairo_arc(cr, 3.5, p.y, 3.0, 0, 2 * kPi);
+  cairo_arc(cr, p.x - 2.5, p.y, 6.0, 0, 2 * kPi);
   set_colour(cr, Colour{0.24, 0.24, 0.25});
   cairo_fill(cr);
   // The shaft's stub, ending square short of the band.
