@@ -191,13 +191,6 @@ void case_plate(cairo_t* cr, double x, double y, double w, double h, double corn
   cairo_stroke(cr);
 }
 
-void screwed_plate(cairo_t* cr, int w, int h, double corner, double inset, double screw_r) {
-  case_plate(cr, 0, 0, w, h, corner);
-  for (const Point s : {Point{inset, inset}, Point{w - inset, inset}, Point{inset, h - inset},
-                        Point{w - inset, h - inset}})
-    screw(cr, s, screw_r);
-}
-
 void bezelled_face(cairo_t* cr, Point c, double r_outer, double r_face, Colour colour) {
   bezel(cr, c, r_outer, r_face);
   face(cr, c, r_face, colour);

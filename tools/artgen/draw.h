@@ -81,10 +81,6 @@ void bezel(cairo_t* cr, Point c, double r_outer, double r_inner);
 // A square instrument case (rounded corners) of painted metal.
 void case_plate(cairo_t* cr, double x, double y, double w, double h, double corner, Colour colour = ink::panel);
 
-// A case plate filling a w x h picture, with a screw of radius `screw_r`
-// `inset` pixels in from each corner.
-void screwed_plate(cairo_t* cr, int w, int h, double corner, double inset, double screw_r);
-
 // A round dial: the bezel between r_outer and the face's radius, and the face.
 void bezelled_face(cairo_t* cr, Point c, double r_outer, double r_face, Colour colour = ink::face);
 
