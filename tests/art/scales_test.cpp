@@ -185,8 +185,6 @@ constexpr Exception kMayCover[] = {
              "degrees wide there, and the needle needs about 10 degrees either side of its mark"},
     {0x1A00, "vertical speed: every row is a numbered mark (5 to 40 m/s) and the numerals already close up on "
              "either side of the upper half; set aside, they run into each other"},
-    {0x1F00, "tachometers: 6, 10 and 35 are rows; the numerals stand inside the ticks, where the needle "
-             "sweeps, and easing them 10 degrees aside still leaves them under the blade"},
     {0x3B00, "clock: the hands sweep the hour numerals, as on any clock"},
 };
 
