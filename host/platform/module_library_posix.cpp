@@ -403,7 +403,7 @@ std::string loader_words(std::string text) {
 // reports how the loader died on it, if it did; a module it merely refuses
 // is left to the real load, which gives the loader's own reason.
 void probe_load(const std::filesystem::path& path) {
-  constexpr int kSeconds = 20;
+  constexpr int kSeconds = 5;  // a module loads in milliseconds
   const auto program = probe_program();
   if (!program) return;  // no probe; the checks on the file have run
   int pipe_ends[2];

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   }
   const rlimit no_core{0, 0};
   ::setrlimit(RLIMIT_CORE, &no_core);
-  ::alarm(20);  // a loader that hangs ends here too
+  ::alarm(5);  // a loader that hangs ends here too
   void* handle = ::dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* reason = ::dlerror();
