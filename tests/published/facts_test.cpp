@@ -292,14 +292,14 @@ TEST(PublishedFacts, Tachometers) {
   const char* names[] = {"Tachometer 0", "Tachometer 1"};
   for (std::size_t m = 0; m < std::size(tachometers::kMembers); ++m) {
     const Gauge& g = gauge(names[m]);
-    const tachometers::Member& member = tachometers::kMembers[m];
-    FACT_DEC(chain(g, "dial"), "gauge table position", g.position, member.position);
-    FACT_HEX(mouse(g, 0), "help id", g.help_id(), member.help_id);
+    FACT_DEC(chain(g, "dial"), "gauge table position", g.position, tachometers::kMembers[m].position);
+    FACT_HEX(mouse(g, 0), "help id", g.help_id(), tachometers::kMembers[m].help_id);
     FACT_HEX(mouse(g, 0), "help id", g.help_id(), tachometers::kHelpId);
     FACT_HEX(chain(g, "dial"), "bitmap", g.element("dial").bitmap, tachometers::kDialBitmap);
-    FACT_HEX(chain(g, "needle"), "bitmap", g.element("needle").bitmap, member.needle_bitmap);
-    FACT_HEX(chain(g, "overlay"), "bitmap", g.element("overlay").bitmap, member.overlay_bitmap);
-    FACT_DEC(chain(g, "needle"), "host variable", g.element("needle").axes[0].variable, member.variable);
+    FACT_HEX(chain(g, "needle"), "bitmap", g.element("needle").bitmap, tachometers::kMembers[m].needle_bitmap);
+    FACT_HEX(chain(g, "overlay"), "bitmap", g.element("overlay").bitmap, tachometers::kMembers[m].overlay_bitmap);
+    FACT_DEC(chain(g, "needle"), "host variable", g.element("needle").axes[0].variable,
+             tachometers::kMembers[m].variable);
     FACT_POINT(chain(g, "needle"), "position", g.element("needle").position, tachometers::kPivot);
     FACT_POINT(chain(g, "needle"), "pivot offset", g.element("needle").pivot, tachometers::kNeedlePivot);
     FACT_DEC(chain(g, "needle"), "max degrees per tick", g.element("needle").max_degrees_per_tick,
@@ -314,13 +314,13 @@ TEST(PublishedFacts, Temperatures) {
   FACT_HEX(mouse(gauge(names[2]), 0), "help id", gauge(names[2]).help_id(), temperatures::kOilHelpId);
   for (std::size_t m = 0; m < std::size(temperatures::kMembers); ++m) {
     const Gauge& g = gauge(names[m]);
-    const temperatures::Member& member = temperatures::kMembers[m];
-    FACT_DEC(chain(g, "dial"), "gauge table position", g.position, member.position);
-    FACT_HEX(mouse(g, 0), "help id", g.help_id(), member.help_id);
-    FACT_HEX(chain(g, "dial"), "bitmap", g.element("dial").bitmap, member.dial_bitmap);
-    FACT_HEX(chain(g, "needle"), "bitmap", g.element("needle").bitmap, member.needle_bitmap);
-    FACT_HEX(chain(g, "overlay"), "bitmap", g.element("overlay").bitmap, member.overlay_bitmap);
-    FACT_DEC(chain(g, "needle"), "host variable", g.element("needle").axes[0].variable, member.variable);
+    FACT_DEC(chain(g, "dial"), "gauge table position", g.position, temperatures::kMembers[m].position);
+    FACT_HEX(mouse(g, 0), "help id", g.help_id(), temperatures::kMembers[m].help_id);
+    FACT_HEX(chain(g, "dial"), "bitmap", g.element("dial").bitmap, temperatures::kMembers[m].dial_bitmap);
+    FACT_HEX(chain(g, "needle"), "bitmap", g.element("needle").bitmap, temperatures::kMembers[m].needle_bitmap);
+    FACT_HEX(chain(g, "overlay"), "bitmap", g.element("overlay").bitmap, temperatures::kMembers[m].overlay_bitmap);
+    FACT_DEC(chain(g, "needle"), "host variable", g.element("needle").axes[0].variable,
+             temperatures::kMembers[m].variable);
     FACT_POINT(chain(g, "needle"), "position", g.element("needle").position, temperatures::kPivot);
     FACT_POINT(chain(g, "needle"), "pivot offset", g.element("needle").pivot, temperatures::kNeedlePivot);
     FACT_DEC(chain(g, "needle"), "max degrees per tick", g.element("needle").max_degrees_per_tick,
@@ -400,25 +400,25 @@ TEST(PublishedFacts, AmmoCounter) {
   FACT_HEX(mouse(g, 0), "help id", g.help_id(), ammo_counter::kHelpId);
   FACT_HEX(chain(g, "background"), "bitmap", g.element("background").bitmap, ammo_counter::kBackgroundBitmap);
   FACT_HEX(chain(g, "overlay"), "bitmap", g.element("overlay").bitmap, ammo_counter::kOverlayBitmap);
-  struct Strip {
-    const char* name;
-    std::uint32_t bitmap;
-    PIXPOINT position;
-    std::uint32_t variable;
-  };
-  const Strip strips[] = {
-      {"outer strip", ammo_counter::kOuterStripBitmap, ammo_counter::kOuterStripPosition, ammo_counter::kOuterVariable},
-      {"inner strip", ammo_counter::kInnerStripBitmap, ammo_counter::kInnerStripPosition, ammo_counter::kInnerVariable},
-      {"centre strip", ammo_counter::kCentreStripBitmap, ammo_counter::kCentreStripPosition,
-       ammo_counter::kOuterVariable}};
-  for (const Strip& s : strips) {
-    const Element& e = g.element(s.name);
-    FACT_HEX(chain(g, s.name), "bitmap", e.bitmap, s.bitmap);
-    FACT_HEX(bitmaps(g), "window bitmap", bitmap(g, e.bitmap + 1).id, ammo_counter::window_bitmap(s.bitmap));
-    FACT_POINT(chain(g, s.name), "position", e.position, s.position);
-    FACT_DEC(chain(g, s.name), "y host variable", e.axes[1].variable, s.variable);
-    FACT_DOUBLE(chain(g, s.name), "y minimum", e.axes[1].minimum, ammo_counter::kStripMinimum);
-    FACT_DOUBLE(chain(g, s.name), "y maximum", e.axes[1].maximum, ammo_counter::kStripMaximum);
+  const std::string outer = "outer strip", inner = "inner strip", centre = "centre strip";
+  FACT_HEX(chain(g, outer), "bitmap", g.element(outer).bitmap, ammo_counter::kOuterStripBitmap);
+  FACT_HEX(chain(g, inner), "bitmap", g.element(inner).bitmap, ammo_counter::kInnerStripBitmap);
+  FACT_HEX(chain(g, centre), "bitmap", g.element(centre).bitmap, ammo_counter::kCentreStripBitmap);
+  FACT_HEX(bitmaps(g), "window bitmap", bitmap(g, 0x3F01).id,
+           ammo_counter::window_bitmap(ammo_counter::kOuterStripBitmap));
+  FACT_HEX(bitmaps(g), "window bitmap", bitmap(g, 0x4001).id,
+           ammo_counter::window_bitmap(ammo_counter::kInnerStripBitmap));
+  FACT_HEX(bitmaps(g), "window bitmap", bitmap(g, 0x4101).id,
+           ammo_counter::window_bitmap(ammo_counter::kCentreStripBitmap));
+  FACT_POINT(chain(g, outer), "position", g.element(outer).position, ammo_counter::kOuterStripPosition);
+  FACT_POINT(chain(g, inner), "position", g.element(inner).position, ammo_counter::kInnerStripPosition);
+  FACT_POINT(chain(g, centre), "position", g.element(centre).position, ammo_counter::kCentreStripPosition);
+  FACT_DEC(chain(g, outer), "y host variable", g.element(outer).axes[1].variable, ammo_counter::kOuterVariable);
+  FACT_DEC(chain(g, inner), "y host variable", g.element(inner).axes[1].variable, ammo_counter::kInnerVariable);
+  FACT_DEC(chain(g, centre), "y host variable", g.element(centre).axes[1].variable, ammo_counter::kOuterVariable);
+  for (const std::string& strip : {outer, inner, centre}) {
+    FACT_DOUBLE(chain(g, strip), "y minimum", g.element(strip).axes[1].minimum, ammo_counter::kStripMinimum);
+    FACT_DOUBLE(chain(g, strip), "y maximum", g.element(strip).axes[1].maximum, ammo_counter::kStripMaximum);
   }
 }
 
@@ -430,17 +430,17 @@ TEST(PublishedFacts, Pressures) {
   FACT_ROWS(nonlinearity(gauge(names[2]), "needle"), gauge(names[2]).element("needle").rows, pressures::kOilRows);
   for (std::size_t m = 0; m < std::size(pressures::kMembers); ++m) {
     const Gauge& g = gauge(names[m]);
-    const pressures::Member& member = pressures::kMembers[m];
-    FACT_DEC(chain(g, "dial"), "gauge table position", g.position, member.position);
-    FACT_HEX(mouse(g, 0), "help id", g.help_id(), member.pair.help_id);
-    FACT_HEX(chain(g, "dial"), "bitmap", g.element("dial").bitmap, member.dial_bitmap);
-    FACT_HEX(chain(g, "needle"), "bitmap", g.element("needle").bitmap, member.needle_bitmap);
-    FACT_DEC(chain(g, "needle"), "host variable", g.element("needle").axes[0].variable, member.variable);
+    FACT_DEC(chain(g, "dial"), "gauge table position", g.position, pressures::kMembers[m].position);
+    FACT_HEX(mouse(g, 0), "help id", g.help_id(), pressures::kMembers[m].pair.help_id);
+    FACT_HEX(chain(g, "dial"), "bitmap", g.element("dial").bitmap, pressures::kMembers[m].dial_bitmap);
+    FACT_HEX(chain(g, "needle"), "bitmap", g.element("needle").bitmap, pressures::kMembers[m].needle_bitmap);
+    FACT_DEC(chain(g, "needle"), "host variable", g.element("needle").axes[0].variable,
+             pressures::kMembers[m].variable);
     FACT_POINT(chain(g, "needle"), "position", g.element("needle").position, pressures::kPivot);
     FACT_POINT(chain(g, "needle"), "pivot offset", g.element("needle").pivot, pressures::kNeedlePivot);
     FACT_DEC(chain(g, "needle"), "max degrees per tick", g.element("needle").max_degrees_per_tick,
              pressures::kMaxDegreesPerTick);
-    FACT_ROWS(nonlinearity(g, "needle"), g.element("needle").rows, member.pair.rows);
+    FACT_ROWS(nonlinearity(g, "needle"), g.element("needle").rows, pressures::kMembers[m].pair.rows);
   }
 }
 
@@ -448,13 +448,13 @@ TEST(PublishedFacts, ManifoldPressures) {
   const char* names[] = {"Manifold Pressure 0", "Manifold Pressure 1"};
   for (std::size_t m = 0; m < std::size(manifold_pressure::kMembers); ++m) {
     const Gauge& g = gauge(names[m]);
-    const manifold_pressure::Member& member = manifold_pressure::kMembers[m];
-    FACT_DEC(chain(g, "dial"), "gauge table position", g.position, member.position);
-    FACT_HEX(mouse(g, 0), "help id", g.help_id(), member.help_id);
+    FACT_DEC(chain(g, "dial"), "gauge table position", g.position, manifold_pressure::kMembers[m].position);
+    FACT_HEX(mouse(g, 0), "help id", g.help_id(), manifold_pressure::kMembers[m].help_id);
     FACT_HEX(mouse(g, 0), "help id", g.help_id(), manifold_pressure::kHelpId);
-    FACT_HEX(chain(g, "dial"), "bitmap", g.element("dial").bitmap, member.dial_bitmap);
-    FACT_HEX(chain(g, "needle"), "bitmap", g.element("needle").bitmap, member.needle_bitmap);
-    FACT_DEC(chain(g, "needle"), "host variable", g.element("needle").axes[0].variable, member.variable);
+    FACT_HEX(chain(g, "dial"), "bitmap", g.element("dial").bitmap, manifold_pressure::kMembers[m].dial_bitmap);
+    FACT_HEX(chain(g, "needle"), "bitmap", g.element("needle").bitmap, manifold_pressure::kMembers[m].needle_bitmap);
+    FACT_DEC(chain(g, "needle"), "host variable", g.element("needle").axes[0].variable,
+             manifold_pressure::kMembers[m].variable);
     FACT_POINT(chain(g, "needle"), "position", g.element("needle").position, manifold_pressure::kPivot);
     FACT_POINT(chain(g, "needle"), "pivot offset", g.element("needle").pivot, manifold_pressure::kNeedlePivot);
     FACT_DEC(chain(g, "needle"), "max degrees per tick", g.element("needle").max_degrees_per_tick,
@@ -500,14 +500,14 @@ TEST(PublishedFacts, ConsoleIcons) {
   const char* names[] = {"Icon Left Console", "Icon Right Console", "Icon Engine Console"};
   for (std::size_t i = 0; i < std::size(console_icons::kIcons); ++i) {
     const Gauge& g = gauge(names[i]);
-    const console_icons::Icon& icon = console_icons::kIcons[i];
-    FACT_DEC(chain(g, "button"), "gauge table position", g.position, icon.position);
-    FACT_HEX(chain(g, "button"), "bitmap", g.element("button").bitmap, icon.bitmap);
+    FACT_DEC(chain(g, "button"), "gauge table position", g.position, console_icons::kIcons[i].position);
+    FACT_HEX(chain(g, "button"), "bitmap", g.element("button").bitmap, console_icons::kIcons[i].bitmap);
     FACT_DEC(bitmaps(g), "button width", bitmap(g, g.element("button").bitmap).width, console_icons::kPictureSize);
     FACT_DEC(bitmaps(g), "button height", bitmap(g, g.element("button").bitmap).height, console_icons::kPictureSize);
     FACT_BOX(mouse(g, 1), g.mouse[1], console_icons::kClickArea);
     const Action& click = g.actions.front();
-    FACT_DEC(handlers(g, click.handler), "panel window toggled", click.toggles.front(), icon.window);
+    FACT_DEC(handlers(g, click.handler), "panel window toggled", click.toggles.front(),
+             console_icons::kIcons[i].window);
   }
 }
 
@@ -515,13 +515,14 @@ TEST(PublishedFacts, IgnitionPanels) {
   const char* names[] = {"Engine0 Ignition", "Engine1 Ignition"};
   for (std::size_t e = 0; e < std::size(ignition::kEngines); ++e) {
     const Gauge& g = gauge(names[e]);
-    const ignition::Engine& engine = ignition::kEngines[e];
-    FACT_DEC(chain(g, "strip"), "gauge table position", g.position, engine.position);
-    FACT_HEX(chain(g, "strip"), "bitmap", g.element("strip").bitmap, engine.strip_bitmap);
-    FACT_HEX(chain(g, "switches"), "bitmap", g.element("switches").bitmap, engine.switches_bitmap);
+    FACT_DEC(chain(g, "strip"), "gauge table position", g.position, ignition::kEngines[e].position);
+    FACT_HEX(chain(g, "strip"), "bitmap", g.element("strip").bitmap, ignition::kEngines[e].strip_bitmap);
+    FACT_HEX(chain(g, "switches"), "bitmap", g.element("switches").bitmap, ignition::kEngines[e].switches_bitmap);
     FACT_DEC(chain(g, "switches"), "pictures", g.element("switches").pictures, ignition::kPictures);
-    FACT_DEC(fmt::format("{}, host variables read", g.name), "first switch", g.looked_up[0], engine.first_variable);
-    FACT_DEC(fmt::format("{}, host variables read", g.name), "second switch", g.looked_up[1], engine.second_variable);
+    FACT_DEC(fmt::format("{}, host variables read", g.name), "first switch", g.looked_up[0],
+             ignition::kEngines[e].first_variable);
+    FACT_DEC(fmt::format("{}, host variables read", g.name), "second switch", g.looked_up[1],
+             ignition::kEngines[e].second_variable);
     FACT_BOX(mouse(g, 1), g.mouse[1], ignition::kFirstArea);
     FACT_BOX(mouse(g, 2), g.mouse[2], ignition::kSecondArea);
     FACT_BOX(mouse(g, 3), g.mouse[3], ignition::kStarterArea);
@@ -533,11 +534,11 @@ TEST(PublishedFacts, IgnitionPanels) {
       for (const ignition::Transition& t : transitions) {
         const Action& a = action_at(g, handler, {(t.before & 1) ? 1.0 : 0.0, (t.before & 2) ? 1.0 : 0.0});
         FACT_HEX(handlers(g, handler), fmt::format("key event from state {}", t.before), event_of(a),
-                 engine.events[t.sends]);
+                 ignition::kEngines[e].events[t.sends]);
       }
     }
     FACT_HEX(handlers(g, prefix + "_starter_mouse"), "key event", event_of(g.action(prefix + "_starter_mouse")),
-             engine.events.starter);
+             ignition::kEngines[e].events.starter);
   }
 }
 
@@ -555,21 +556,22 @@ TEST(PublishedFacts, Autopilot) {
   const char* handler_names[] = {"autopilot_upper_right_mouse", "autopilot_upper_left_mouse",
                                  "autopilot_lower_left_mouse", "autopilot_lower_right_mouse"};
   for (std::size_t s = 0; s < std::size(autopilot::kSwitches); ++s) {
-    const autopilot::Switch& sw = autopilot::kSwitches[s];
-    const Element& e = g.element(sw.name);
-    FACT_HEX(chain(g, sw.name), "bitmap", e.bitmap, sw.bitmap);
-    FACT_POINT(chain(g, sw.name), "position", e.position, sw.position);
-    FACT_DEC(chain(g, sw.name), "host variable", e.axes[0].variable, sw.variable);
-    FACT_DEC(chain(g, sw.name), "pictures", e.pictures, autopilot::kPictures);
+    const Element& e = g.element(autopilot::kSwitches[s].name);
+    FACT_HEX(chain(g, autopilot::kSwitches[s].name), "bitmap", e.bitmap, autopilot::kSwitches[s].bitmap);
+    FACT_POINT(chain(g, autopilot::kSwitches[s].name), "position", e.position, autopilot::kSwitches[s].position);
+    FACT_DEC(chain(g, autopilot::kSwitches[s].name), "host variable", e.axes[0].variable,
+             autopilot::kSwitches[s].variable);
+    FACT_DEC(chain(g, autopilot::kSwitches[s].name), "pictures", e.pictures, autopilot::kPictures);
     FACT_DEC(bitmaps(g), "switch width", bitmap(g, e.bitmap).width, autopilot::kSwitchSize);
     FACT_DEC(bitmaps(g), "switch height", bitmap(g, e.bitmap).height, autopilot::kSwitchSize);
     // The click area is the switch's square.
     const MouseRow& row = g.mouse[s + 1];
-    FACT_DEC(mouse(g, s + 1), "box x", row.x, sw.position.x);
-    FACT_DEC(mouse(g, s + 1), "box y", row.y, sw.position.y);
+    FACT_DEC(mouse(g, s + 1), "box x", row.x, autopilot::kSwitches[s].position.x);
+    FACT_DEC(mouse(g, s + 1), "box y", row.y, autopilot::kSwitches[s].position.y);
     FACT_DEC(mouse(g, s + 1), "box width", row.width, autopilot::kSwitchSize);
     FACT_DEC(mouse(g, s + 1), "box height", row.height, autopilot::kSwitchSize);
-    FACT_HEX(handlers(g, handler_names[s]), "key event", event_of(g.action(handler_names[s])), sw.event);
+    FACT_HEX(handlers(g, handler_names[s]), "key event", event_of(g.action(handler_names[s])),
+             autopilot::kSwitches[s].event);
   }
 }
 
@@ -577,11 +579,10 @@ TEST(PublishedFacts, FuelWarnings) {
   const char* names[] = {"Fuel Warning - Left", "Fuel Warning - Right"};
   for (std::size_t l = 0; l < std::size(fuel_warnings::kLamps); ++l) {
     const Gauge& g = gauge(names[l]);
-    const fuel_warnings::Lamp& lamp = fuel_warnings::kLamps[l];
-    FACT_DEC(chain(g, "lamp"), "gauge table position", g.position, lamp.position);
+    FACT_DEC(chain(g, "lamp"), "gauge table position", g.position, fuel_warnings::kLamps[l].position);
     FACT_HEX(mouse(g, 0), "help id", g.help_id(), fuel_warnings::kHelpId);
-    FACT_HEX(chain(g, "lamp"), "bitmap", g.element("lamp").bitmap, lamp.background_bitmap);
-    FACT_HEX(chain(g, "light"), "bitmap", g.element("light").bitmap, lamp.lamp_bitmap);
+    FACT_HEX(chain(g, "lamp"), "bitmap", g.element("lamp").bitmap, fuel_warnings::kLamps[l].background_bitmap);
+    FACT_HEX(chain(g, "light"), "bitmap", g.element("light").bitmap, fuel_warnings::kLamps[l].lamp_bitmap);
     FACT_DEC(chain(g, "light"), "host variable", g.element("light").axes[0].variable, fuel_warnings::kWarningVariable);
     FACT_DEC(chain(g, "light"), "pictures", g.element("light").pictures, fuel_warnings::kPictures);
   }
@@ -591,22 +592,23 @@ TEST(PublishedFacts, BombingControls) {
   const Gauge& g = gauge("Bombing Controls");
   FACT_DEC(chain(g, "panel"), "gauge table position", g.position, bombing::kPosition);
   FACT_HEX(chain(g, "panel"), "bitmap", g.element("panel").bitmap, bombing::kPanelBitmap);
-  struct Icon {
-    const char* name;
-    std::uint32_t bitmap;
-    PIXPOINT position;
-    std::int32_t size;
-  };
-  const Icon icons[] = {{"switch", bombing::kSwitchBitmap, bombing::kSwitchPosition, bombing::kSwitchSize},
-                        {"red lamp", bombing::kRedLampBitmap, bombing::kRedLampPosition, bombing::kLampSize},
-                        {"green lamp", bombing::kGreenLampBitmap, bombing::kGreenLampPosition, bombing::kLampSize}};
-  for (const Icon& icon : icons) {
-    const Element& e = g.element(icon.name);
-    FACT_HEX(chain(g, icon.name), "bitmap", e.bitmap, icon.bitmap);
-    FACT_POINT(chain(g, icon.name), "position", e.position, icon.position);
-    FACT_DEC(chain(g, icon.name), "pictures", e.pictures, bombing::kPictures);
-    FACT_DEC(bitmaps(g), fmt::format("{} width", icon.name), bitmap(g, e.bitmap).width, icon.size);
-    FACT_DEC(bitmaps(g), fmt::format("{} height", icon.name), bitmap(g, e.bitmap).height, icon.size);
+  const Element& lever = g.element("switch");
+  const Element& red = g.element("red lamp");
+  const Element& green = g.element("green lamp");
+  FACT_HEX(chain(g, "switch"), "bitmap", lever.bitmap, bombing::kSwitchBitmap);
+  FACT_HEX(chain(g, "red lamp"), "bitmap", red.bitmap, bombing::kRedLampBitmap);
+  FACT_HEX(chain(g, "green lamp"), "bitmap", green.bitmap, bombing::kGreenLampBitmap);
+  FACT_POINT(chain(g, "switch"), "position", lever.position, bombing::kSwitchPosition);
+  FACT_POINT(chain(g, "red lamp"), "position", red.position, bombing::kRedLampPosition);
+  FACT_POINT(chain(g, "green lamp"), "position", green.position, bombing::kGreenLampPosition);
+  FACT_DEC(chain(g, "switch"), "pictures", lever.pictures, bombing::kPictures);
+  FACT_DEC(chain(g, "red lamp"), "pictures", red.pictures, bombing::kPictures);
+  FACT_DEC(chain(g, "green lamp"), "pictures", green.pictures, bombing::kPictures);
+  FACT_DEC(bitmaps(g), "switch width", bitmap(g, lever.bitmap).width, bombing::kSwitchSize);
+  FACT_DEC(bitmaps(g), "switch height", bitmap(g, lever.bitmap).height, bombing::kSwitchSize);
+  for (const Element* lamp : {&red, &green}) {
+    FACT_DEC(bitmaps(g), lamp->name + " width", bitmap(g, lamp->bitmap).width, bombing::kLampSize);
+    FACT_DEC(bitmaps(g), lamp->name + " height", bitmap(g, lamp->bitmap).height, bombing::kLampSize);
   }
   FACT_DEC(chain(g, "red lamp"), "host variable", g.element("red lamp").axes[0].variable, bombing::kBayVariable);
   FACT_DEC(chain(g, "green lamp"), "host variable", g.element("green lamp").axes[0].variable, bombing::kBayVariable);
@@ -643,24 +645,23 @@ TEST(PublishedFacts, EngineControls) {
   // The levers in child-list order; each has its nested group: a parent, its
   // child, the end of the group.
   for (std::size_t l = 0; l < std::size(quadrant::kLevers); ++l) {
-    const quadrant::Lever& lever = quadrant::kLevers[l];
     const std::string knob = fmt::format("knob {}", l + 1);
     const Element& e = g.element(knob);
     const std::size_t group = 1 + 3 * l;
-    FACT_HEX(chain(g, knob), "bitmap", e.bitmap, lever.knob_bitmap);
-    FACT_POINT(chain(g, knob), "position", e.position, lever.knob);
-    FACT_DOUBLE(chain(g, knob), "y scale", e.axes[1].scale, lever.scale);
-    FACT_DEC(chain(g, knob), "y host variable", e.axes[1].variable, lever.variable);
-    FACT_DEC(mouse(g, group), "box x", g.mouse[group].x, lever.column_x);
-    FACT_DEC(mouse(g, group), "box width", g.mouse[group].width, lever.column_width);
+    FACT_HEX(chain(g, knob), "bitmap", e.bitmap, quadrant::kLevers[l].knob_bitmap);
+    FACT_POINT(chain(g, knob), "position", e.position, quadrant::kLevers[l].knob);
+    FACT_DOUBLE(chain(g, knob), "y scale", e.axes[1].scale, quadrant::kLevers[l].scale);
+    FACT_DEC(chain(g, knob), "y host variable", e.axes[1].variable, quadrant::kLevers[l].variable);
+    FACT_DEC(mouse(g, group), "box x", g.mouse[group].x, quadrant::kLevers[l].column_x);
+    FACT_DEC(mouse(g, group), "box width", g.mouse[group].width, quadrant::kLevers[l].column_width);
     FACT_DEC(mouse(g, group), "box height", g.mouse[group].height, quadrant::kColumnHeight);
-    FACT_HEX(mouse(g, group), "help id", g.mouse[group].help_id, lever.help_id);
-    FACT_DEC(mouse(g, group), "lever pair", pair_of(g.mouse[group].help_id), lever.pair);
+    FACT_HEX(mouse(g, group), "help id", g.mouse[group].help_id, quadrant::kLevers[l].help_id);
+    FACT_DEC(mouse(g, group), "lever pair", pair_of(g.mouse[group].help_id), quadrant::kLevers[l].pair);
     // What a click or drag at each height sends.
     for (const Action& a : g.actions) {
       if (a.row != group + 1) continue;
       const std::string where = fmt::format("{}, lever at mouse row {}, height {}", g.name, a.row, *a.y);
-      FACT_HEX(where, "key event", a.sends.front().id, lever.event);
+      FACT_HEX(where, "key event", a.sends.front().id, quadrant::kLevers[l].event);
       FACT_DEC(where, "lever value", a.sends.front().value,
                quadrant::lever_value(quadrant::kColumnHeight, *a.y).value_or(-1));
     }
