@@ -137,13 +137,14 @@ TEST(Layout, AtItsEdgesAWindowFitsAndAReferenceIsAccepted) {
     SCOPED_TRACE(c.text.substr(0, 80));
     try {
       const Layout layout = parse_layout(c.text, "p.cfg");
-      EXPECT_EQ(c.refusal, nullptr) << "accepted";
+      if (c.refusal) ADD_FAILURE() << "accepted, expected: " << c.refusal;
       if (c.text.find(longest) != std::string::npos) {
         EXPECT_EQ(layout.windows[0].gauges.at(0).reference(), longest);
       }
     } catch (const LayoutError& error) {
-      EXPECT_NE(c.refusal, nullptr) << error.what();
-      if (c.refusal) {
+      if (!c.refusal) {
+        ADD_FAILURE() << "refused: " << error.what();
+      } else {
         EXPECT_NE(std::string(error.what()).find(c.refusal), std::string::npos) << error.what();
       }
     }
