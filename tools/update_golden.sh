@@ -11,7 +11,7 @@ cmake --build --preset debug --target panelhost Velmar_Tavrin quadrant published
 log=$(mktemp)
 if ! build/debug/bin/published_numbers --gtest_brief=1 >"$log" 2>&1; then
   echo "Refusing to rewrite tests/golden: these published numbers differ from tests/published/published_numbers.cpp:"
-  grep -v -e '^\[' -e ': Failure$' -e '^$' "$log" | sed 's/^/  /'
+  grep -v -e '^\[' -e ': Failure$' -e '^Failed$' -e '^Running main' -e '^$' "$log" | sed 's/^/  /'
   echo "Fix the facts, or, if the gauge's published number really changed, the table by hand; then run this again."
   rm -f "$log"
   exit 1
