@@ -4,12 +4,12 @@
 // axis's field would be wrong everywhere at once (a moving image's y range
 // reported from its x range, say). Every field below holds a value of its
 // own, so no axis can read another's and still pass.
+#include "element_kinds.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "element_kinds.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ TEST(ElementKinds, AMovingImagesYRangeIsReadFromItsYFields) {
   image.host_value_x = 5.0;
   image.host_value_y = 6.0;
   //                        axis  variable callback       scale min  max  host value
-  expect_axes(axes_read(image), {{"x", 11, fn(moving_x), 0.0, 1.0, 2.0, 5.0},
-                                 {"y", 12, fn(moving_y), 0.0, 3.0, 4.0, 6.0}});
+  expect_axes(axes_read(image),
+              {{"x", 11, fn(moving_x), 0.0, 1.0, 2.0, 5.0}, {"y", 12, fn(moving_y), 0.0, 3.0, 4.0, 6.0}});
 }
 
 TEST(ElementKinds, SpriteAndSliderAxesReadTheirOwnVariablesScalesAndCallbacks) {
@@ -101,8 +101,8 @@ TEST(ElementKinds, SpriteAndSliderAxesReadTheirOwnVariablesScalesAndCallbacks) {
   slider.value_callback_y = slider_y;
   slider.host_value_x = 10.0;
   slider.host_value_y = 11.0;
-  expect_axes(axes_read(slider), {{"x", 31, fn(slider_x), 4.5, 0.0, 0.0, 10.0},
-                                  {"y", 32, fn(slider_y), 5.5, 0.0, 0.0, 11.0}});
+  expect_axes(axes_read(slider),
+              {{"x", 31, fn(slider_x), 4.5, 0.0, 0.0, 10.0}, {"y", 32, fn(slider_y), 5.5, 0.0, 0.0, 11.0}});
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 // Every limit README's "What panelhost guarantees about bad input" states,
 // tried at its edge, which is accepted, and one past it, which is refused
 // with a message that says so.
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -82,6 +81,16 @@ TEST(GuaranteedLimits, EachIsAcceptedAtItsEdgeAndRefusedOnePast) {
   const Scratch scratch;
   const std::string window = "[Window00]\nsize_mm=10,10\n";
   const std::string x48(48, 'x');
+  // One gauge with no callbacks: a million updates take a moment.
+  const auto render = [&](const std::string& n) {
+    panel::RenderOptions options;
+    options.modules_dir = test_support::program_dir();
+    options.gauge = "Velmar_Tavrin!Ejection Seat Handle";
+    options.updates = count(n);
+    options.out = scratch.path("updates.png");
+    std::ostringstream out, warnings;
+    panel::run_render(options, out, warnings);
+  };
   const Limit limits[] = {
       {"a layout file of at most 16 MiB", "16777216", "16777217", "more than the 16 MiB a file may have",
        [&](const std::string& n) {
@@ -121,11 +130,11 @@ TEST(GuaranteedLimits, EachIsAcceptedAtItsEdgeAndRefusedOnePast) {
        [&](const std::string& t) {
          parse_scenario_text(R"({"rate": 30, "events": [{"at": )" + t + R"(, "set": 304, "value": 1}]})");
        }},
-      {"a duration ending at the last of 1,000,000 updates, at 30 a second", "33333.333333333336",
-       "33333.36666666667", "is beyond the 1000000 updates a run may make",
+      {"a duration ending at the last of 1,000,000 updates, at 30 a second", "33333.333333333336", "33333.36666666667",
+       "is beyond the 1000000 updates a run may make",
        [&](const std::string& t) {
-         const scenario::Scenario s = scenario::parse_scenario(R"({"rate": 30, "duration": )" + t + R"(, "events": []})",
-                                                               "s.json");
+         const scenario::Scenario s =
+             scenario::parse_scenario(R"({"rate": 30, "duration": )" + t + R"(, "events": []})", "s.json");
          EXPECT_EQ(s.updates(), 1'000'001u) << "update 0 at the start, update 1,000,000 at the end";
        }},
       {"numbers within a double's range", "1.7976931348623157e308", "1.7976931348623159e308",
@@ -134,28 +143,9 @@ TEST(GuaranteedLimits, EachIsAcceptedAtItsEdgeAndRefusedOnePast) {
          parse_scenario_text(R"({"events": [{"at": 0, "set": 304, "value": )" + v + "}]}");
        }},
       {"messages quote at most 48 bytes", x48, x48 + "x", "found \"" + x48 + "\"... (49 bytes)$",
-       [&](const std::string& text) { parse_layout_text(window + text + "\n"); },
-       "found \"" + x48 + "\"$"},
-      {"render --updates at most 1,000,000", "1000000", "1000001", "--updates must lie from 1 to 1000000",
-       [&](const std::string& n) {
-         panel::RenderOptions options;
-         options.modules_dir = test_support::program_dir();
-         options.gauge = "Velmar_Tavrin!Ejection Seat Handle";
-         options.updates = count(n);
-         options.out = scratch.path("updates.png");
-         std::ostringstream out, warnings;
-         panel::run_render(options, out, warnings);
-       }},
-      {"render --updates at least 1", "1", "0", "--updates must lie from 1 to 1000000",
-       [&](const std::string& n) {
-         panel::RenderOptions options;
-         options.modules_dir = test_support::program_dir();
-         options.gauge = "Velmar_Tavrin!Ejection Seat Handle";
-         options.updates = count(n);
-         options.out = scratch.path("updates.png");
-         std::ostringstream out, warnings;
-         panel::run_render(options, out, warnings);
-       }},
+       [&](const std::string& text) { parse_layout_text(window + text + "\n"); }, "found \"" + x48 + "\"$"},
+      {"render --updates at most 1,000,000", "1000000", "1000001", "--updates must lie from 1 to 1000000", render},
+      {"render --updates at least 1", "1", "0", "--updates must lie from 1 to 1000000", render},
   };
   for (const Limit& limit : limits) {
     SCOPED_TRACE(limit.guarantee);
