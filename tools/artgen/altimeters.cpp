@@ -37,6 +37,11 @@ constexpr auto& kInnerRows = metre::kInnerRows;
 constexpr int kCounterPitch = 19;
 constexpr int kCounterWindowWidth = 17;
 constexpr Rgb kCounterGround{46, 52, 64};
+// Between two numbers, in the strip's two columns the window never shows at a
+// whole value: a dark groove and a lit ridge, the edge of a drum's cell, so a
+// number half rolled by shows as cut off by it and not as another figure.
+constexpr Colour kCounterGroove{0.05, 0.06, 0.07};
+constexpr Colour kCounterRidge{0.42, 0.44, 0.48};
 
 // The notch under the counter window, within columns 49 to 65 and rows 80
 // to 93. The window (17x14 at the counter's position) covers columns 48 to
@@ -99,6 +104,7 @@ constexpr double kTick = 3.0;
 constexpr double kLabelHeight = 6.1;
 
 constexpr Rgb kPointerWhite{246, 246, 240};
+constexpr Colour kWire{0.80, 0.80, 0.77};
 
 // --- Km pictures ---------------------------------------------------------------
 
@@ -227,6 +233,17 @@ Image counter_strip(int w, int h) {
     text(cr, figures, Font::din_bold, size, Point{0.0, 0.0}, ink::white);
     cairo_restore(cr);
   }
+  for (int n = 0; n < 30; ++n) {
+    const double x = n * kCounterPitch + kCounterWindowWidth;
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x, 0.0, 1.0, h);
+    set_colour(cr, kCounterGroove);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x + 1.0, 0.0, 1.0, h);
+    set_colour(cr, kCounterRidge);
+    cairo_fill(cr);
+  }
   return canvas.finish(kCounterGround);
 }
 
@@ -240,10 +257,11 @@ Image counter_window(int w, int h) {
 }
 
 // A dark counterweight about the pivot (16,10) under a hub cap, and a light
-// pointer along +x whose shaft is open over the counter window's radius: at
-// every whole kilometre it crosses the window, and the figure there shows
-// whole between the shaft's stub and the pointer's head. The numerals stand
-// in the same open band, so no frame or blade rides over them either.
+// pointer along +x whose shaft thins to a wire one pixel wide over the
+// counter window's radius: at every whole kilometre it crosses the window,
+// and the figure there reads round the wire, while the stub, the wire and
+// the head read as one pointer. The numerals stand in the same band, so no
+// more than the wire ever rides over them either.
 Image km_needle(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
@@ -265,6 +283,12 @@ Image km_needle(int w, int h) {
   cairo_line_to(cr, p.x, p.y + 1.6);
   cairo_close_path(cr);
   set_colour(cr, ink::white);
+  cairo_fill(cr);
+  // The wire across the band, along the pivot's row, a little dimmer than
+  // the blade so it reads as the shaft's thin part.
+  cairo_new_path(cr);
+  cairo_rectangle(cr, p.x + near - 1.0, p.y - 0.5, far - near + 2.0, 1.0);
+  set_colour(cr, kWire);
   cairo_fill(cr);
   // The head beyond the band: a lance whose point lies on the graduations.
   cairo_new_path(cr);
