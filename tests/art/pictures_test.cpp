@@ -214,14 +214,15 @@ struct SmallLettering {
 };
 constexpr SmallLettering kMaySmall[] = {
     // The metre altimeter's rings are about 8 pixels wide and their labels
-    // stand upright across them, with room for their marks' stubs (at the
-    // sides the figures stand one above the other).
+    // stand across them, with room for their marks' stubs (at the sides
+    // turned to run along the ring).
     {0x3A00, "0", 6.0, "rings"},
+    {0x3A00, "25", 6.0, "rings"},
     {0x3A00, "50", 6.0, "rings"},
+    {0x3A00, "75", 6.0, "rings"},
+    {0x3A00, "250", 6.0, "rings"},
     {0x3A00, "500", 6.0, "rings"},
-    {0x3A00, "2", 6.0, "rings"},
-    {0x3A00, "5", 6.0, "rings"},
-    {0x3A00, "7", 6.0, "rings"},
+    {0x3A00, "750", 6.0, "rings"},
     // The two of kg/cm2 is a superscript: small by nature, beside letters
     // that are 8 pixels tall.
     {0x4300, "2", 5.0, "superscript"},

@@ -321,19 +321,14 @@ Image triangle(int w, int h, int x0) {
 Image outer_pointer(int w, int h) { return triangle(w, h, kOuterTriangle); }
 Image inner_pointer(int w, int h) { return triangle(w, h, kInnerTriangle); }
 
-// Upright figures centred on `centre`: side by side where the ring runs
-// across (the top and the bottom), one above the other where it runs up and
-// down (the sides), so every label reads without turning the head.
-void ring_label(cairo_t* cr, const std::string& figures, Point centre, double size, bool stacked) {
-  if (!stacked) {
+// Figures centred on `centre`: upright where the ring runs across (the top
+// and the bottom); at the sides, where the ring runs up and down, turned to
+// run along it with their tops outwards, as tall as at the top and bottom.
+void ring_label(cairo_t* cr, const std::string& figures, Point centre, double size, double turn) {
+  if (turn == 0.0)
     text(cr, figures, Font::din_bold, size, centre, ink::white);
-    return;
-  }
-  const double pitch = measure(cr, "0", Font::din_bold, size).height + 1.2;
-  const double first = centre.y - pitch * (static_cast<double>(figures.size()) - 1.0) / 2.0;
-  for (std::size_t i = 0; i < figures.size(); ++i)
-    text(cr, figures.substr(i, 1), Font::din_bold, size, Point{centre.x, first + pitch * static_cast<double>(i)},
-         ink::white);
+  else
+    text_turned(cr, figures, Font::din_bold, size, centre, turn, ink::white);
 }
 
 // A ring's marks from its gap's outer edge, every `step` round the whole
@@ -350,14 +345,13 @@ void ring_scale(cairo_t* cr, std::span<const CalRow> rows, int step, double edge
     const int quarter = static_cast<int>(half_turn) / 2;
     if (v % quarter == 0) {
       tick(cr, c, a, edge - 0.5, edge + kStub, 1.8, ink::white);
-      // The label fills the ring beyond its stub; at the sides, where the
-      // figures stand one above the other, they keep to the ring's outer
-      // edge, clear of the neighbouring marks.
-      const bool side = (v / quarter) % 2 == 1;
+      // The label fills the ring beyond its stub; at the sides it is turned
+      // to run along the ring, its top outwards (the left quarter's reads
+      // upwards, the right quarter's downwards).
+      const int q = v / quarter;
+      const double turn = q == 1 ? -90.0 : q == 3 ? 90.0 : 0.0;
       const double inner = edge + kStub + 0.6;
-      const double r = side ? ring_out - measure(cr, "0", Font::din_bold, size).width / 2.0 - 0.8
-                            : (inner + ring_out) / 2.0;
-      ring_label(cr, std::to_string(v), polar(c, r, a), size, side);
+      ring_label(cr, std::to_string(v), polar(c, (inner + ring_out) / 2.0, a), size, turn);
     } else {
       tick(cr, c, a, edge - 0.5, edge + kTick, 1.5, ink::white);
     }
