@@ -269,10 +269,10 @@ Image km_needle(int w, int h) {
   // The window's rows seen from the dial's pivot: the open band.
   const double near = km::kCounterPosition.y - (kKmPivot.y + 0.5);
   const double far = near + kCounterWindowHeight;
-  // The counterweight, compact about the pivot, so it hides the unit beside
-  // the hub at no value.
+  // The counterweight, a dark disc centred on the pivot under the shared hub
+  // cap, compact so it hides the unit beside the hub at no value.
   cairo_new_path(cr);
-  cairo_arc(cr, p.x - 2.5, p.y, 6.0, 0, 2 * kPi);
+  cairo_arc(cr, p.x, p.y, kHubCapRadius + 1.5, 0, 2 * kPi);
   set_colour(cr, Colour{0.24, 0.24, 0.25});
   cairo_fill(cr);
   // The shaft's stub, ending square short of the band.
@@ -295,7 +295,7 @@ Image km_needle(int w, int h) {
   blade_path(cr, p.x + far + 1.0, w - 4.5, w, p.y, 1.0, 2.0);
   set_colour(cr, ink::white);
   cairo_fill(cr);
-  hub_cap(cr, p, 4.5);
+  hub_cap(cr, p);
   return canvas.finish(ink_rgb(ink::face));
 }
 
