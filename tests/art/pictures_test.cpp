@@ -136,9 +136,12 @@ struct Needle {
   int pivot_x;
   int pivot_y;
   // Columns where the shaft is open (none when both are 0): nothing is
-  // drawn there in any row, so what lies beneath shows whole.
+  // drawn there in any row, so what lies beneath shows whole; or, for a
+  // wired shaft, nothing but a light wire one pixel wide along the pivot's
+  // row, so what lies beneath reads round it.
   int open_from = 0;
   int open_to = 0;
+  bool wired = false;
 };
 
 constexpr Needle kNeedles[] = {
@@ -146,7 +149,7 @@ constexpr Needle kNeedles[] = {
     {0x1100, 5, 4},   // fuel
     {0x1900, 12, 4},  // airspeed
     {0x1B00, 4, 4},   // vertical speed
-    {0x3600, 16, 10, 35, 50},   // Km altimeter: open over the counter window's radius, a pixel either side
+    {0x3600, 16, 10, 35, 50, true},  // Km altimeter: a wire over the counter window's radius, a pixel either side
     {0x3C00, 13, 5},  // clock, long hand
     {0x3D00, 7, 4},   // clock, short hand
     {0x5100, 7, 5, 17, 33},  // turn pointer: open where the tube crosses it at rest
@@ -165,7 +168,12 @@ TEST(Pictures, NeedlesCoverTheirPivotAndPointAlongPlusX) {
     // its open columns, where nothing at all is drawn.
     for (int x = n.pivot_x; x < image.width() - 2; ++x) {
       if (x >= n.open_from && x <= n.open_to && n.open_to > 0) {
-        for (int y = 0; y < image.height(); ++y) EXPECT_TRUE(is_black(image.at(x, y))) << x << "," << y;
+        for (int y = 0; y < image.height(); ++y) {
+          if (n.wired && y == n.pivot_y)
+            EXPECT_GT(luma(image.at(x, y)), 150) << x << "," << y;
+          else
+            EXPECT_TRUE(is_black(image.at(x, y))) << x << "," << y;
+        }
       } else {
         EXPECT_FALSE(is_black(image.at(x, n.pivot_y))) << x;
       }
@@ -206,14 +214,15 @@ struct SmallLettering {
 };
 constexpr SmallLettering kMaySmall[] = {
     // The metre altimeter's rings are about 8 pixels wide and their labels
-    // stand upright across them, with room for their marks' stubs (at the
-    // sides the figures stand one above the other).
+    // stand across them, with room for their marks' stubs (at the sides
+    // turned to run along the ring).
     {0x3A00, "0", 6.0, "rings"},
+    {0x3A00, "25", 6.0, "rings"},
     {0x3A00, "50", 6.0, "rings"},
+    {0x3A00, "75", 6.0, "rings"},
+    {0x3A00, "250", 6.0, "rings"},
     {0x3A00, "500", 6.0, "rings"},
-    {0x3A00, "2", 6.0, "rings"},
-    {0x3A00, "5", 6.0, "rings"},
-    {0x3A00, "7", 6.0, "rings"},
+    {0x3A00, "750", 6.0, "rings"},
     // The two of kg/cm2 is a superscript: small by nature, beside letters
     // that are 8 pixels tall.
     {0x4300, "2", 5.0, "superscript"},

@@ -2,7 +2,8 @@
 // clockwise through the left, the top and the right, labelled 50 to 700; the
 // needle is a white pointer with a dark tail. The table runs on past 700 to
 // 900 km/h just short of 0 at the bottom, where a stop pin stands between
-// them: the needle rests against it at either end of its travel.
+// them: the needle rests against it at either end of its travel. The stretch
+// past 700 is a red band: the scale's end.
 #include "canvas.h"
 #include "draw.h"
 #include "families.h"
@@ -29,6 +30,11 @@ Image dial(int w, int h) {
   cairo_t* cr = canvas.cr();
   const Point c = at(kPivot);
   round_dial(cr, c);
+  // Past the last numbered mark the needle runs on to the stop unmarked:
+  // a red band over the ticks' ring from just past 700 to the end of the
+  // travel says the scale ends at 700.
+  const double seven_hundred = needle_angle(kRows, kPivot, units(700));
+  arc_band(cr, c, 51.0, kTickOuter, seven_hundred + 2.0, needle_angle(kRows, kPivot, kMaximum) - 1.0, ink::red);
   for (int kmh = 50; kmh <= 700; kmh += 10) {
     const double a = needle_angle(kRows, kPivot, units(kmh));
     if (kmh % 100 == 0 || kmh == 50)

@@ -37,6 +37,11 @@ constexpr auto& kInnerRows = metre::kInnerRows;
 constexpr int kCounterPitch = 19;
 constexpr int kCounterWindowWidth = 17;
 constexpr Rgb kCounterGround{46, 52, 64};
+// Between two numbers, in the strip's two columns the window never shows at a
+// whole value: a dark groove and a lit ridge, the edge of a drum's cell, so a
+// number half rolled by shows as cut off by it and not as another figure.
+constexpr Colour kCounterGroove{0.05, 0.06, 0.07};
+constexpr Colour kCounterRidge{0.42, 0.44, 0.48};
 
 // The notch under the counter window, within columns 49 to 65 and rows 80
 // to 93. The window (17x14 at the counter's position) covers columns 48 to
@@ -99,6 +104,7 @@ constexpr double kTick = 3.0;
 constexpr double kLabelHeight = 6.1;
 
 constexpr Rgb kPointerWhite{246, 246, 240};
+constexpr Colour kWire{0.80, 0.80, 0.77};
 
 // --- Km pictures ---------------------------------------------------------------
 
@@ -227,6 +233,17 @@ Image counter_strip(int w, int h) {
     text(cr, figures, Font::din_bold, size, Point{0.0, 0.0}, ink::white);
     cairo_restore(cr);
   }
+  for (int n = 0; n < 30; ++n) {
+    const double x = n * kCounterPitch + kCounterWindowWidth;
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x, 0.0, 1.0, h);
+    set_colour(cr, kCounterGroove);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x + 1.0, 0.0, 1.0, h);
+    set_colour(cr, kCounterRidge);
+    cairo_fill(cr);
+  }
   return canvas.finish(kCounterGround);
 }
 
@@ -240,10 +257,11 @@ Image counter_window(int w, int h) {
 }
 
 // A dark counterweight about the pivot (16,10) under a hub cap, and a light
-// pointer along +x whose shaft is open over the counter window's radius: at
-// every whole kilometre it crosses the window, and the figure there shows
-// whole between the shaft's stub and the pointer's head. The numerals stand
-// in the same open band, so no frame or blade rides over them either.
+// pointer along +x whose shaft thins to a wire one pixel wide over the
+// counter window's radius: at every whole kilometre it crosses the window,
+// and the figure there reads round the wire, while the stub, the wire and
+// the head read as one pointer. The numerals stand in the same band, so no
+// more than the wire ever rides over them either.
 Image km_needle(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
@@ -251,10 +269,10 @@ Image km_needle(int w, int h) {
   // The window's rows seen from the dial's pivot: the open band.
   const double near = km::kCounterPosition.y - (kKmPivot.y + 0.5);
   const double far = near + kCounterWindowHeight;
-  // The counterweight, compact about the pivot, so it hides the unit beside
-  // the hub at no value.
+  // The counterweight, a dark disc centred on the pivot under the shared hub
+  // cap, compact so it hides the unit beside the hub at no value.
   cairo_new_path(cr);
-  cairo_arc(cr, p.x - 2.5, p.y, 6.0, 0, 2 * kPi);
+  cairo_arc(cr, p.x, p.y, kHubCapRadius + 1.5, 0, 2 * kPi);
   set_colour(cr, Colour{0.24, 0.24, 0.25});
   cairo_fill(cr);
   // The shaft's stub, ending square short of the band.
@@ -266,12 +284,18 @@ Image km_needle(int w, int h) {
   cairo_close_path(cr);
   set_colour(cr, ink::white);
   cairo_fill(cr);
+  // The wire across the band, along the pivot's row, a little dimmer than
+  // the blade so it reads as the shaft's thin part.
+  cairo_new_path(cr);
+  cairo_rectangle(cr, p.x + near - 1.0, p.y - 0.5, far - near + 2.0, 1.0);
+  set_colour(cr, kWire);
+  cairo_fill(cr);
   // The head beyond the band: a lance whose point lies on the graduations.
   cairo_new_path(cr);
   blade_path(cr, p.x + far + 1.0, w - 4.5, w, p.y, 1.0, 2.0);
   set_colour(cr, ink::white);
   cairo_fill(cr);
-  hub_cap(cr, p, 4.5);
+  hub_cap(cr, p);
   return canvas.finish(ink_rgb(ink::face));
 }
 
@@ -297,19 +321,14 @@ Image triangle(int w, int h, int x0) {
 Image outer_pointer(int w, int h) { return triangle(w, h, kOuterTriangle); }
 Image inner_pointer(int w, int h) { return triangle(w, h, kInnerTriangle); }
 
-// Upright figures centred on `centre`: side by side where the ring runs
-// across (the top and the bottom), one above the other where it runs up and
-// down (the sides), so every label reads without turning the head.
-void ring_label(cairo_t* cr, const std::string& figures, Point centre, double size, bool stacked) {
-  if (!stacked) {
+// Figures centred on `centre`: upright where the ring runs across (the top
+// and the bottom); at the sides, where the ring runs up and down, turned to
+// run along it with their tops outwards, as tall as at the top and bottom.
+void ring_label(cairo_t* cr, const std::string& figures, Point centre, double size, double turn) {
+  if (turn == 0.0)
     text(cr, figures, Font::din_bold, size, centre, ink::white);
-    return;
-  }
-  const double pitch = measure(cr, "0", Font::din_bold, size).height + 1.2;
-  const double first = centre.y - pitch * (static_cast<double>(figures.size()) - 1.0) / 2.0;
-  for (std::size_t i = 0; i < figures.size(); ++i)
-    text(cr, figures.substr(i, 1), Font::din_bold, size, Point{centre.x, first + pitch * static_cast<double>(i)},
-         ink::white);
+  else
+    text_turned(cr, figures, Font::din_bold, size, centre, turn, ink::white);
 }
 
 // A ring's marks from its gap's outer edge, every `step` round the whole
@@ -326,14 +345,13 @@ void ring_scale(cairo_t* cr, std::span<const CalRow> rows, int step, double edge
     const int quarter = static_cast<int>(half_turn) / 2;
     if (v % quarter == 0) {
       tick(cr, c, a, edge - 0.5, edge + kStub, 1.8, ink::white);
-      // The label fills the ring beyond its stub; at the sides, where the
-      // figures stand one above the other, they keep to the ring's outer
-      // edge, clear of the neighbouring marks.
-      const bool side = (v / quarter) % 2 == 1;
+      // The label fills the ring beyond its stub; at the sides it is turned
+      // to run along the ring, its top outwards (the left quarter's reads
+      // upwards, the right quarter's downwards).
+      const int q = v / quarter;
+      const double turn = q == 1 ? -90.0 : q == 3 ? 90.0 : 0.0;
       const double inner = edge + kStub + 0.6;
-      const double r = side ? ring_out - measure(cr, "0", Font::din_bold, size).width / 2.0 - 0.8
-                            : (inner + ring_out) / 2.0;
-      ring_label(cr, std::to_string(v), polar(c, r, a), size, side);
+      ring_label(cr, std::to_string(v), polar(c, (inner + ring_out) / 2.0, a), size, turn);
     } else {
       tick(cr, c, a, edge - 0.5, edge + kTick, 1.5, ink::white);
     }

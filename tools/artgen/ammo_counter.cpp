@@ -28,6 +28,9 @@ namespace {
 
 constexpr Rgb kGround{8, 8, 8};
 
+// The widest a column's lettering stands: its pitch less a gap of five pixels.
+constexpr double kLabelWidth = 20.5;
+
 struct Span {
   int x0;  // first column, inclusive
   int x1;  // last column, inclusive
@@ -77,11 +80,11 @@ struct ColumnMeaning {
   double full;
 };
 const ColumnMeaning kMeanings[] = {
-    {"OUT", &kOuter,  facts::kOuterStripPosition,  facts::kOuterMaximum},
-    {"IN",  &kInner,  facts::kInnerStripPosition,  facts::kInnerMaximum},
-    {"OUT", &kCentre, facts::kCentreStripPosition, facts::kCentreMaximum},
-    {"IN",  &kInner,  facts::kInnerStripPosition,  facts::kInnerMaximum},
-    {"OUT", &kOuter,  facts::kOuterStripPosition,  facts::kOuterMaximum},
+    {"OUTER", &kOuter,  facts::kOuterStripPosition,  facts::kOuterMaximum},
+    {"INNER", &kInner,  facts::kInnerStripPosition,  facts::kInnerMaximum},
+    {"OUTER", &kCentre, facts::kCentreStripPosition, facts::kCentreMaximum},
+    {"INNER", &kInner,  facts::kInnerStripPosition,  facts::kInnerMaximum},
+    {"OUTER", &kOuter,  facts::kOuterStripPosition,  facts::kOuterMaximum},
 };
 
 // --- Pictures --------------------------------------------------------------------
@@ -120,9 +123,11 @@ Image outer_strip(int w, int h) { return strip(w, h, kOuter); }
 Image inner_strip(int w, int h) { return strip(w, h, kInner); }
 Image centre_strip(int w, int h) { return strip(w, h, kCentre); }
 
-// The panel: a frame for each column with its guns lettered above it and a
-// small lamp glass under the lettering; the windows are cut out to the pixel,
-// then the full marks are laid on the frames beside them.
+// The panel: a frame for each column with its guns lettered above it (the
+// words narrowed to the column's pitch) and the shared lamp glass under the
+// lettering; the windows are cut out to the pixel, then the full marks are
+// laid on the frames beside them. The windows reach to within six pixels of
+// every edge, so the plate has no room for corner screws.
 Image overlay(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
@@ -137,8 +142,13 @@ Image overlay(int w, int h) {
     set_colour(cr, mix(ink::metal_light, ink::metal_dark, 0.5));
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
-    plate_label(cr, kMeanings[i].guns, Point{cx, 6.5});
-    lamp(cr, Point{cx, 15.0}, 3.8, Colour{0.95, 0.45, 0.10}, false);
+    const double narrowed = std::min(1.0, kLabelWidth / measure(cr, kMeanings[i].guns, Font::din_bold, kPlateLabelSize).width);
+    cairo_save(cr);
+    cairo_translate(cr, cx, 5.5);
+    cairo_scale(cr, narrowed, 1.0);
+    plate_label(cr, kMeanings[i].guns, Point{0.0, 0.0});
+    cairo_restore(cr);
+    lamp(cr, Point{cx, 14.5}, 4.6, Colour{0.95, 0.45, 0.10}, false);
   }
   Image image = canvas.finish(ink_rgb(ink::panel));
   const Rgb rim{20, 20, 22};
@@ -149,18 +159,20 @@ Image overlay(int w, int h) {
       image.fill_rect(col.x0, y0, col.x1, y0 + kWindowRows - 1, kTransparent);
     }
   }
-  // The full marks: a white notch on the frame at each side of a column, its
-  // point on the row where the bar tops out with full guns (the window's top
-  // where the bar then fills the column).
-  const Rgb mark = ink_rgb(ink::white);
+  // The full marks: a yellow pointer on the frame at each side of a column,
+  // its point on the row where the bar tops out with full guns (the window's
+  // top where the bar then fills the column), and a yellow line along the
+  // window's rim between them.
+  const Rgb mark = ink_rgb(ink::yellow);
   for (std::size_t i = 0; i < std::size(kWindowColumns); ++i) {
     const Span& col = kWindowColumns[i];
     const ColumnMeaning& m = kMeanings[i];
     const int row = std::max(kFirstWindowRow, bar_top_row(*m.bars, m.strip_at, m.full));
-    for (int d = 0; d <= 1; ++d) {
-      image.fill_rect(col.x0 - 3 + d, row - 1 + d, col.x0 - 2 + d, row + 1 - d, mark);
-      image.fill_rect(col.x1 + 2 - d, row - 1 + d, col.x1 + 3 - d, row + 1 - d, mark);
+    for (int d = 0; d <= 2; ++d) {
+      image.fill_rect(col.x0 - 4 + d, row - 2 + d, col.x0 - 4 + d, row + 2 - d, mark);
+      image.fill_rect(col.x1 + 4 - d, row - 2 + d, col.x1 + 4 - d, row + 2 - d, mark);
     }
+    if (image.at(col.x0, row - 1) == rim) image.fill_rect(col.x0, row - 1, col.x1, row - 1, mark);
   }
   return image;
 }

@@ -52,7 +52,10 @@ Image panel(int w, int h) {
   instrument_plate(cr, w, h);
   plate_label(cr, "AUTO", Point{centre(kLamp).x, 8.5}, 11.0);
   for (const facts::Switch& s : facts::kSwitches) {
-    switch_lettering(cr, square(s), title_of(s), kLegends);
+    // The right column's legends stand on the well's left, clear of the
+    // plate's edge and its screws.
+    const LegendSide side = 2 * s.position.x > w ? LegendSide::left : LegendSide::right;
+    switch_lettering(cr, square(s), title_of(s), kLegends, side);
     switch_well(cr, square(s), false);
   }
   lamp(cr, centre(kLamp), kLamp.size / 2.0 - 0.5, lens::smoke, false);

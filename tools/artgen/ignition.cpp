@@ -30,7 +30,7 @@ constexpr Square kStarter = square(facts::kStarterArea);
 
 Image strip(int w, int h) {
   Canvas canvas(w, h);
-  case_plate(canvas.cr(), 0, 0, w, h, kPlateCorner);
+  instrument_plate(canvas.cr(), w, h);
   return canvas.finish(ink_rgb(ink::panel));
 }
 

@@ -75,13 +75,15 @@ void switch_well(cairo_t* cr, const Square& s, bool up) {
   toggle_switch(cr, w.pivot, 0.8 * s.size / 64.0, up);
 }
 
-void switch_lettering(cairo_t* cr, const Square& s, const char* title, SwitchLegends legends) {
+void switch_lettering(cairo_t* cr, const Square& s, const char* title, SwitchLegends legends, LegendSide side) {
   const WellShape w = well_shape(s);
-  plate_label(cr, title, Point{s.x + s.size / 2.0, s.y + 6.0});
-  // The legends start just right of the well, level with the lever's ends.
+  // The title a clear two pixels below the plate's edge.
+  plate_label(cr, title, Point{s.x + s.size / 2.0, s.y + 7.0});
+  // The legends start just beside the well, level with the lever's ends.
   for (const auto& [legend, dy] : {std::pair{legends.up, -13.0}, std::pair{legends.down, 13.0}}) {
     const double width = measure(cr, legend, Font::din_bold, kPlateLabelSize).width;
-    plate_label(cr, legend, Point{w.x1 + 3.0 + width / 2.0, w.pivot.y + dy});
+    const double x = side == LegendSide::right ? w.x1 + 3.0 + width / 2.0 : w.x0 - 3.0 - width / 2.0;
+    plate_label(cr, legend, Point{x, w.pivot.y + dy});
   }
 }
 

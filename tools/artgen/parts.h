@@ -84,7 +84,9 @@ inline Point centre(const Square& s) { return Point{s.x + s.size / 2.0, s.y + s.
 // A toggle switch in a square area of a panel: a recessed well round the
 // lever's travel, centred in the square's width and a little below its
 // middle, and the switch in it. The panel letters the square round the well:
-// the switch's title above it and the position legends at its right. An
+// the switch's title above it and the position legends at its right (at its
+// left for a switch near a plate's right edge, where the legends would run
+// into the edge and its screw). An
 // icon picture of the switch is the well alone, transparent round it, so it
 // hides the lever that the panel draws beneath and shows the panel's own
 // lettering, plate and screws wherever the square lies.
@@ -94,7 +96,9 @@ struct SwitchLegends {
 };
 
 void switch_well(cairo_t* cr, const Square& s, bool up);
-void switch_lettering(cairo_t* cr, const Square& s, const char* title, SwitchLegends legends);
+enum class LegendSide { right, left };
+void switch_lettering(cairo_t* cr, const Square& s, const char* title, SwitchLegends legends,
+                      LegendSide side = LegendSide::right);
 Image switch_picture(int size, bool up);
 
 }  // namespace artgen

@@ -88,8 +88,9 @@ Image dial(const Printed& s) {
   text(cr, "kg/cm", Font::din_bold, 11.0, Point{c.x - (two.width + 0.6) / 2, c.y + 27.0}, ink::white);
   text(cr, "2", Font::din_bold, 7.0, Point{unit.right + 0.6 + two.width / 2, unit.top + two.height / 2}, ink::white);
   text(cr, s.title, Font::din_bold, 11.0, Point{c.x, c.y + 14.0}, Colour{0.95, 0.80, 0.45});
-  // The collar the needle's hub cap turns on.
-  disc(cr, c, 6.0, Colour{0.16, 0.16, 0.17});
+  // The shared hub cap, on the face: the needle's own small cap, all its
+  // narrow picture holds, turns on it as its boss.
+  hub_cap(cr, c);
   return canvas.finish(ink_rgb(ink::face));
 }
 
