@@ -10,11 +10,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <thread>
 
 #include "controls/fuel_tank_switch.h"
 #include "host_ids.h"
 #include "module_files.h"
+#include "raw_http.h"
 #include "server.h"
 
 namespace panelhost::serve {
@@ -41,6 +43,9 @@ class ServerTest : public ::testing::Test {
     return client_->Post(path.c_str(), body, "application/json");
   }
   static nlohmann::json json(const httplib::Result& result) { return nlohmann::json::parse(result->body); }
+  // The Host a browser on this machine sends for the server.
+  std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
+  bool paused() { return json(client_->Get("/api/state"))["paused"].get<bool>(); }
 
   std::unique_ptr<LivePanel> panel_;
   std::unique_ptr<Server> server_;
@@ -69,7 +74,7 @@ TEST_F(ServerTest, ServesThePageAndNothingElse) {
       {"/%2e%2e/%2e%2e/etc/passwd", 404, "application/json"},
       {"/api/state/../../../etc/passwd", 404, "application/json"},
       {"/api/Velmar_Tavrin.gau", 404, "application/json"},
-      {"/api/mouse", 404, "application/json"},  // POST only
+      {"/api/mouse", 405, "application/json"},  // POST only
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -179,7 +184,12 @@ TEST_F(ServerTest, MalformedRequestsGetAClearAnswerAndChangeNothing) {
       {"/api/mouse", R"({"x": 1.5, "y": 1, "action": "press"})", 422, "whole number"},
       {"/api/mouse", R"({"x": 1, "y": 99999999999, "action": "press"})", 422, "whole number"},
       {"/api/mouse", R"({"x": 1, "y": 1, "action": "kick"})", 422, "\"action\" must be"},
-      {"/api/mouse", R"({"x": 1, "y": 2000000, "action": "press"})", 400, "far outside"},
+      {"/api/mouse", R"({"x": 1, "y": 2000000, "action": "press"})", 422, "far outside"},
+      {"/api/mouse", R"({"x": -2147483648, "y": -2147483648, "action": "press"})", 422, "far outside"},
+      {"/api/mouse", R"({"x": 1, "x": 5, "y": 1, "action": "press"})", 400, "$.x: the key is given twice"},
+      {"/api/variable", R"({"id": 304, "value": 1, "value": 2})", 400, "$.value: the key is given twice"},
+      {"/api/pause", R"({"paused": true, "paused": false})", 400, "given twice"},
+      {"/api/variable", std::string(100, '[') + std::string(100, ']'), 400, "nested deeper"},
       {"/api/variable", R"({"id": 304, "value": "lots"})", 422, "not a number"},
       {"/api/variable", R"({"id": 304})", 400, "no \"value\""},
       {"/api/variable", R"({"id": -3, "value": 1})", 422, "\"id\" must be"},
@@ -293,6 +303,229 @@ TEST_F(ServerTest, StreamSendsTheWholePictureThenChangesAndStopEndsOpenStreams) 
   running_.join();
   page.join();
   EXPECT_LT(std::chrono::steady_clock::now() - stop_started, std::chrono::seconds(5));
+}
+
+// Only the server's own page drives the panel: a request naming another
+// host (a DNS-rebinding page) is refused whatever it asks, and so is a
+// request from another page's origin; a POST must say it carries JSON,
+// which no foreign page can send without a preflight the server never
+// grants.
+TEST_F(ServerTest, RequestsFromOtherHostsAndOriginsAreRefused) {
+  start();
+  const std::string own = host();
+  const std::string port = std::to_string(port_);
+  using Headers = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    const char* what;
+    std::string host;  // empty: no Host header
+    Headers headers;   // after Host
+    int status;
+    const char* says;  // part of the error; nullptr for a 200
+  };
+  const Headers json_type = {{"Content-Type", "application/json"}};
+  const auto with = [&](Headers extra) {
+    Headers headers = json_type;
+    headers.insert(headers.end(), extra.begin(), extra.end());
+    return headers;
+  };
+  const Case cases[] = {
+      {"the server's own address", own, json_type, 200, nullptr},
+      {"localhost", "localhost:" + port, json_type, 200, nullptr},
+      {"localhost in capitals", "LOCALHOST:" + port, json_type, 200, nullptr},
+      {"the IPv6 loopback", "[::1]:" + port, json_type, 200, nullptr},
+      {"the page's own origin", own, with({{"Origin", "http://" + own}}), 200, nullptr},
+      {"JSON with its charset", own, {{"Content-Type", "Application/JSON; charset=utf-8"}}, 200, nullptr},
+      {"a rebinding name", "rebind.attacker.example:" + port, json_type, 403, "Host"},
+      {"a name ending like ours", "evil127.0.0.1:" + port, json_type, 403, "Host"},
+      {"another port", "127.0.0.1:" + std::to_string(port_ + 1), json_type, 403, "Host"},
+      {"no port", "127.0.0.1", json_type, 403, "Host"},
+      {"an empty Host", " ", json_type, 403, "Host"},
+      {"no Host at all", "", json_type, 400, "Host"},
+      {"two Hosts", own, with({{"Host", "rebind.attacker.example:" + port}}), 400, "Host"},
+      {"a foreign origin", own, with({{"Origin", "http://attacker.example"}}), 403, "Origin"},
+      {"our address on another port", own, with({{"Origin", "http://127.0.0.1:" + std::to_string(port_ + 1)}}), 403,
+       "Origin"},
+      {"https for http", own, with({{"Origin", "https://" + own}}), 403, "Origin"},
+      {"an opaque origin", own, with({{"Origin", "null"}}), 403, "Origin"},
+      {"a plain-text POST", own, {{"Content-Type", "text/plain"}}, 415, "application/json"},
+      {"a form POST", own, {{"Content-Type", "application/x-www-form-urlencoded"}}, 415, "application/json"},
+      {"JSON look-alike", own, {{"Content-Type", "application/jsonp"}}, 415, "application/json"},
+      {"no Content-Type", own, {}, 415, "application/json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A state-changing request, undone after each that went through.
+    const auto answer =
+        raw_http::exchange(port_, raw_http::request("POST", "/api/pause", c.host, c.headers, R"({"paused": true})"));
+    EXPECT_EQ(answer.status, c.status) << answer.body;
+    EXPECT_EQ(answer.header("Content-Type"), "application/json");
+    const auto body = nlohmann::json::parse(answer.body, nullptr, false);
+    if (c.says) {
+      ASSERT_TRUE(body.contains("error")) << answer.body;
+      EXPECT_NE(body["error"].get<std::string>().find(c.says), std::string::npos) << body["error"];
+      EXPECT_FALSE(paused()) << "a refused request changed the panel";
+    } else {
+      EXPECT_EQ(body, nlohmann::json({{"paused", true}}));
+      EXPECT_TRUE(paused());
+      ASSERT_EQ(post("/api/pause", R"({"paused": false})")->status, 200);
+    }
+  }
+  // What a rebinding page would read: the panel's state, its modules' paths.
+  for (const char* path : {"/api/state", "/", "/events", "/api/picture.png", "/api/hover?x=1&y=1"}) {
+    SCOPED_TRACE(path);
+    const auto answer = raw_http::exchange(port_, raw_http::request("GET", path, "rebind.attacker.example:" + port));
+    EXPECT_EQ(answer.status, 403);
+    EXPECT_EQ(answer.body.find(".gau"), std::string::npos);
+  }
+}
+
+// The address the server was told to listen on names it too.
+TEST(ServerBoundElsewhere, TheBoundAddressIsItsOwnHost) {
+  LivePanel panel(LiveOptions{test_support::program_dir(), std::nullopt, 18.0});
+  Server server(panel);
+  const int port = server.bind("127.0.0.2", 0);
+  std::thread running([&] { server.run(); });
+  const auto status = [&](const std::string& host) {
+    const int fd = [&] {
+      const int socket_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_port = htons(static_cast<std::uint16_t>(port));
+      inet_pton(AF_INET, "127.0.0.2", &address.sin_addr);
+      const timeval timeout{10, 0};
+      setsockopt(socket_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+      connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+      return socket_fd;
+    }();
+    raw_http::send_all(fd, raw_http::request("GET", "/api/state", host));
+    const int answer = raw_http::read_answer(fd).status;
+    close(fd);
+    return answer;
+  };
+  EXPECT_EQ(status("127.0.0.2:" + std::to_string(port)), 200);
+  EXPECT_EQ(status("127.0.0.3:" + std::to_string(port)), 403);
+  server.stop();
+  running.join();
+}
+
+// Every known path answers a method it does not take with 405 and the
+// methods it does take; Range is not for the API (the answer is whole).
+TEST_F(ServerTest, WrongMethodsGet405AndRangesAreIgnored) {
+  start();
+  struct Case {
+    const char* method;
+    const char* path;
+    int status;
+    const char* allow;
+  };
+  const Case cases[] = {
+      {"PUT", "/api/state", 405, "GET, HEAD"},     {"DELETE", "/api/state", 405, "GET, HEAD"},
+      {"PATCH", "/api/variable", 405, "POST"},     {"OPTIONS", "/api/mouse", 405, "POST"},
+      {"GET", "/api/mouse", 405, "POST"},          {"GET", "/api/step", 405, "POST"},
+      {"POST", "/api/state", 405, "GET, HEAD"},    {"POST", "/", 405, "GET, HEAD"},
+      {"DELETE", "/events", 405, "GET, HEAD"},     {"BREW", "/page.js", 405, "GET, HEAD"},
+      {"PUT", "/nowhere", 404, ""},                {"OPTIONS", "/api/nowhere", 404, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + " " + c.path);
+    const auto answer = raw_http::exchange(port_, raw_http::request(c.method, c.path, host()));
+    EXPECT_EQ(answer.status, c.status);
+    EXPECT_EQ(answer.header("Allow"), c.allow);
+    const auto body = nlohmann::json::parse(answer.body, nullptr, false);
+    ASSERT_TRUE(body.contains("error")) << answer.body;
+    if (c.status == 405) {
+      EXPECT_EQ(body["error"], std::string(c.method) + " is not answered at " + c.path + ": use " + c.allow);
+    }
+  }
+  for (const char* range : {"bytes=0-10", "bytes=999999999-", "bytes=-5", "bytes=5-1", "lines=1-2"}) {
+    SCOPED_TRACE(range);
+    const auto answer = raw_http::exchange(port_, raw_http::request("GET", "/api/state", host(), {{"Range", range}}));
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.header("Content-Type"), "application/json");
+    EXPECT_TRUE(nlohmann::json::parse(answer.body, nullptr, false).contains("gauges"));
+  }
+}
+
+// A request's head is bounded in size and in the number of its fields:
+// beyond either the answer is 431, and the server carries on.
+TEST_F(ServerTest, RequestHeadsBeyondTheLimitsGet431) {
+  start();
+  using Headers = std::vector<std::pair<std::string, std::string>>;
+  const auto fields = [](std::size_t count, std::size_t value_bytes) {
+    Headers headers;
+    for (std::size_t i = 0; i < count; ++i) headers.emplace_back("X-Field-" + std::to_string(i), std::string(value_bytes, 'v'));
+    return headers;
+  };
+  struct Case {
+    const char* what;
+    Headers headers;
+    int status;
+  };
+  const Case cases[] = {
+      {"a browser's share of fields", fields(40, 20), 200},
+      {"too many fields", fields(2000, 1), 431},
+      {"a hundred thousand fields", fields(100000, 1), 431},
+      {"one field too long", fields(1, 20000), 431},
+      {"many long fields", fields(10, 4000), 431},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto answer = raw_http::exchange(port_, raw_http::request("GET", "/api/state", host(), c.headers));
+    EXPECT_EQ(answer.status, c.status);
+    if (c.status != 200) {
+      const auto body = nlohmann::json::parse(answer.body, nullptr, false);
+      ASSERT_TRUE(body.contains("error")) << answer.body;
+      EXPECT_NE(body["error"].get<std::string>().find("fields"), std::string::npos) << body["error"];
+    }
+  }
+  EXPECT_EQ(client_->Get("/api/state")->status, 200);
+}
+
+// A connection that has not sent a whole request within two seconds is
+// closed, however it trickles its bytes, and meanwhile others are served.
+TEST_F(ServerTest, ConnectionsThatDoNotSendAWholeRequestInTimeAreClosed) {
+  start();
+  struct Case {
+    const char* what;
+    std::string first;     // sent at once
+    std::string trickle;   // then one byte every 100 ms, for up to 6 s
+  };
+  const std::string head = "GET /api/state HTTP/1.1\r\nHost: " + host() + "\r\n";
+  const Case cases[] = {
+      {"silent", "", ""},
+      {"half a request line", "GET /api/st", ""},
+      {"a head without its end", head, ""},
+      {"a header line now and then", head, std::string(60, 'x')},
+      {"a body shorter than its length",
+       "POST /api/step HTTP/1.1\r\nHost: " + host() + "\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{",
+       ""},
+  };
+  std::vector<std::thread> clients;
+  std::vector<double> closed_after(std::size(cases), -1.0);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    clients.emplace_back([&, i] {
+      const Case& c = cases[i];
+      const int fd = raw_http::connect_to(port_);
+      const auto started = std::chrono::steady_clock::now();
+      raw_http::send_all(fd, c.first);
+      bool closed = false;
+      for (std::size_t k = 0; !closed && k < 60; ++k) {
+        closed = raw_http::closed_within(fd, std::chrono::milliseconds(100));
+        if (!closed && !c.trickle.empty()) closed = !raw_http::send_all(fd, c.trickle.substr(k, 1));
+      }
+      if (closed) closed_after[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      close(fd);
+    });
+  }
+  // Served meanwhile.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(raw_http::exchange(port_, raw_http::request("GET", "/api/state", host())).status, 200);
+  for (std::thread& client : clients) client.join();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_GE(closed_after[i], 1.5);
+    EXPECT_LE(closed_after[i], 4.0);
+  }
 }
 
 }  // namespace
