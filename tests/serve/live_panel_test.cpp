@@ -37,7 +37,11 @@ class LivePanelTest : public ::testing::Test {
     folder_ = pattern;
     for (const char* name : {"Velmar_Tavrin", "quadrant"})
       fs::copy_file(test_support::module_path(name), folder_ / (std::string(name) + ".gau"));
-    panel_ = std::make_unique<LivePanel>(LiveOptions{folder_, std::nullopt, 18.0});
+    LiveOptions options{folder_, std::nullopt, 18.0};
+    options.on_message = [this](const std::string& level, const std::string& text) {
+      heard_.push_back(level + ": " + text);
+    };
+    panel_ = std::make_unique<LivePanel>(options);
   }
   void TearDown() override {
     panel_.reset();
@@ -84,6 +88,7 @@ class LivePanelTest : public ::testing::Test {
 
   fs::path folder_;
   std::unique_ptr<LivePanel> panel_;
+  std::vector<std::string> heard_;  // what the terminal was told
 };
 
 TEST_F(LivePanelTest, ClickOnTheTankSelectorSendsItsEventAndOnlyTheSelectorIsSentAgain) {
@@ -357,11 +362,16 @@ TEST_F(LivePanelTest, ModuleReplacedByWhatIsNotAModuleFileIsReportedAndThePrevio
     fs::remove(file);
     c.replace();
     for (int look = 0; look < 4; ++look) panel_->check_modules();
-    const std::string expected =
-        "error: " + file.string() + ": " + c.says + "; the previous module stays loaded";
+    // Said once, on the page and on the terminal.
+    const std::string expected = "error: " + file.string() + ": " + c.says;
+    const auto reported = [&](const std::vector<std::string>& said) {
+      return std::count_if(said.begin(), said.end(), [&](const std::string& m) {
+        return m.starts_with(expected) && m.ends_with("; the previous module stays loaded");
+      });
+    };
     const auto said = messages();
-    EXPECT_EQ(std::count_if(said.begin(), said.end(), [&](const std::string& m) { return m.find(expected) == 0; }), 1)
-        << (said.empty() ? "no message" : said.back());
+    EXPECT_EQ(reported(said), 1) << (said.empty() ? "no message" : said.back());
+    EXPECT_EQ(reported(heard_), 1);
     EXPECT_EQ(panel_->reloads(), reloads);
     // The previous module still answers.
     EXPECT_EQ(variable(hostvar::fuel_left)["value"], 77.0);
