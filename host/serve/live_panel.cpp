@@ -689,9 +689,10 @@ std::optional<nlohmann::json> LivePanel::changes_since(StreamCursor& cursor, std
   return update;
 }
 
-std::uint64_t LivePanel::wait_for_change(std::uint64_t seen, std::chrono::milliseconds timeout) {
+std::optional<std::uint64_t> LivePanel::wait_for_change(std::uint64_t seen, std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
   changed_.wait_for(lock, timeout, [&] { return stopping_ || generation_ > seen; });
+  if (stopping_) return std::nullopt;
   return generation_;
 }
 

@@ -115,9 +115,9 @@ class LivePanel {
   // Waits up to `timeout` for an update newer than the cursor, then returns
   // what changed since (or nothing on timeout or stop), moving the cursor.
   std::optional<nlohmann::json> changes_since(StreamCursor& cursor, std::chrono::milliseconds timeout);
-  // Waits up to `timeout` for a generation newer than `seen` (or a stop),
-  // then returns the generation.
-  std::uint64_t wait_for_change(std::uint64_t seen, std::chrono::milliseconds timeout);
+  // Waits up to `timeout` for a generation newer than `seen`, then returns
+  // the generation; nothing once stopped.
+  std::optional<std::uint64_t> wait_for_change(std::uint64_t seen, std::chrono::milliseconds timeout);
   // Wakes every waiting page for good.
   void stop();
 

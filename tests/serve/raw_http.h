@@ -9,8 +9,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -87,30 +90,69 @@ struct Answer {
   }
 };
 
+// Reads what comes back on a connection: an answer's head, its body, or
+// the chunks of a stream.
+class Reader {
+ public:
+  explicit Reader(int fd) : fd_(fd) {}
+
+  // The head, up to its blank line; nothing if the connection ends first.
+  std::optional<Answer> head() {
+    std::size_t end;
+    while ((end = data_.find("\r\n\r\n")) == std::string::npos)
+      if (!more()) return std::nullopt;
+    Answer answer;
+    answer.head = data_.substr(0, end);
+    data_.erase(0, end + 4);
+    if (answer.head.rfind("HTTP/1.", 0) == 0 && answer.head.size() >= 12) answer.status = std::stoi(answer.head.substr(9, 3));
+    return answer;
+  }
+
+  // `length` bytes, or what there is until the connection ends.
+  std::string bytes(std::size_t length) {
+    while (data_.size() < length && more()) {
+    }
+    std::string taken = data_.substr(0, length);
+    data_.erase(0, taken.size());
+    return taken;
+  }
+
+  // The next chunk of a chunked body; nothing at its end or the connection's.
+  std::optional<std::string> chunk() {
+    std::size_t end;
+    while ((end = data_.find("\r\n")) == std::string::npos)
+      if (!more()) return std::nullopt;
+    const std::size_t length = std::stoul(data_.substr(0, end), nullptr, 16);
+    data_.erase(0, end + 2);
+    if (length == 0) return std::nullopt;
+    std::string text = bytes(length + 2);
+    if (text.size() < length + 2) return std::nullopt;
+    text.resize(length);
+    return text;
+  }
+
+ private:
+  bool more() {
+    char buffer[8192];
+    const ssize_t got = recv(fd_, buffer, sizeof buffer, 0);
+    if (got <= 0) return false;
+    data_.append(buffer, static_cast<std::size_t>(got));
+    return true;
+  }
+
+  int fd_;
+  std::string data_;
+};
+
 // One answer: its head, then its body by Content-Length (or to the
 // connection's end without one).
 inline Answer read_answer(int fd) {
-  Answer answer;
-  std::string data;
-  char buffer[8192];
-  std::size_t head_end;
-  while ((head_end = data.find("\r\n\r\n")) == std::string::npos) {
-    const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
-    if (got <= 0) return answer;
-    data.append(buffer, static_cast<std::size_t>(got));
-  }
-  answer.head = data.substr(0, head_end);
-  data.erase(0, head_end + 4);
-  if (answer.head.rfind("HTTP/1.", 0) == 0 && answer.head.size() >= 12) answer.status = std::stoi(answer.head.substr(9, 3));
-  const std::string length = answer.header("Content-Length");
-  const std::size_t wanted = length.empty() ? std::string::npos : std::stoul(length);
-  while (data.size() < wanted) {
-    const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
-    if (got <= 0) break;
-    data.append(buffer, static_cast<std::size_t>(got));
-  }
-  answer.body = wanted == std::string::npos ? data : data.substr(0, wanted);
-  return answer;
+  Reader reader(fd);
+  auto answer = reader.head();
+  if (!answer) return {};
+  const std::string length = answer->header("Content-Length");
+  answer->body = reader.bytes(length.empty() ? std::string::npos : std::stoul(length));
+  return *answer;
 }
 
 // A request's bytes. `headers` come after Host (leave `host` empty to send

@@ -2,7 +2,6 @@
 // answers to malformed requests, bursts of events, the stream of changes,
 // and a clean stop with pages still open.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -31,25 +30,24 @@ class ServerTest : public ::testing::Test {
     server_ = std::make_unique<Server>(*panel_, limits);
     port_ = server_->bind("127.0.0.1", 0);
     running_ = std::thread([this] { server_->run(); });
-    client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
-    client_->set_read_timeout(10, 0);
   }
   void TearDown() override {
     if (server_) server_->stop();
     if (running_.joinable()) running_.join();
   }
 
-  httplib::Result post(const std::string& path, const std::string& body) {
-    return client_->Post(path.c_str(), body, "application/json");
-  }
-  static nlohmann::json json(const httplib::Result& result) { return nlohmann::json::parse(result->body); }
   // The Host a browser on this machine sends for the server.
   std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
-  bool paused() { return json(client_->Get("/api/state"))["paused"].get<bool>(); }
+  raw_http::Answer get(const std::string& path) { return raw_http::exchange(port_, raw_http::request("GET", path, host())); }
+  raw_http::Answer post(const std::string& path, const std::string& body) {
+    return raw_http::exchange(port_,
+                              raw_http::request("POST", path, host(), {{"Content-Type", "application/json"}}, body));
+  }
+  static nlohmann::json json(const raw_http::Answer& answer) { return nlohmann::json::parse(answer.body); }
+  bool paused() { return json(get("/api/state"))["paused"].get<bool>(); }
 
   std::unique_ptr<LivePanel> panel_;
   std::unique_ptr<Server> server_;
-  std::unique_ptr<httplib::Client> client_;
   std::thread running_;
   int port_ = 0;
 };
@@ -78,16 +76,15 @@ TEST_F(ServerTest, ServesThePageAndNothingElse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    const auto result = client_->Get(c.path);
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->status, c.status);
-    EXPECT_EQ(result->get_header_value("Content-Type"), c.type);
+    const auto result = get(c.path);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.header("Content-Type"), c.type);
     if (c.status != 200) {
-      EXPECT_TRUE(json(result).contains("error")) << result->body;
+      EXPECT_TRUE(json(result).contains("error")) << result.body;
     }
   }
-  const auto picture = client_->Get("/api/picture.png");
-  EXPECT_EQ(picture->body.substr(1, 3), "PNG");
+  const auto picture = get("/api/picture.png");
+  EXPECT_EQ(picture.body.substr(1, 3), "PNG");
 }
 
 // Bytes that are not HTTP, straight down a socket: the answer's status line.
@@ -125,7 +122,7 @@ TEST_F(ServerTest, BytesThatAreNotHttpAreRefusedAndTheServerCarriesOn) {
     SCOPED_TRACE(c.bytes.substr(0, 40));
     EXPECT_EQ(raw_exchange(port_, c.bytes), c.status);
   }
-  EXPECT_EQ(client_->Get("/api/state")->status, 200);
+  EXPECT_EQ(get("/api/state").status, 200);
 }
 
 TEST_F(ServerTest, StartingWhereItCannotSaysWhy) {
@@ -168,7 +165,7 @@ TEST_F(ServerTest, AStopBeforeTheListeningBeginsStillEndsRun) {
 
 TEST_F(ServerTest, MalformedRequestsGetAClearAnswerAndChangeNothing) {
   start();
-  const std::string before = json(client_->Get("/api/state"))["variables"].dump();
+  const std::string before = json(get("/api/state"))["variables"].dump();
   struct Case {
     const char* path;
     std::string body;
@@ -176,8 +173,8 @@ TEST_F(ServerTest, MalformedRequestsGetAClearAnswerAndChangeNothing) {
     const char* says;  // part of the error
   };
   const Case cases[] = {
-      {"/api/mouse", "", 400, "not JSON"},
-      {"/api/mouse", "{\"x\": 1, \"y\": ", 400, "not JSON"},
+      {"/api/mouse", "", 400, "not valid JSON"},
+      {"/api/mouse", "{\"x\": 1, \"y\": ", 400, "not valid JSON"},
       {"/api/mouse", "[1, 2]", 400, "not a JSON object"},
       {"/api/mouse", R"({"y": 1, "action": "press"})", 400, "no \"x\""},
       {"/api/mouse", R"({"x": "ten", "y": 1, "action": "press"})", 422, "whole number"},
@@ -202,22 +199,21 @@ TEST_F(ServerTest, MalformedRequestsGetAClearAnswerAndChangeNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " " + c.body.substr(0, 60));
     const auto result = post(c.path, c.body);
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->status, c.status);
+    EXPECT_EQ(result.status, c.status);
     const auto answer = json(result);
-    ASSERT_TRUE(answer.contains("error")) << result->body;
+    ASSERT_TRUE(answer.contains("error")) << result.body;
     EXPECT_NE(answer["error"].get<std::string>().find(c.says), std::string::npos) << answer["error"];
   }
-  const auto hover = client_->Get("/api/hover?x=abc&y=1");
-  EXPECT_EQ(hover->status, 422);
-  EXPECT_EQ(client_->Get("/api/hover?x=1")->status, 400);
+  EXPECT_EQ(get("/api/hover?x=abc&y=1").status, 422);
+  EXPECT_EQ(get("/api/hover?x=1").status, 400);
+  EXPECT_EQ(get("/api/hover?x=1&y=2&x=3").status, 400);
   // Nothing was set, and the server still answers.
-  EXPECT_EQ(json(client_->Get("/api/state"))["variables"].dump(), before);
+  EXPECT_EQ(json(get("/api/state"))["variables"].dump(), before);
 }
 
 TEST_F(ServerTest, ClickOnTheSelectorGoesThroughAndOnNoGaugeIsSaidSo) {
   start();
-  const auto state = json(client_->Get("/api/state"));
+  const auto state = json(get("/api/state"));
   nlohmann::json selector;
   for (const auto& gauge : state["gauges"])
     if (gauge["reference"] == "Velmar_Tavrin!Fuel Tank Switch") selector = gauge;
@@ -230,7 +226,7 @@ TEST_F(ServerTest, ClickOnTheSelectorGoesThroughAndOnNoGaugeIsSaidSo) {
   post("/api/mouse", nlohmann::json{{"x", x}, {"y", y}, {"action", "release"}}.dump());
 
   const auto nothing = post("/api/mouse", R"({"x": -5, "y": -5, "action": "press"})");
-  EXPECT_EQ(nothing->status, 200);
+  EXPECT_EQ(nothing.status, 200);
   EXPECT_EQ(json(nothing)["message"], "no gauge at (-5, -5)");
 }
 
@@ -240,9 +236,8 @@ TEST_F(ServerTest, BurstOfEventsIsBoundedAndTheServerCarriesOn) {
   int taken = 0, refused = 0, other = 0;
   for (int i = 0; i < 2000; ++i) {
     const auto result = post("/api/variable", R"({"id": 304, "value": )" + std::to_string(i) + "}");
-    ASSERT_TRUE(result);
-    if (result->status == 200) ++taken;
-    else if (result->status == 429 && json(result)["error"].get<std::string>().find("too many events") == 0) ++refused;
+    if (result.status == 200) ++taken;
+    else if (result.status == 429 && json(result)["error"].get<std::string>().find("too many events") == 0) ++refused;
     else ++other;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -252,8 +247,8 @@ TEST_F(ServerTest, BurstOfEventsIsBoundedAndTheServerCarriesOn) {
   // Still answering, and the state is whole: the last value taken is set.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const auto set = post("/api/variable", R"({"id": 304, "value": 7.25})");
-  ASSERT_EQ(set->status, 200);
-  const auto state = json(client_->Get("/api/state"));
+  ASSERT_EQ(set.status, 200);
+  const auto state = json(get("/api/state"));
   for (const auto& variable : state["variables"])
     if (variable["id"] == hostvar::fuel_left) {
       EXPECT_EQ(variable["value"], 7.25);
@@ -264,12 +259,15 @@ TEST_F(ServerTest, StreamSendsTheWholePictureThenChangesAndStopEndsOpenStreams) 
   start({.streams = 1});
   std::atomic<int> updates{0};
   std::atomic<bool> whole_first{false};
-  std::string received;
+  std::string type;
   std::thread page([&] {
-    httplib::Client stream("127.0.0.1", port_);
-    stream.set_read_timeout(30, 0);
-    stream.Get("/events", [&](const char* data, std::size_t length) {
-      received.append(data, length);
+    const int fd = raw_http::connect_to(port_, 30);
+    raw_http::send_all(fd, raw_http::request("GET", "/events", host()));
+    raw_http::Reader reader(fd);
+    if (const auto head = reader.head()) type = head->header("Content-Type");
+    std::string received;
+    while (const auto chunk = reader.chunk()) {
+      received += *chunk;
       std::size_t end;
       while ((end = received.find("\n\n")) != std::string::npos) {
         const std::string event = received.substr(0, end);
@@ -279,8 +277,8 @@ TEST_F(ServerTest, StreamSendsTheWholePictureThenChangesAndStopEndsOpenStreams) 
         const auto update = nlohmann::json::parse(event.substr(data_at + 6));
         if (updates++ == 0) whole_first = update.contains("whole");
       }
-      return true;
-    });
+    }
+    close(fd);
   });
   const auto wait_for = [&](auto done) {
     for (int i = 0; i < 200 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
@@ -288,10 +286,11 @@ TEST_F(ServerTest, StreamSendsTheWholePictureThenChangesAndStopEndsOpenStreams) 
   };
   ASSERT_TRUE(wait_for([&] { return updates.load() >= 1; }));
   EXPECT_TRUE(whole_first);
+  EXPECT_EQ(type, "text/event-stream");
 
   // One page at a time here: a second is told so.
-  const auto second = client_->Get("/events");
-  EXPECT_EQ(second->status, 503);
+  const auto second = get("/events");
+  EXPECT_EQ(second.status, 503);
   EXPECT_NE(json(second)["error"].get<std::string>().find("too many pages"), std::string::npos);
 
   const int seen = updates;
@@ -367,7 +366,7 @@ TEST_F(ServerTest, RequestsFromOtherHostsAndOriginsAreRefused) {
     } else {
       EXPECT_EQ(body, nlohmann::json({{"paused", true}}));
       EXPECT_TRUE(paused());
-      ASSERT_EQ(post("/api/pause", R"({"paused": false})")->status, 200);
+      ASSERT_EQ(post("/api/pause", R"({"paused": false})").status, 200);
     }
   }
   // What a rebinding page would read: the panel's state, its modules' paths.
@@ -478,7 +477,7 @@ TEST_F(ServerTest, RequestHeadsBeyondTheLimitsGet431) {
       EXPECT_NE(body["error"].get<std::string>().find("fields"), std::string::npos) << body["error"];
     }
   }
-  EXPECT_EQ(client_->Get("/api/state")->status, 200);
+  EXPECT_EQ(get("/api/state").status, 200);
 }
 
 // A connection that has not sent a whole request within two seconds is
