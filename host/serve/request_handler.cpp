@@ -7,7 +7,6 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
@@ -50,17 +49,24 @@ HttpResponse json_response(const nlohmann::json& body, int status = 200) {
   return {status, "application/json", body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), {}, false};
 }
 
-// An IPv4 or IPv6 address written as numbers, in its 16-byte form (IPv4
-// mapped), or nothing for a name.
-std::optional<std::array<unsigned char, 16>> numeric_address(const std::string& text) {
+// An IPv4 or IPv6 address written as numbers: its family and bytes (an
+// IPv4 address in the first four), or nothing for a name.
+struct NumericAddress {
+  int family = 0;
   std::array<unsigned char, 16> bytes{};
-  in_addr v4{};
-  if (inet_pton(AF_INET, text.c_str(), &v4) == 1) {
-    bytes[10] = bytes[11] = 0xff;
-    std::memcpy(bytes.data() + 12, &v4, 4);
-    return bytes;
+  bool operator==(const NumericAddress&) const = default;
+};
+
+std::optional<NumericAddress> numeric_address(const std::string& text) {
+  NumericAddress address;
+  if (inet_pton(AF_INET, text.c_str(), address.bytes.data()) == 1) {
+    address.family = AF_INET;
+    return address;
   }
-  if (inet_pton(AF_INET6, text.c_str(), bytes.data()) == 1) return bytes;
+  if (inet_pton(AF_INET6, text.c_str(), address.bytes.data()) == 1) {
+    address.family = AF_INET6;
+    return address;
+  }
   return std::nullopt;
 }
 
@@ -89,7 +95,7 @@ std::optional<std::pair<std::string, int>> split_host(std::string_view value) {
   if (name.empty()) return std::nullopt;
   int number = 0;
   if (!port.empty()) {
-    if (port.size() > 5) return std::nullopt;
+    if (port.size() > 5 || port.front() == '0') return std::nullopt;
     const auto result = std::from_chars(port.data(), port.data() + port.size(), number);
     if (result.ec != std::errc{} || result.ptr != port.data() + port.size() || number <= 0 || number > 65535)
       return std::nullopt;
@@ -229,7 +235,7 @@ OwnAddress::OwnAddress(std::string listening, int port) : port_(port) {
   std::string name = lower(trimmed(listening));
   if (name.size() > 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
   const auto numeric = numeric_address(name);
-  every_address_ = numeric && (name == "0.0.0.0" || *numeric == std::array<unsigned char, 16>{});
+  every_address_ = numeric && numeric->bytes == std::array<unsigned char, 16>{};
   listening_ = std::move(name);
 }
 
