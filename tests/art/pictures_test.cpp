@@ -42,7 +42,8 @@ constexpr MustShow kMustShow[] = {
     {0x1A00, false, {Region::disc, 64.5, 64.5, 62, 0}},    // vertical speed dial
     {0x1B01, false, {Region::ring, 64.5, 64.5, 59, 62}},   // its cover: bezel ring,
     {0x1B01, false, {Region::disc, 64.5, 64.5, 6, 0}},     //   hub
-    {0x1B01, false, {Region::rect, 70, 63, 120, 65}},      //   and bar to 3 o'clock
+    {0x1B01, false, {Region::rect, 70, 64, 121, 64}},      //   bar to 3 o'clock: the pivot's row,
+    {0x1B01, false, {Region::rect, 118, 62, 121, 66}},     //   wider at the ring
     {0x1C00, false, {Region::disc, 64, 64, 62, 0}},        // horizon bezel
     {0x1D00, false, {Region::rect, 0, 0, 127, 127}},       // horizon texture
     {0x3100, false, {Region::disc, 64.5, 64.5, 62, 0}},    // radio compass face
