@@ -249,6 +249,30 @@ TEST(ControlLayout, ConsoleButtonsFillTheirBitmapsAndCarryTheirOwnLetters) {
   EXPECT_NE(vt(0x5500).image, vt(0x5600).image);
 }
 
+// Each console key letters the console it opens inside the window drawn on
+// it, below the title bar and within the frame, at 1x; the engine key spells
+// ENG, so it never reads as the ejection handle's E beside it.
+TEST(ControlLayout, ConsoleKeysLetterTheirConsolesInsideTheWindow) {
+  const artgen::Catalogue all = artgen::catalogue();
+  struct Key {
+    int id;
+    const char* legend;
+  } keys[] = {{0x5400, "L"}, {0x5500, "R"}, {0x5600, "ENG"}};
+  for (const Key& k : keys) {
+    SCOPED_TRACE(testing::Message() << std::hex << "key 0x" << k.id);
+    std::vector<artgen::Lettering> lettering;
+    for (const artgen::Bitmap& b : all.bitmaps)
+      if (b.module == artgen::Module::velmar_tavrin && b.id == k.id) lettering = artgen::lettering_of(b);
+    ASSERT_EQ(lettering.size(), 1u);
+    const artgen::Lettering& l = lettering.front();
+    EXPECT_EQ(l.text, k.legend);
+    EXPECT_GE(l.left, 3.0);
+    EXPECT_LE(l.right, 16.0);
+    EXPECT_GE(l.top, 6.0);
+    EXPECT_LE(l.bottom, 16.0);
+  }
+}
+
 TEST(ControlLayout, AutopilotIsLetteredAboveItsLamp) {
   const Image& panel = vt(0x5B00).image;
   int bright = 0;

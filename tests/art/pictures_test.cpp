@@ -42,7 +42,8 @@ constexpr MustShow kMustShow[] = {
     {0x1A00, false, {Region::disc, 64.5, 64.5, 62, 0}},    // vertical speed dial
     {0x1B01, false, {Region::ring, 64.5, 64.5, 59, 62}},   // its cover: bezel ring,
     {0x1B01, false, {Region::disc, 64.5, 64.5, 6, 0}},     //   hub
-    {0x1B01, false, {Region::rect, 70, 63, 120, 65}},      //   and bar to 3 o'clock
+    {0x1B01, false, {Region::rect, 70, 64, 121, 64}},      //   bar to 3 o'clock: the pivot's row,
+    {0x1B01, false, {Region::rect, 118, 62, 121, 66}},     //   wider at the ring
     {0x1C00, false, {Region::disc, 64, 64, 62, 0}},        // horizon bezel
     {0x1D00, false, {Region::rect, 0, 0, 127, 127}},       // horizon texture
     {0x3100, false, {Region::disc, 64.5, 64.5, 62, 0}},    // radio compass face
@@ -70,12 +71,12 @@ constexpr MustShow kMustShow[] = {
     {0x5C01, false, {Region::disc, 16, 16, 8, 0}},         // lamp, lit
     {0x6801, false, {Region::disc, 16, 16, 8, 0}},         // green lamp, lit
     {1000,   true,  {Region::rect, 1, 1, 155, 208}},       // quadrant body
-    {1100,   true,  {Region::rect, 3, 7, 16, 25}},         // knob grips: one width, centred;
-    {1200,   true,  {Region::rect, 4, 2, 17, 20}},         //   the short knobs' at the top,
-    {1300,   true,  {Region::rect, 6, 7, 19, 25}},         //   the tall knobs' lower down
-    {1400,   true,  {Region::rect, 5, 7, 18, 25}},
-    {1500,   true,  {Region::rect, 4, 2, 17, 20}},
-    {1600,   true,  {Region::rect, 3, 7, 15, 25}},
+    {1100,   true,  {Region::rect, 3, 20, 16, 28}},        // knob grips: one size, centred,
+    {1200,   true,  {Region::rect, 4, 15, 17, 23}},        //   low enough to clear the words
+    {1300,   true,  {Region::rect, 6, 20, 19, 28}},        //   above the travel; the tall
+    {1400,   true,  {Region::rect, 5, 20, 18, 28}},        //   knobs' 5 rows lower than the
+    {1500,   true,  {Region::rect, 4, 15, 17, 23}},        //   short knobs'
+    {1600,   true,  {Region::rect, 3, 20, 15, 28}},
 };
 
 bool inside(const Region& r, int x, int y) {

@@ -1,6 +1,7 @@
 // "Vertical Speed Indicator": metres per second, zero at 9 o'clock, climb
 // over the upper half to 40 and sink over the lower half to 20. A cover with
-// the bezel, the hub and a slim stop out to 3 o'clock sits over the needle.
+// the bezel, the hub and a stop out to 3 o'clock (a dark groove over the
+// face, a wedge of metal at the ring) sits over the needle.
 #include "canvas.h"
 #include "draw.h"
 #include "families.h"
@@ -94,27 +95,35 @@ Image needle(int w, int h) {
 }
 
 // The bezel, the hub cap, and the stop between full climb and full sink: a
-// slim dark rib of the bezel's own metal from the hub out to the bezel at
-// 3 o'clock, widening into the ring where it meets it, so it reads as part
-// of the case and never as a second needle.
+// hairline groove darker than the face from the hub out over the face, so
+// it never reads as a second pointer nor as the needle's tail at zero, that
+// opens into a wedge of the bezel's own metal only where it meets the ring:
+// a lug of the case the needle could stop against.
 Image cover(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
   const Point c = at(kPivot);
-  constexpr double kHalf = 1.5;  // three pixel rows, the pivot's in the middle
   const double root = kRoundFaceRadius + 0.5;
+  // The groove: the pivot's pixel row alone, from under the hub cap to the
+  // wedge.
+  constexpr double kWedgeFrom = 44.0;  // beyond every numeral and legend
+  constexpr double kWedgeHalf = 3.5;   // at the ring
+  const Colour groove{0.035, 0.035, 0.04};
   cairo_new_path(cr);
-  cairo_move_to(cr, c.x, c.y - kHalf);
-  cairo_line_to(cr, root - 5.0 + c.x, c.y - kHalf);
-  cairo_line_to(cr, root + c.x, c.y - kHalf - 2.5);
-  cairo_line_to(cr, root + c.x, c.y + kHalf + 2.5);
-  cairo_line_to(cr, root - 5.0 + c.x, c.y + kHalf);
-  cairo_line_to(cr, c.x, c.y + kHalf);
+  cairo_rectangle(cr, c.x, c.y - 0.5, kWedgeFrom + 1.0, 1.0);
+  set_colour(cr, groove);
+  cairo_fill(cr);
+  // The wedge: dark at its point, the bezel's metal where it meets the ring.
+  cairo_new_path(cr);
+  cairo_move_to(cr, c.x + kWedgeFrom, c.y - 0.5);
+  cairo_line_to(cr, c.x + root, c.y - kWedgeHalf);
+  cairo_line_to(cr, c.x + root, c.y + kWedgeHalf);
+  cairo_line_to(cr, c.x + kWedgeFrom, c.y + 0.5);
   cairo_close_path(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, c.y - kHalf, 0, c.y + kHalf);
-  cairo_pattern_add_color_stop_rgb(p, 0.0, 0.34, 0.34, 0.35);
-  cairo_pattern_add_color_stop_rgb(p, 0.35, 0.20, 0.20, 0.21);
-  cairo_pattern_add_color_stop_rgb(p, 1.0, 0.10, 0.10, 0.11);
+  cairo_pattern_t* p = cairo_pattern_create_linear(c.x + kWedgeFrom, 0, c.x + root, 0);
+  const Colour metal = mix(ink::metal_light, ink::metal_dark, 0.55);
+  cairo_pattern_add_color_stop_rgb(p, 0.0, groove.r, groove.g, groove.b);
+  cairo_pattern_add_color_stop_rgb(p, 1.0, metal.r, metal.g, metal.b);
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
