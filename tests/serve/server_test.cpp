@@ -375,6 +375,58 @@ TEST(ServerBoundElsewhere, TheBoundAddressIsItsOwnHost) {
   running.join();
 }
 
+// What names the server, by where it listens: the rule behind the Host and
+// Origin checks, address by address.
+TEST(OwnAddress, TheServerIsNamedOnlyByItsOwnAddressesAndPort) {
+  struct Case {
+    const char* listening;
+    int port;
+    const char* host;
+    bool own;
+  };
+  const Case cases[] = {
+      {"127.0.0.1", 8018, "127.0.0.1:8018", true},
+      {"127.0.0.1", 8018, "localhost:8018", true},
+      {"127.0.0.1", 8018, "[::1]:8018", true},
+      {"127.0.0.1", 8018, "[0:0:0:0:0:0:0:1]:8018", true},
+      {"127.0.0.1", 8018, "127.0.0.1:08018", false},
+      {"127.0.0.1", 8018, "127.0.0.1:", false},
+      {"127.0.0.1", 8018, "127.0.0.1:8018:8018", false},
+      {"127.0.0.1", 8018, "[::ffff:127.0.0.1]:8018", false},
+      {"127.0.0.1", 8018, "127.0.0.2:8018", false},
+      {"127.0.0.1", 8018, "localhost.:8018", false},
+      {"127.0.0.1", 8018, "::1:8018", false},
+      {"127.0.0.1", 8018, "[::1:8018", false},
+      {"127.0.0.1", 80, "127.0.0.1", true},
+      {"127.0.0.1", 80, "localhost", true},
+      {"::1", 8018, "[::1]:8018", true},
+      {"[::1]", 8018, "[::1]:8018", true},
+      {"localhost", 8018, "localhost:8018", true},
+      {"panel.example", 8018, "PANEL.example:8018", true},
+      {"panel.example", 8018, "other.example:8018", false},
+      {"192.168.1.20", 8018, "192.168.1.20:8018", true},
+      {"192.168.1.20", 8018, "192.168.1.21:8018", false},
+      {"0.0.0.0", 8018, "192.168.1.20:8018", true},
+      {"0.0.0.0", 8018, "[fe80::1]:8018", true},
+      {"0.0.0.0", 8018, "rebind.attacker.example:8018", false},
+      {"::", 8018, "10.0.0.5:8018", true},
+      {"::", 8018, "10.0.0.5:8019", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.listening) + " " + std::to_string(c.port) + ": " + c.host);
+    const OwnAddress address(c.listening, c.port);
+    EXPECT_EQ(address.host(c.host), c.own);
+    EXPECT_EQ(address.origin(std::string("http://") + c.host), c.own);
+  }
+  const OwnAddress local("127.0.0.1", 8018);
+  for (const char* origin : {"https://127.0.0.1:8018", "http://127.0.0.1:8018/", "http://user@127.0.0.1:8018", "null",
+                             "", "http://", "127.0.0.1:8018"}) {
+    SCOPED_TRACE(origin);
+    EXPECT_FALSE(local.origin(origin));
+  }
+  EXPECT_TRUE(local.origin("HTTP://LocalHost:8018"));
+}
+
 // Every known path answers a method it does not take with 405 and the
 // methods it does take; Range is not for the API (the answer is whole).
 TEST_F(ServerTest, WrongMethodsGet405AndRangesAreIgnored) {
