@@ -27,6 +27,12 @@ inline constexpr std::uint32_t kResourceTypeBitmap = 2;
 inline constexpr std::uint32_t kResourceTypeVersion = 16;
 inline constexpr std::uint32_t kLanguageEnglishUS = 0x0409;
 
+// The checks made on a module file before it is loaded: a regular file, its
+// structure as the platform's loader reads it, and (where the platform has
+// one) a trial load of it in a process of its own. Throws ModuleError naming
+// the file; ModuleLibrary::open makes them first.
+void check_module_file(const std::filesystem::path& path);
+
 class ModuleLibrary {
  public:
   // Loads the module at `path` and finds its records; throws ModuleError.
@@ -57,6 +63,14 @@ class ModuleLibrary {
   // the platform layer does not know it.
   std::uintptr_t base_address() const { return base_address_; }
 
+  // The loaded module as the platform's loader knows it: two loads of one
+  // file (by any path) give the same identity and share their records.
+  const void* identity() const { return identity_; }
+
+  // Named by `path` from now on: a private copy loaded in a file's place
+  // is named as the file it copies.
+  void name_as(std::filesystem::path path) { path_ = std::move(path); }
+
  protected:
   explicit ModuleLibrary(std::filesystem::path path) : path_(std::move(path)) {}
 
@@ -64,6 +78,7 @@ class ModuleLibrary {
   IMPORT_TABLE* import_table_ = nullptr;
   LINKAGE_HEAD* linkage_ = nullptr;
   std::uintptr_t base_address_ = 0;
+  const void* identity_ = nullptr;
 };
 
 }  // namespace panelhost

@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <random>
 #include <utility>
 
 #include "bitmap.h"
@@ -13,6 +16,10 @@ namespace panelhost {
 namespace {
 
 PanelHost* current_host = nullptr;
+// Every host alive, oldest first, and which host holds each loaded module.
+std::mutex hosts_mutex;
+std::vector<PanelHost*> live_hosts;
+std::map<const void*, PanelHost*> module_owners;
 PanelObserver* observer = nullptr;
 
 }  // namespace
@@ -94,8 +101,12 @@ PIXSIZE GaugeInstance::size() const {
   return root->image ? root->image->size : PIXSIZE{0, 0};
 }
 
-PanelHost::PanelHost() : previous_(current_host) {
-  current_host = this;
+PanelHost::PanelHost() {
+  {
+    const std::lock_guard lock(hosts_mutex);
+    live_hosts.push_back(this);
+    current_host = this;
+  }
   if (observer) observer->host_created(*this);
 }
 
@@ -109,8 +120,16 @@ PanelHost::~PanelHost() {
   }
   if (observer) observer->host_destroyed(*this);
   for (auto& module : modules_) module->import_table()->panels.pointer = nullptr;
+  const std::lock_guard lock(hosts_mutex);
+  for (auto& module : modules_)
+    if (const auto owner = module_owners.find(module->identity()); owner != module_owners.end() && owner->second == this)
+      module_owners.erase(owner);
   modules_.clear();
-  current_host = previous_;
+  std::erase(live_hosts, this);
+  std::error_code ignored;
+  for (const std::filesystem::path& folder : private_copies_) std::filesystem::remove_all(folder, ignored);
+  // Only the current host hands the services on, to the newest host alive.
+  if (current_host == this) current_host = live_hosts.empty() ? nullptr : live_hosts.back();
 }
 
 PanelHost* PanelHost::current() { return current_host; }
@@ -127,11 +146,55 @@ ModuleLibrary& PanelHost::load(const std::filesystem::path& path) {
       return *module;
   }
   auto module = ModuleLibrary::open(path);
+  bool shared = false;
+  {
+    // The loader shares one file's records between loads: they belong to
+    // one host at a time.
+    const std::lock_guard lock(hosts_mutex);
+    const auto owner = module_owners.find(module->identity());
+    if (owner != module_owners.end() && owner->second == this) {
+      // The same file by another name: the module this host already has.
+      for (auto& loaded : modules_)
+        if (loaded->identity() == module->identity()) return *loaded;
+    }
+    shared = owner != module_owners.end();
+  }
+  if (shared) {
+    // Another host holds this file's records: this host loads a copy of its
+    // own, named as the file.
+    module.reset();
+    module = open_private_copy(path);
+  }
   check_gauge_table(*module);
   module->import_table()->panels.pointer = &ServiceTrampolines::table;
+  {
+    const std::lock_guard lock(hosts_mutex);
+    module_owners[module->identity()] = this;
+  }
   modules_.push_back(std::move(module));
   if (observer) observer->loaded(*this, *modules_.back());
   return *modules_.back();
+}
+
+std::unique_ptr<ModuleLibrary> PanelHost::open_private_copy(const std::filesystem::path& path) {
+  std::error_code error;
+  std::random_device random;
+  std::filesystem::path folder;
+  for (int attempt = 0;; ++attempt) {
+    folder = std::filesystem::temp_directory_path(error) / fmt::format("panelhost-module-{:08x}", random());
+    if (!error && std::filesystem::create_directory(folder, error)) break;
+    if (attempt == 16)
+      throw HostError(fmt::format("{}: another panel host holds its records, and no folder for a copy of it can be "
+                                  "made in {}", path.string(), std::filesystem::temp_directory_path(error).string()));
+  }
+  private_copies_.push_back(folder);
+  const std::filesystem::path copy = folder / path.filename();
+  if (!std::filesystem::copy_file(path, copy, error))
+    throw HostError(fmt::format("{}: another panel host holds its records, and it cannot be copied to {}: {}",
+                                path.string(), copy.string(), error.message()));
+  auto module = ModuleLibrary::open(copy);
+  module->name_as(path);
+  return module;
 }
 
 GaugeInstance& PanelHost::install(ModuleLibrary& module, std::string_view gauge_name) {

@@ -5,7 +5,9 @@
 // dispatches mouse events to the modules' handlers. It keeps the host
 // variables, the log of key events and the open/closed state of the panel
 // windows. The services carry no host argument, so one PanelHost at a time is
-// the current one that they reach.
+// the current one that they reach: the newest host alive. A module's records
+// belong to one host at a time: a second host that loads the same file loads
+// a private copy of it.
 #pragma once
 
 #include <array>
@@ -229,6 +231,7 @@ class PanelHost {
   void lookup_var(MODULE_VAR* var);
   void log_call(std::string_view service, ServiceRecords records, std::uint32_t argument = 0);
 
+  std::unique_ptr<ModuleLibrary> open_private_copy(const std::filesystem::path& path);
   GaugeInstance* gauge_with_root(const ELEMENT_HEADER* root);
   GaugeInstance* gauge_with_header(const GAUGEHDR* header);
   void install_images(GaugeInstance& gauge);
@@ -247,8 +250,8 @@ class PanelHost {
   std::map<std::uint32_t, bool> windows_;
   std::set<std::uint32_t> failures_;
   std::vector<KeyEventListener> key_event_listeners_;
-  PanelHost* previous_ = nullptr;
   GaugeInstance* updating_ = nullptr;  // the gauge being updated
+  std::vector<std::filesystem::path> private_copies_;  // folders of modules loaded as copies, removed at the end
 };
 
 }  // namespace panelhost

@@ -236,6 +236,22 @@ json inspect_module(PanelHost& host, ModuleLibrary& module) {
   return report;
 }
 
+std::vector<std::string> inspect_problems(const json& report) {
+  std::vector<std::string> problems;
+  for (const json& gauge : report["gauges"])
+    for (const json& element : gauge["elements"]) {
+      if (!element.contains("pictures")) continue;
+      for (const json& picture : element["pictures"])
+        if (picture.contains("problem"))
+          problems.push_back(fmt::format("gauge \"{}\": element {}: {} {}: {}", gauge["name"].get<std::string>(),
+                                         element["index"].dump(), picture["role"].get<std::string>(),
+                                         bitmap_name(picture["id"].get<std::uint32_t>()),
+                                         picture["problem"] == "missing" ? "the module has no such bitmap"
+                                                                         : picture["problem"].get<std::string>()));
+    }
+  return problems;
+}
+
 namespace {
 
 std::string number_text(const json& value) {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "module_library.h"
 #include "panel_host.h"
@@ -14,6 +15,9 @@ namespace panelhost {
 // them briefly to see it.
 nlohmann::ordered_json inspect_module(PanelHost& host, ModuleLibrary& module);
 std::string inspect_text(const nlohmann::ordered_json& report);
+// What in the report keeps the module from being drawn (a bitmap an element
+// names that is missing or unreadable), one line each; empty when none.
+std::vector<std::string> inspect_problems(const nlohmann::ordered_json& report);
 
 // Module-relative address of a function, for naming it without symbols.
 std::string code_reference(const ModuleLibrary& module, const void* function);

@@ -25,7 +25,10 @@ int run_inspect(const std::filesystem::path& module_path, bool as_json) {
   ModuleLibrary& module = host.load(module_path);
   const auto report = inspect_module(host, module);
   std::cout << (as_json ? report.dump(2) + "\n" : inspect_text(report));
-  return 0;
+  // Printed in full, but not a module the panel can draw.
+  const auto problems = inspect_problems(report);
+  for (const std::string& problem : problems) std::cerr << "panelhost: " << module.path().string() << ": " << problem << "\n";
+  return problems.empty() ? 0 : 1;
 }
 
 int run_eval_command(const GaugeSource& source, std::vector<std::string> steps) {

@@ -50,16 +50,12 @@ Layout single_gauge_layout(PanelHost& host, const RenderOptions& options) {
   layout.source = "--gauge " + reference;
   PanelWindow& window = layout.windows.emplace_back();
   window.section = "Window00";
-  window.size = {found->second.x * options.zoom, found->second.y * options.zoom};
+  window.size = found->second;
   GaugePlacement placement;
   placement.key = "gauge00";
   const std::size_t bang = reference.find('!');
   placement.module = reference.substr(0, bang);
   placement.gauge = reference.substr(bang + 1);
-  if (options.zoom != 1) {
-    placement.width = window.size.x;
-    placement.height = window.size.y;
-  }
   window.gauges.push_back(placement);
   return layout;
 }
@@ -90,7 +86,7 @@ Layout zoomed(Layout layout, std::int32_t zoom, const std::map<std::string, PIXS
 Layout one_window(Layout layout, std::uint32_t number) {
   const std::string section = fmt::format("Window{:02}", number);
   const auto found = std::find_if(layout.windows.begin(), layout.windows.end(),
-                                  [&](const PanelWindow& window) { return window.section == section; });
+                                  [&](const PanelWindow& window) { return window_number(window.section) == number; });
   if (found == layout.windows.end()) {
     std::string known;
     for (const PanelWindow& window : layout.windows) known += (known.empty() ? "" : ", ") + window.section;
@@ -100,7 +96,7 @@ Layout one_window(Layout layout, std::uint32_t number) {
   window.position = {0, 0};
   window.visible = true;
   window.ident.reset();
-  layout.source += fmt::format(", [{}] alone", section);
+  layout.source += fmt::format(", [{}] alone", window.section);
   layout.windows = {std::move(window)};
   return layout;
 }
@@ -132,11 +128,19 @@ int run_render(const RenderOptions& given, std::ostream& out, std::ostream& warn
                   : options.layout_file ? read_layout(*options.layout_file)
                                         : default_layout(host, options.modules_dir);
   if (options.window) layout = one_window(std::move(layout), *options.window);
-  if (options.zoom != 1 && !options.gauge) layout = zoomed(std::move(layout), options.zoom, gauge_sizes(host, options.modules_dir));
+  // The layout as the designer writes it: the zoom only scales the drawing.
   if (options.print_layout) {
     out << layout_text(layout);
     return 0;
   }
+  if (options.zoom != 1) layout = zoomed(std::move(layout), options.zoom, gauge_sizes(host, options.modules_dir));
+  // What is drawn stays within a panel's pixels, at any zoom.
+  std::uint64_t pixels = 0;
+  for (const PanelWindow& window : layout.windows)
+    pixels += static_cast<std::uint64_t>(window.size.x) * static_cast<std::uint64_t>(window.size.y);
+  if (pixels > kMaxPanelPixels)
+    throw UsageError(fmt::format("--zoom {}: the picture would hold {} pixels, more than the {} a panel may have",
+                                 options.zoom, pixels, kMaxPanelPixels));
   set_variables(host, options, warnings);
   Panel panel(host, std::move(layout), options.modules_dir);
   start_failures(host, options);

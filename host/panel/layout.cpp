@@ -83,9 +83,14 @@ class Parser {
   }
 
   void handle(std::string_view line) {
-    // A comment may also close a line.
-    if (const std::size_t comment = line.find("//"); comment != std::string_view::npos && comment > 0)
-      line = trim(line.substr(0, comment));
+    // A comment may also close a line; in a title only after a space, so
+    // that "http://..." stays part of it.
+    const bool title_text = in_titles_ && !line.starts_with('[');
+    for (std::size_t comment = line.find("//"); comment != std::string_view::npos; comment = line.find("//", comment + 1))
+      if (comment > 0 && (!title_text || line[comment - 1] == ' ' || line[comment - 1] == '\t')) {
+        line = trim(line.substr(0, comment));
+        break;
+      }
     if (line.empty() || line.starts_with("//") || line.starts_with(';') || line.starts_with('#')) return;
     if (line.front() == '[') {
       if (line.back() != ']') fail("a section name must end with ']'");
@@ -114,6 +119,12 @@ class Parser {
         !std::all_of(key.begin() + 6, key.end(), [](char c) { return c >= '0' && c <= '9'; }))
       fail(fmt::format("unknown section [{}] (expected [Window Titles] or [WindowNN])", printable(name)));
     if (!sections_.insert(key).second) fail(fmt::format("section [{}] appears twice", printable(name)));
+    const auto number = window_number(name);
+    if (!number) fail(fmt::format("[{}]: a window number has at most 9 digits", printable(name)));
+    if (const auto earlier = numbers_.find(*number); earlier != numbers_.end())
+      fail(fmt::format("[{}] is window {} again, as [{}] on line {}: one window number, one section", printable(name),
+                       *number, printable(earlier->second.first), earlier->second.second));
+    numbers_.emplace(*number, std::pair{std::string(name), line_});
     if (layout_.windows.size() == kMaxWindows) fail(fmt::format("more than {} windows", kMaxWindows));
     PanelWindow& window = layout_.windows.emplace_back();
     window.section = std::string(name);
@@ -124,8 +135,14 @@ class Parser {
   }
 
   void title(const std::string& key, std::string_view value) {
-    if (!key.starts_with("window")) fail(fmt::format("[Window Titles] holds WindowNN=TITLE lines, not {}", excerpt(key)));
-    titles_[key] = std::string(value);
+    const auto number = window_number(key);
+    if (!number) fail(fmt::format("[Window Titles] holds WindowNN=TITLE lines, not {}", excerpt(key)));
+    if (const auto control = std::find_if(value.begin(), value.end(),
+                                          [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+        control != value.end())
+      fail(fmt::format("the title of {} holds the control character {:#04x}; a title is printable text",
+                       printable(key), static_cast<unsigned char>(*control)));
+    titles_[*number] = std::string(value);
   }
 
   void setting(const std::string& key, std::string_view value) {
@@ -186,7 +203,7 @@ class Parser {
     for (PanelWindow& window : layout_.windows) {
       line_ = window.line;
       if (window.size.x == 0) fail(fmt::format("[{}] has no size_mm=WIDTH,HEIGHT", printable(window.section)));
-      const auto title = titles_.find(lower(window.section));
+      const auto title = titles_.find(*window_number(window.section));
       if (title != titles_.end()) window.title = title->second;
     }
     std::uint64_t pixels = 0;
@@ -196,6 +213,11 @@ class Parser {
       throw LayoutError(fmt::format("{}: its windows hold {} pixels in all, more than the {} a panel may have",
                                     layout_.source, pixels, kMaxPanelPixels));
     const PanelWindow& main = layout_.windows.front();
+    if (main.position.x != 0 || main.position.y != 0) {
+      line_ = main.line;
+      fail(fmt::format("[{}] is the main window: the picture itself, so it takes no window_pos (found {},{})",
+                       printable(main.section), main.position.x, main.position.y));
+    }
     for (std::size_t i = 1; i < layout_.windows.size(); ++i) {
       const PanelWindow& window = layout_.windows[i];
       line_ = window.line;
@@ -221,14 +243,27 @@ class Parser {
   PanelWindow* window_ = nullptr;
   std::set<std::string> sections_;
   std::set<std::string> seen_;
-  std::map<std::string, std::string> titles_;
+  std::map<std::uint32_t, std::pair<std::string, std::size_t>> numbers_;  // window number: section, line
+  std::map<std::uint32_t, std::string> titles_;  // by window number
 };
 
 }  // namespace
 
+std::optional<std::uint32_t> window_number(std::string_view section) {
+  if (section.size() < 7 || lower(section.substr(0, 6)) != "window") return std::nullopt;
+  const std::string_view digits = section.substr(6);
+  if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  std::uint32_t number = 0;
+  for (const char c : digits) number = number * 10 + static_cast<std::uint32_t>(c - '0');
+  return number;
+}
+
 Layout parse_layout(std::string_view text, const std::string& source) { return Parser(text, source).run(); }
 
 Layout read_layout(const std::string& path) {
+  if (std::any_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+    throw LayoutError(fmt::format("{}: not a layout file name: it holds a control character", excerpt(path)));
   std::string text;
   try {
     text = read_input_file(path);

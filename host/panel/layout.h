@@ -85,6 +85,10 @@ struct Layout {
   std::vector<PanelWindow> windows;
 };
 
+// The number of a window section's name: 1 for "Window01", "window1" or
+// "Window001"; nothing for another name. One number names one window.
+std::optional<std::uint32_t> window_number(std::string_view section);
+
 // Parses a layout; `source` names it in errors. Checks the form only: which
 // modules and gauges exist is the panel's to check when it installs them.
 Layout parse_layout(std::string_view text, const std::string& source);

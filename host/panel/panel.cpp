@@ -11,7 +11,10 @@
 namespace panelhost::panel {
 namespace {
 
-std::string at_line(const Layout& layout, std::size_t line) { return fmt::format("{}:{}", layout.source, line); }
+// "FILE:LINE", or the source alone for a layout made in code (no lines).
+std::string at_line(const Layout& layout, std::size_t line) {
+  return line == 0 ? layout.source : fmt::format("{}:{}", layout.source, line);
+}
 
 }  // namespace
 
@@ -80,6 +83,9 @@ Panel::Panel(PanelHost& host, Layout layout, const std::filesystem::path& module
 
 Panel::Rect Panel::window_rect(std::size_t window) const {
   const PanelWindow& w = layout_.windows[window];
+  // The main window is the picture: it sits at the picture's corner whatever
+  // its position says.
+  if (window == 0) return {0, 0, w.size.x, w.size.y};
   return {w.position.x, w.position.y, w.size.x, w.size.y};
 }
 
@@ -88,6 +94,66 @@ bool Panel::window_shown(std::size_t window) const {
   if (window == 0) return true;
   const bool toggled = w.ident && host_.window_open(*w.ident);
   return w.visible != toggled;
+}
+
+std::optional<std::size_t> Panel::window_at(std::int32_t x, std::int32_t y) const {
+  for (std::size_t w = layout_.windows.size(); w-- > 0;) {
+    const Rect area = window_rect(w);
+    if (window_shown(w) && x >= area.x && y >= area.y && std::int64_t{x} < std::int64_t{area.x} + area.width &&
+        std::int64_t{y} < std::int64_t{area.y} + area.height)
+      return w;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> Panel::gauge_at(std::int32_t x, std::int32_t y) const {
+  const auto window = window_at(x, y);
+  if (!window) return std::nullopt;
+  for (std::size_t i = gauges_.size(); i-- > 0;) {
+    const PlacedGauge& placed = gauges_[i];
+    if (placed.window != *window) continue;
+    if (x >= placed.origin.x && y >= placed.origin.y && std::int64_t{x} < std::int64_t{placed.origin.x} + placed.size.x &&
+        std::int64_t{y} < std::int64_t{placed.origin.y} + placed.size.y)
+      return i;
+  }
+  return std::nullopt;
+}
+
+PIXPOINT Panel::panel_point(const PlacedGauge& placed, PIXPOINT point) const {
+  const PIXSIZE own = placed.gauge->size();
+  const auto scale = [](std::int32_t at, std::int32_t origin, std::int32_t drawn, std::int32_t size) {
+    if (size <= 0) return origin;
+    const double scaled = std::floor(static_cast<double>(at) * drawn / size) + origin;
+    return static_cast<std::int32_t>(std::clamp(scaled, -2147483648.0, 2147483647.0));
+  };
+  return {scale(point.x, placed.origin.x, placed.size.x, own.x), scale(point.y, placed.origin.y, placed.size.y, own.y)};
+}
+
+std::optional<std::size_t> Panel::covering_window(const PlacedGauge& placed, PIXPOINT point) const {
+  const PIXPOINT at = panel_point(placed, point);
+  const auto window = window_at(at.x, at.y);
+  if (window && *window > placed.window) return window;
+  return std::nullopt;
+}
+
+std::vector<Panel::Rect> Panel::reachable(std::size_t window, Rect box) const {
+  if (box.width <= 0 || box.height <= 0) return {};
+  const cairo_rectangle_int_t whole{box.x, box.y, box.width, box.height};
+  cairo_region_t* region = cairo_region_create_rectangle(&whole);
+  for (std::size_t w = window + 1; w < layout_.windows.size(); ++w) {
+    if (!window_shown(w)) continue;
+    const Rect above = window_rect(w);
+    const cairo_rectangle_int_t cover{above.x, above.y, above.width, above.height};
+    cairo_region_subtract_rectangle(region, &cover);
+  }
+  std::vector<Rect> parts;
+  for (int r = 0; r < cairo_region_num_rectangles(region); ++r) {
+    cairo_rectangle_int_t part;
+    cairo_region_get_rectangle(region, r, &part);
+    parts.push_back({part.x, part.y, part.width, part.height});
+  }
+  cairo_region_destroy(region);
+  return parts;
 }
 
 PlacedGauge* Panel::find(std::string_view reference) {
@@ -180,7 +246,14 @@ void Panel::repaint_direct(cairo_t* context, PlacedGauge& placed, bool whole_gau
 // The base's pixels in `area`, then the gauge's moving elements and
 // over-layer, nothing outside `area`.
 void Panel::repaint_direct_box(cairo_t* context, PlacedGauge& placed, Rect area) {
-  const render::Image::Box box{area.x, area.y, area.width, area.height};
+  // Never past the picture, whatever the layout placed where.
+  const std::int64_t left = std::max<std::int64_t>(area.x, 0);
+  const std::int64_t top = std::max<std::int64_t>(area.y, 0);
+  const std::int64_t right = std::min<std::int64_t>(std::int64_t{area.x} + area.width, frame_.width());
+  const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{area.y} + area.height, frame_.height());
+  if (right <= left || bottom <= top) return;
+  const render::Image::Box box{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+                               static_cast<std::int32_t>(right - left), static_cast<std::int32_t>(bottom - top)};
   frame_.flush();
   const auto stride = static_cast<std::size_t>(frame_.stride());
   for (std::int32_t y = box.y; y < box.y + box.height; ++y) {
@@ -275,6 +348,10 @@ render::Image Panel::frame_with_hotspots() {
     if (!shown_[placed.window]) continue;
     const PIXSIZE own = placed.gauge->size();
     cairo_save(context.get());
+    // Only what a click can reach.
+    for (const Rect& part : reachable(placed.window, window_rect(placed.window)))
+      cairo_rectangle(context.get(), part.x, part.y, part.width, part.height);
+    cairo_clip(context.get());
     cairo_translate(context.get(), placed.origin.x, placed.origin.y);
     cairo_scale(context.get(), static_cast<double>(placed.size.x) / own.x, static_cast<double>(placed.size.y) / own.y);
     const auto spots = render::hotspots(placed.gauge->mouse_rows(), own);

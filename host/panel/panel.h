@@ -47,6 +47,9 @@ struct PlacedGauge {
 
 class Panel {
  public:
+  struct Rect {
+    std::int32_t x, y, width, height;
+  };
   // Loads each module the layout names from `modules_dir` (NAME.gau) and
   // installs each placed gauge. Throws LayoutError naming the layout line
   // for an unknown module or gauge, a gauge that does not fit its window or
@@ -77,13 +80,29 @@ class Panel {
   const Layout& layout() const { return layout_; }
   PIXSIZE size() const { return layout_.windows.front().size; }
   bool window_shown(std::size_t window) const;
+
+  // What a click reaches. Windows are stacked in layout order, the main
+  // window at the bottom; within a window, the gauge placed last is on top.
+  // A point that a shown window covers reaches only that window's gauges.
+  //
+  // The topmost shown window at a panel point; nothing outside the picture.
+  std::optional<std::size_t> window_at(std::int32_t x, std::int32_t y) const;
+  // The gauge a click at a panel point reaches (an index into gauges()),
+  // or nothing.
+  std::optional<std::size_t> gauge_at(std::int32_t x, std::int32_t y) const;
+  // A point of the gauge in its own pixels, in panel pixels (a scaled
+  // gauge is drawn larger or smaller than its background).
+  PIXPOINT panel_point(const PlacedGauge& placed, PIXPOINT point) const;
+  // The shown window above the gauge's own that covers its point (its own
+  // pixels) on the panel, if one does: a click there does not reach it.
+  std::optional<std::size_t> covering_window(const PlacedGauge& placed, PIXPOINT point) const;
+  // The parts of a box (panel pixels) of a gauge in `window` that no shown
+  // window above it covers: where a click reaches that window.
+  std::vector<Rect> reachable(std::size_t window, Rect box) const;
   // Gauges repainted by the last frame() call.
   std::size_t repainted() const { return repainted_; }
 
  private:
-  struct Rect {
-    std::int32_t x, y, width, height;
-  };
   Rect window_rect(std::size_t window) const;
   void repaint(cairo_t* context, Rect rect);
   void repaint_direct(cairo_t* context, PlacedGauge& placed, bool whole_gauge);

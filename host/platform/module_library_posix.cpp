@@ -6,24 +6,30 @@
 // damaged headers makes it fault inside dlopen. So before loading, the file
 // is checked as far as it can be (its headers, every loadable segment and
 // section inside the file, the dynamic entries and relocations pointing into
-// the loaded segments), and then loaded once in a child process, so that a
-// loader that still dies on it takes only the child down. Either way the
-// user reads "FILE: damaged module: WHAT".
+// the loaded segments, the symbol, hash and version tables the lookup of the
+// two records reads), and then loaded once, with both records looked up, in
+// a freshly started process of its own (panelhost-probe), so that a loader
+// that still dies on it takes only that process down. Either way the user
+// reads "FILE: damaged module: WHAT".
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gelf.h>
 #include <libelf.h>
 #include <link.h>
-#include <sys/resource.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "input_files.h"
@@ -216,6 +222,7 @@ class ElfCheck {
     if (entries.contains(DT_REL)) throw damaged(path_, "REL relocations, which this machine does not use");
     if (entries.contains(DT_SYMENT) && entries[DT_SYMENT] != sizeof(Elf64_Sym))
       throw damaged(path_, "symbol entries of a foreign size");
+    const std::uint64_t symbols = check_symbols(entries);
     for (const auto& [tag, size_tag, name] : {std::tuple{DT_RELA, DT_RELASZ, "DT_RELA"}, std::tuple{DT_JMPREL, DT_PLTRELSZ, "DT_JMPREL"}}) {
       if (!entries.contains(tag)) continue;
       const auto start = file_offset(entries[tag], entries[size_tag]);
@@ -225,7 +232,144 @@ class ElfCheck {
         if (!loaded(relocation.r_offset, sizeof(std::uint64_t)))
           throw damaged(path_, fmt::format("{} relocation {} writes to {:#x}, outside the loaded segments", name,
                                            i / sizeof(Elf64_Rela), relocation.r_offset));
+        if (ELF64_R_SYM(relocation.r_info) >= symbols)
+          throw damaged(path_, fmt::format("{} relocation {} names symbol {}, past the {} symbols", name,
+                                           i / sizeof(Elf64_Rela), ELF64_R_SYM(relocation.r_info), symbols));
       }
+    }
+  }
+
+  // The symbol table as the loader and the lookup of the records read it:
+  // its length from the hash tables (every bucket and chain inside the
+  // file and naming a symbol of the table), every symbol's name inside the
+  // string table, which ends in a NUL, and the version tables. Returns the
+  // number of symbols.
+  std::uint64_t check_symbols(std::map<std::int64_t, std::uint64_t>& entries) const {
+    const std::uint64_t strings = entries[DT_STRSZ];
+    const auto string_table = file_offset(entries[DT_STRTAB], strings);
+    if (strings == 0 || read<char>(*string_table + strings - 1) != '\0')
+      throw damaged(path_, "the dynamic string table does not end in a NUL");
+    const auto name_inside = [&](std::uint64_t name, const std::string& what) {
+      if (name >= strings)
+        throw damaged(path_, fmt::format("{} names string {:#x}, past the string table ({:#x} bytes)", what, name,
+                                         strings));
+    };
+    std::optional<std::uint64_t> count;
+    if (entries.contains(DT_HASH)) {
+      const std::uint64_t address = entries[DT_HASH];
+      const auto at = file_offset(address, 8);
+      if (!at) throw damaged(path_, "the hash table (DT_HASH) lies outside the loaded segments");
+      const std::uint64_t buckets = read<std::uint32_t>(*at), chains = read<std::uint32_t>(*at + 4);
+      if (buckets == 0) throw damaged(path_, "the hash table (DT_HASH) has no buckets");
+      if (!file_offset(address, 8 + 4 * (buckets + chains)))
+        throw damaged(path_, "the hash table (DT_HASH) runs outside the loaded segments");
+      for (std::uint64_t i = 0; i < buckets + chains; ++i)
+        if (const std::uint32_t symbol = read<std::uint32_t>(*at + 8 + 4 * i); symbol >= chains)
+          throw damaged(path_, fmt::format("the hash table (DT_HASH) names symbol {}, past its {} symbols", symbol,
+                                           chains));
+      count = chains;
+    }
+    if (entries.contains(DT_GNU_HASH)) {
+      const std::uint64_t address = entries[DT_GNU_HASH];
+      const auto at = file_offset(address, 16);
+      if (!at) throw damaged(path_, "the hash table (DT_GNU_HASH) lies outside the loaded segments");
+      const std::uint64_t buckets = read<std::uint32_t>(*at), first = read<std::uint32_t>(*at + 4),
+                          bloom_words = read<std::uint32_t>(*at + 8);
+      if (buckets == 0) throw damaged(path_, "the hash table (DT_GNU_HASH) has no buckets");
+      if (bloom_words == 0 || (bloom_words & (bloom_words - 1)) != 0)
+        throw damaged(path_, fmt::format("the hash table (DT_GNU_HASH) has a filter of {} words, not a power of two",
+                                         bloom_words));
+      const std::uint64_t chains = 16 + 8 * bloom_words + 4 * buckets;
+      if (!file_offset(address, chains)) throw damaged(path_, "the hash table (DT_GNU_HASH) runs outside the loaded segments");
+      std::uint64_t end = first;
+      for (std::uint64_t b = 0; b < buckets; ++b) {
+        const std::uint64_t start = read<std::uint32_t>(*at + 16 + 8 * bloom_words + 4 * b);
+        if (start == 0) continue;
+        if (start < first)
+          throw damaged(path_, fmt::format("the hash table (DT_GNU_HASH) starts a chain at symbol {}, before its first "
+                                           "hashed symbol {}", start, first));
+        // Each chain ends at a word with its low bit set, inside the file.
+        for (std::uint64_t symbol = start;; ++symbol) {
+          const auto word = file_offset(address + chains + 4 * (symbol - first), 4);
+          if (!word || symbol - first > size_ / 4)
+            throw damaged(path_, "a chain of the hash table (DT_GNU_HASH) runs outside the loaded segments");
+          end = std::max(end, symbol + 1);
+          if (read<std::uint32_t>(*word) & 1) break;
+        }
+      }
+      count = std::max(count.value_or(0), end);
+    }
+    if (!count) throw damaged(path_, "the dynamic section has no symbol hash table");
+    if (*count > size_ / sizeof(Elf64_Sym) || !file_offset(entries[DT_SYMTAB], *count * sizeof(Elf64_Sym)))
+      throw damaged(path_, fmt::format("the symbol table ({} symbols) runs outside the loaded segments", *count));
+    const std::uint64_t symbols = *file_offset(entries[DT_SYMTAB], *count * sizeof(Elf64_Sym));
+    for (std::uint64_t i = 0; i < *count; ++i)
+      name_inside(read<Elf64_Sym>(symbols + i * sizeof(Elf64_Sym)).st_name, fmt::format("symbol {}", i));
+    check_versions(entries, *count, name_inside);
+    return *count;
+  }
+
+  template <typename NameInside>
+  void check_versions(std::map<std::int64_t, std::uint64_t>& entries, std::uint64_t symbols,
+                      const NameInside& name_inside) const {
+    std::uint64_t highest = 1;  // indices 0 and 1: local and global
+    // A list of records, each at its own offset from the one before, with a
+    // list of auxiliary records of its own.
+    const auto walk = [&](std::int64_t tag, std::int64_t count_tag, const char* what, auto&& one) {
+      if (!entries.contains(tag)) return;
+      if (!entries.contains(count_tag)) throw damaged(path_, fmt::format("{} has no count", what));
+      std::uint64_t address = entries[tag];
+      for (std::uint64_t n = 0; n < entries[count_tag]; ++n) {
+        if (n > size_) throw damaged(path_, fmt::format("{} does not end", what));
+        const std::uint64_t next = one(address, fmt::format("{} entry {}", what, n));
+        if (next == 0) break;
+        address += next;
+      }
+    };
+    const auto at = [&](std::uint64_t address, std::uint64_t size, const std::string& what) {
+      const auto offset = file_offset(address, size);
+      if (!offset) throw damaged(path_, what + " lies outside the loaded segments");
+      return *offset;
+    };
+    const auto auxiliaries = [&](std::uint64_t address, std::uint64_t count, std::uint64_t size, const std::string& what,
+                                 auto&& one) {
+      for (std::uint64_t a = 0; a < count; ++a) {
+        if (a > size_) throw damaged(path_, what + "'s list does not end");
+        const std::uint64_t offset = at(address, size, fmt::format("{}, item {}", what, a));
+        const std::uint64_t next = one(offset, fmt::format("{}, item {}", what, a));
+        if (next == 0) break;
+        address += next;
+      }
+    };
+    walk(DT_VERDEF, DT_VERDEFNUM, "the version definitions (DT_VERDEF)", [&](std::uint64_t address, const std::string& what) {
+      const auto entry = read<Elf64_Verdef>(at(address, sizeof(Elf64_Verdef), what));
+      highest = std::max<std::uint64_t>(highest, entry.vd_ndx & 0x7FFF);
+      auxiliaries(address + entry.vd_aux, entry.vd_cnt, sizeof(Elf64_Verdaux), what,
+                  [&](std::uint64_t offset, const std::string& item) {
+                    const auto aux = read<Elf64_Verdaux>(offset);
+                    name_inside(aux.vda_name, item);
+                    return std::uint64_t{aux.vda_next};
+                  });
+      return std::uint64_t{entry.vd_next};
+    });
+    walk(DT_VERNEED, DT_VERNEEDNUM, "the version needs (DT_VERNEED)", [&](std::uint64_t address, const std::string& what) {
+      const auto entry = read<Elf64_Verneed>(at(address, sizeof(Elf64_Verneed), what));
+      name_inside(entry.vn_file, what);
+      auxiliaries(address + entry.vn_aux, entry.vn_cnt, sizeof(Elf64_Vernaux), what,
+                  [&](std::uint64_t offset, const std::string& item) {
+                    const auto aux = read<Elf64_Vernaux>(offset);
+                    name_inside(aux.vna_name, item);
+                    highest = std::max<std::uint64_t>(highest, aux.vna_other & 0x7FFF);
+                    return std::uint64_t{aux.vna_next};
+                  });
+      return std::uint64_t{entry.vn_next};
+    });
+    if (entries.contains(DT_VERSYM)) {
+      const std::uint64_t versions = at(entries[DT_VERSYM], symbols * 2, "the symbol versions (DT_VERSYM)");
+      for (std::uint64_t i = 0; i < symbols; ++i)
+        if (const std::uint16_t index = read<std::uint16_t>(versions + 2 * i) & 0x7FFF; index > highest)
+          throw damaged(path_, fmt::format("symbol {} has version {}, which the module does not define or need", i,
+                                           index));
     }
   }
 
@@ -239,33 +383,93 @@ class ElfCheck {
   std::vector<std::uint64_t> strings_;
 };
 
-// Loads the module in a child process and reports how the loader died on
-// it, if it did; a module it merely refuses is left to the real load.
+// The probe program beside the running one (panelhost-probe), or nothing.
+std::optional<std::filesystem::path> probe_program() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return std::nullopt;
+  std::filesystem::path probe = self.parent_path() / "panelhost-probe";
+  if (::access(probe.c_str(), X_OK) != 0) return std::nullopt;
+  return probe;
+}
+
+// What the loader said, cut to a line or two and made printable.
+std::string loader_words(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  return printable(text, 300);
+}
+
+// Loads the module once in a freshly started process (panelhost-probe) and
+// reports how the loader died on it, if it did; a module it merely refuses
+// is left to the real load, which gives the loader's own reason.
 void probe_load(const std::filesystem::path& path) {
-  constexpr unsigned kSeconds = 20;
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child < 0) return;  // no probe; the checks on the file have run
-  if (child == 0) {
-    const rlimit no_core{0, 0};
-    ::setrlimit(RLIMIT_CORE, &no_core);
-    for (const int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGALRM}) std::signal(signal, SIG_DFL);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0) {
-      ::dup2(null, STDOUT_FILENO);
-      ::dup2(null, STDERR_FILENO);
+  constexpr int kSeconds = 5;  // a module loads in milliseconds
+  const auto program = probe_program();
+  if (!program) return;  // no probe; the checks on the file have run
+  int pipe_ends[2];
+  if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return;
+  FileDescriptor reading(pipe_ends[0]);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDERR_FILENO);
+  // Defaults for the signals the host may have changed, so a crash ends
+  // the probe rather than a handler.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (const int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGALRM, SIGINT, SIGTERM, SIGPIPE})
+    sigaddset(&defaults, signal);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  std::string program_text = program->string(), path_text = path.string();
+  char* arguments[] = {program_text.data(), path_text.data(), nullptr};
+  pid_t child = 0;
+  const int spawned = ::posix_spawn(&child, program_text.c_str(), &actions, &attributes, arguments, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(pipe_ends[1]);
+  if (spawned != 0) return;
+
+  // Its words, up to a few kilobytes, until it ends or its time is up.
+  std::string words;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds + 2);
+  bool timed_out = false;
+  while (true) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      timed_out = true;
+      break;
     }
-    ::alarm(kSeconds);
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    ::_exit(handle ? 0 : 1);
+    pollfd wait{reading.get(), POLLIN, 0};
+    const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) continue;
+    char buffer[1024];
+    const ssize_t got = ::read(reading.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;  // it has ended (or closed its stderr)
+    if (words.size() < 4096) words.append(buffer, static_cast<std::size_t>(got));
   }
+  if (timed_out) ::kill(child, SIGKILL);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return;
   }
-  if (WIFEXITED(status) && WEXITSTATUS(status) <= 1) return;  // loaded, or refused with a message of its own
-  if (WIFEXITED(status))
-    throw damaged(path, fmt::format("the dynamic loader gives up on it (exit status {})", WEXITSTATUS(status)));
+  if (timed_out) throw damaged(path, fmt::format("loading it did not finish within {} seconds", kSeconds));
+  if (WIFEXITED(status)) {
+    const int code = WEXITSTATUS(status);
+    if (code == 0 || code == 3 || code == 4) return;  // loaded, or refused with a reason the real load gives again
+    if (code == 2) return;                            // a probe that does not understand us: no verdict
+    const std::string said = loader_words(words);
+    throw damaged(path, said.empty() ? fmt::format("the dynamic loader gives up on it (exit status {})", code)
+                                     : fmt::format("the dynamic loader gives up on it: {}", said));
+  }
   if (!WIFSIGNALED(status)) return;
   const int signal = WTERMSIG(status);
   if (signal == SIGALRM) throw damaged(path, fmt::format("loading it did not finish within {} seconds", kSeconds));
@@ -329,6 +533,12 @@ std::map<ResourceKey, std::vector<unsigned char>> parse_resources(const std::fil
   return resources;
 }
 
+void check_module_file(const std::filesystem::path& path) {
+  if (const auto problem = input_file_problem(path)) throw ModuleError(path.string() + ": " + *problem);
+  parse_resources(path, read_resource_section(path));
+  probe_load(path);
+}
+
 namespace {
 
 class PosixModuleLibrary final : public ModuleLibrary {
@@ -339,6 +549,7 @@ class PosixModuleLibrary final : public ModuleLibrary {
     probe_load(path_);
     handle_ = ::dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) throw ModuleError(path_.string() + ": cannot load: " + ::dlerror());
+    identity_ = handle_;
     import_table_ = static_cast<IMPORT_TABLE*>(symbol("ImportTable"));
     linkage_ = static_cast<LINKAGE_HEAD*>(symbol("Linkage"));
     collect_ranges();

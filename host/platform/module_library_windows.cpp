@@ -42,6 +42,7 @@ class WindowsModuleLibrary final : public ModuleLibrary {
     SetErrorMode(previous_mode);
     if (!handle_) throw ModuleError(display(path_) + ": cannot load: " + error_text(load_error));
     base_address_ = reinterpret_cast<std::uintptr_t>(handle_);
+    identity_ = handle_;
     image_size_ = loaded_image_size();
     import_table_ = static_cast<IMPORT_TABLE*>(symbol("ImportTable"));
     linkage_ = static_cast<LINKAGE_HEAD*>(symbol("Linkage"));
@@ -104,6 +105,11 @@ class WindowsModuleLibrary final : public ModuleLibrary {
 };
 
 }  // namespace
+
+// The Windows loader checks the PE file itself and reports what it refuses.
+void check_module_file(const std::filesystem::path& path) {
+  if (const auto problem = input_file_problem(path)) throw ModuleError(display(path) + ": " + *problem);
+}
 
 std::unique_ptr<ModuleLibrary> ModuleLibrary::open(const std::filesystem::path& path) {
   return std::make_unique<WindowsModuleLibrary>(path);

@@ -109,7 +109,7 @@ void GaugeRenderer::load_art(std::size_t index, const BitmapSource& bitmaps) {
   art.constant = constant_element(element);
   const auto fetch = [&](std::uint32_t id, const char* role) {
     const std::string where =
-        fmt::format("{}: element {} ({}): {} {}", what_, index, element_kind_name(element->kind), role, bitmap_name(id));
+        fmt::format("{}: element {} ({}), its {}: {}", what_, index, element_kind_name(element->kind), role, bitmap_name(id));
     std::optional<Bitmap> bitmap;
     try {
       bitmap = bitmaps.find(id);
@@ -132,7 +132,8 @@ void GaugeRenderer::load_art(std::size_t index, const BitmapSource& bitmaps) {
     }
     case ELEMENT_KIND_MOVING_IMAGE:
     case ELEMENT_KIND_SPRITE: {
-      art.pictures.push_back(image_from_bitmap(fetch(element->bitmap_id, "bitmap"), keyed));
+      art.pictures.push_back(image_from_bitmap(
+          fetch(element->bitmap_id, element->kind == ELEMENT_KIND_SPRITE ? "sprite" : "strip"), keyed));
       const Bitmap window = fetch(element->bitmap_id + 1, "window");
       art.window = mask_from_bitmap(window);
       art.window_cover = cover_from_window(window);
@@ -141,12 +142,12 @@ void GaugeRenderer::load_art(std::size_t index, const BitmapSource& bitmaps) {
     }
     case ELEMENT_KIND_NEEDLE: {
       const auto& needle = as<ELEMENT_NEEDLE>(element);
-      art.pictures.push_back(image_from_bitmap(fetch(element->bitmap_id, "bitmap"), keyed));
+      art.pictures.push_back(image_from_bitmap(fetch(element->bitmap_id, "needle"), keyed));
       art.calibration = NeedleCalibration(element->position, {needle.nonlinearity, needle.nonlinearity_rows});
       art.motion = NeedleMotion(needle.max_degrees_per_tick, art.calibration.endless());
       break;
     }
-    default: art.pictures.push_back(image_from_bitmap(fetch(element->bitmap_id, "bitmap"), keyed)); break;
+    default: art.pictures.push_back(image_from_bitmap(fetch(element->bitmap_id, "image"), keyed)); break;
   }
 }
 

@@ -281,6 +281,12 @@ class Run {
 
   void mouse(const std::string& reference, PIXPOINT point, FLAGS32 flags, const std::string& what) {
     panel::PlacedGauge* placed = panel_.find(reference);
+    // A window shown over the gauge takes the click, as on the screen.
+    if (const auto window = panel_.covering_window(*placed, point)) {
+      line(fmt::format("{} {} at ({}, {}) [{}]: under [{}], which is open over it; nothing takes it", what, reference,
+                       point.x, point.y, flags_text(flags), panel_.layout().windows[*window].section));
+      return;
+    }
     const Snapshot before = snapshot();
     const std::size_t events_before = host_.key_events().size();
     const MouseOutcome outcome = host_.mouse(*placed->gauge, point, flags);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -73,9 +74,13 @@ class Reader {
     return result;
   }
 
-  // A time at which the run would pass its last update.
+  // A time at which the run would pass its last update. A time falls at the
+  // first update at or after it, counted as Scenario::updates() counts, with
+  // its allowance for a product a hair off a whole number: the time of
+  // update 1,000,000 is often no double (1e6 / 30), and the nearest one, a
+  // hair beyond, still falls at that update.
   void within_cap(double seconds, const std::string& path) const {
-    if (seconds * rate_ > kMaxUpdates)
+    if (seconds * rate_ - 1e-9 > kMaxUpdates)
       fail(path, fmt::format("{} s is beyond the {} updates a run may make ({:.1f} s at {} per second)",
                              double_text(seconds), kMaxUpdates, kMaxUpdates / rate_, double_text(rate_)));
   }
@@ -265,9 +270,13 @@ class Reader {
     if (document.contains("name")) {
       if (!document["name"].is_string()) fail("$.name", "expected a string");
       scenario.name = document["name"].get<std::string>();
+      const bool control = std::any_of(scenario.name.begin(), scenario.name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+      });
       if (scenario.name.empty() || scenario.name.find_first_of("/\\") != std::string::npos || scenario.name[0] == '.' ||
-          scenario.name.size() > 100)
-        fail("$.name", "must be a plain file name (at most 100 bytes)");
+          scenario.name.size() > 100 || control)
+        fail("$.name", "must be a plain file name of printable characters, without / or \\ and not starting with '.' "
+                       "(at most 100 bytes)");
     }
     if (document.contains("rate")) {
       scenario.rate = finite(document["rate"], "$.rate");
@@ -305,7 +314,6 @@ class Reader {
       if (scenario.duration < last_end)
         fail("$.duration", fmt::format("{} s ends before the last event ({} s)", double_text(scenario.duration),
                                        double_text(last_end)));
-      if (scenario.duration * scenario.rate > 1.0e6) fail("$.duration", "more than a million updates");
     }
     if (document.contains("frames")) {
       const json& frames = document["frames"];

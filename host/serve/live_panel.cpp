@@ -41,17 +41,7 @@ struct LivePanel::Session {
   explicit Session(fs::path copies) : folder(std::move(copies)) {}
 
   // The topmost shown gauge at (x, y) in panel pixels.
-  std::optional<std::size_t> gauge_at(std::int32_t x, std::int32_t y) const {
-    const auto& gauges = panel->gauges();
-    for (std::size_t i = gauges.size(); i-- > 0;) {
-      const panel::PlacedGauge& placed = gauges[i];
-      if (!panel->window_shown(placed.window)) continue;
-      if (x >= placed.origin.x && y >= placed.origin.y && x < placed.origin.x + placed.size.x &&
-          y < placed.origin.y + placed.size.y)
-        return i;
-    }
-    return std::nullopt;
-  }
+  std::optional<std::size_t> gauge_at(std::int32_t x, std::int32_t y) const { return panel->gauge_at(x, y); }
 
   // Panel pixels to the gauge's own pixels (a scaled gauge is drawn larger
   // or smaller than its background).
@@ -560,16 +550,18 @@ nlohmann::json LivePanel::state() const {
       const std::int32_t y0 = to_panel(spot.origin.y, placed.origin.y, placed.size.y, own.y);
       const std::int32_t x1 = to_panel(spot.origin.x + spot.size.x, placed.origin.x, placed.size.x, own.x);
       const std::int32_t y1 = to_panel(spot.origin.y + spot.size.y, placed.origin.y, placed.size.y, own.y);
-      hotspots.push_back({{"gauge", i},
-                          {"row", spot.row},
-                          {"parent", spot.parent},
-                          {"x", x0},
-                          {"y", y0},
-                          {"width", x1 - x0},
-                          {"height", y1 - y0},
-                          {"label", spot.label()},
-                          {"cursor", cursor_css(spot.cursor)},
-                          {"mouse_flags", fmt::format("{:#x}", spot.mouse_flags)}});
+      // Only where a click reaches it: a window shown over it takes the rest.
+      for (const panel::Panel::Rect& part : panel.reachable(placed.window, {x0, y0, x1 - x0, y1 - y0}))
+        hotspots.push_back({{"gauge", i},
+                            {"row", spot.row},
+                            {"parent", spot.parent},
+                            {"x", part.x},
+                            {"y", part.y},
+                            {"width", part.width},
+                            {"height", part.height},
+                            {"label", spot.label()},
+                            {"cursor", cursor_css(spot.cursor)},
+                            {"mouse_flags", fmt::format("{:#x}", spot.mouse_flags)}});
     }
   }
   nlohmann::json variables = nlohmann::json::array();

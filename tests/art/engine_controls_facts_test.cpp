@@ -153,14 +153,15 @@ TEST(ControlFacts, LitLampsAreBrightAndColouredDarkOnesAreNot) {
 }
 
 // The brightest part of a toggle switch picture is its lever's ball end:
-// above the middle when the lever is up, below it when down.
-double lever_end_row(const Image& image, int x0, int x1) {
+// above the middle when the lever is up, below it when down. Rows from y0
+// down, to leave out a title lettered above the switch.
+double lever_end_row(const Image& image, int x0, int x1, int y0 = 0) {
   int best = -1;
   double sum = 0.0;
   int n = 0;
-  for (int y = 0; y < image.height(); ++y)
+  for (int y = y0; y < image.height(); ++y)
     for (int x = x0; x <= x1; ++x) best = std::max(best, luma(image.at(x, y)));
-  for (int y = 0; y < image.height(); ++y)
+  for (int y = y0; y < image.height(); ++y)
     for (int x = x0; x <= x1; ++x)
       if (luma(image.at(x, y)) >= best - 25) {
         sum += y;
@@ -188,8 +189,10 @@ TEST(ControlFacts, IgnitionPicturesShowEachSwitchInItsStateWithinItsArea) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.id);
     const Image& image = vt(c.id).image;
-    EXPECT_EQ(lever_end_row(image, 0, 63) < 32.0, c.first_up);
-    EXPECT_EQ(lever_end_row(image, 70, 133) < 32.0, c.second_up);
+    // Each lever in its own column, the middle of its area, below the
+    // switch's title (the lettering is as bright as the ball).
+    EXPECT_EQ(lever_end_row(image, 24, 40, 12) < 32.0, c.first_up);
+    EXPECT_EQ(lever_end_row(image, 94, 110, 12) < 32.0, c.second_up);
     // Nothing is drawn between or beyond the three click areas.
     for (int y = 0; y < 64; ++y)
       for (const int x : {64, 65, 66, 67, 68, 69, 134, 135, 136, 137, 138, 139, 204, 205, 206, 207})

@@ -1,13 +1,21 @@
 // Layout files (the panel configuration panel designers write): any bytes
 // either parse or fail with a LayoutError, and a parsed layout written out
-// again reads back to the same layout and the same text.
+// again reads back to the same layout and the same text. A layout that
+// parses and is small enough is then laid out with the real modules and
+// drawn, with every window open and closed, its mouse rectangles outlined,
+// and the click geometry asked at its corners: what the parse feeds must
+// hold too.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <optional>
+#include <utility>
 
 #include "fuzz_check.h"
 #include "layout.h"
+#include "module_files.h"
+#include "panel.h"
 
 namespace {
 
@@ -37,6 +45,57 @@ bool same_layout(const Layout& a, const Layout& b) {
   return true;
 }
 
+// Drawn only up to this many pixels in all, so each input stays quick.
+constexpr std::uint64_t kMaxDrawnPixels = 640 * 480;
+
+// One host for the whole run: the modules stay loaded, and each input's
+// gauges are removed again after it.
+panelhost::PanelHost& host() {
+  static panelhost::PanelHost* const instance = new panelhost::PanelHost;
+  return *instance;
+}
+
+void lay_out_and_draw(Layout layout) {
+  std::uint64_t pixels = 0;
+  for (const PanelWindow& window : layout.windows)
+    pixels += static_cast<std::uint64_t>(window.size.x) * static_cast<std::uint64_t>(window.size.y);
+  if (pixels > kMaxDrawnPixels) return;
+  std::optional<panelhost::panel::Panel> panel;
+  try {
+    panel.emplace(host(), std::move(layout), test_support::program_dir());
+  } catch (const panelhost::panel::LayoutError&) {
+    // The panel refuses what the modules cannot place, by a line of the layout.
+  }
+  if (!panel) {
+    // Whatever was installed before the refusal is the host's to remove.
+    while (!host().gauges().empty()) host().remove(*host().gauges().back());
+    return;
+  }
+  const PIXSIZE size = panel->size();
+  const auto check_frame = [&](const panelhost::render::Image& frame) {
+    fuzz::require(frame.width() == size.x && frame.height() == size.y, "the picture is not the main window's size");
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    panel->update();
+    check_frame(panel->frame());
+    check_frame(panel->frame_with_hotspots());
+    // Every point either reaches a gauge that contains it in a window shown
+    // there, or nothing.
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{size.x - 1, size.y - 1}, std::pair{size.x / 2, size.y / 2},
+                               std::pair{-1, 0}, std::pair{size.x, 0}}) {
+      const auto index = panel->gauge_at(x, y);
+      if (!index) continue;
+      const panelhost::panel::PlacedGauge& placed = panel->gauges()[*index];
+      fuzz::require(panel->window_shown(placed.window) && panel->window_at(x, y) == placed.window,
+                    "a click reaches a gauge under another window");
+    }
+    // Every window's toggle, then the picture again with them all turned.
+    for (const PanelWindow& window : panel->layout().windows)
+      if (window.ident) host().services().panel_window_toggle(*window.ident);
+  }
+  for (const auto& placed : panel->gauges()) host().remove(*placed.gauge);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -56,5 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   fuzz::require(same_layout(layout, again), "the written layout reads back different:\n" + written);
   fuzz::require(panelhost::panel::layout_text(again) == written, "writing the layout again changes it:\n" + written);
+  lay_out_and_draw(std::move(layout));
   return 0;
 }

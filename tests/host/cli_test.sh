@@ -128,6 +128,13 @@ head -c 4000 "$bin/quadrant.gau" >"$work/cut.gau"
 expect_error "FIFO as module" "fifo.gau: is a FIFO, not a regular file" timeout 20 "$panelhost" inspect "$work/fifo.gau"
 expect_error "folder as module" "folder.gau: is a folder, not a file" "$panelhost" inspect "$work/folder.gau"
 expect_error "module cut short" "cut.gau: damaged module: truncated: loadable segment" "$panelhost" inspect "$work/cut.gau"
+# A module without its bitmaps is printed in full, but inspect says what it
+# lacks and fails, as render and list refuse it.
+objcopy --remove-section .gauge_resources "$bin/Velmar_Tavrin.gau" "$work/Velmar_Tavrin.gau"
+out=$("$panelhost" inspect "$work/Velmar_Tavrin.gau" 2>"$work/err")
+status=$?
+if [[ $status -eq 1 && $out =~ "Airspeed Indicator" && $(<"$work/err") =~ "Velmar_Tavrin.gau: gauge \"Airspeed Indicator\": element 0: image bitmap 0x" && $(<"$work/err") =~ "the module has no such bitmap" ]]; then pass
+else fail "inspect of a module without bitmaps (exit $status): $(<"$work/err")"; fi
 
 # A drag captured by a lever goes on far off the gauge without wrapping round.
 out=$("$panelhost" eval "$bin/quadrant.gau" "Engine Controls" --click 140,180 --click -2147483648,0,0x00800000 \

@@ -96,6 +96,35 @@ std::uint64_t dynamic_value(const Bytes& bytes, std::int64_t tag) {
   return at ? get<Elf64_Dyn>(bytes, *at).d_un.d_val : 0;
 }
 
+// Changes the dynamic symbol named `name` (found through the section
+// headers, which the loader does not read).
+template <typename Change>
+void edit_symbol(Bytes& bytes, const char* name, Change change) {
+  const auto header = get<Elf64_Ehdr>(bytes, 0);
+  for (std::size_t i = 0; i < header.e_shnum; ++i) {
+    const auto section = get<Elf64_Shdr>(bytes, header.e_shoff + i * sizeof(Elf64_Shdr));
+    if (section.sh_type != SHT_DYNSYM) continue;
+    const auto strings = get<Elf64_Shdr>(bytes, header.e_shoff + section.sh_link * sizeof(Elf64_Shdr));
+    for (std::size_t at = section.sh_offset; at < section.sh_offset + section.sh_size; at += sizeof(Elf64_Sym)) {
+      auto symbol = get<Elf64_Sym>(bytes, at);
+      if (std::strcmp(bytes.data() + strings.sh_offset + symbol.st_name, name) != 0) continue;
+      change(symbol);
+      put(bytes, at, symbol);
+      return;
+    }
+  }
+  ADD_FAILURE() << "no dynamic symbol " << name;
+}
+
+// The first relative relocation, changed.
+template <typename Change>
+void edit_relocation(Bytes& bytes, std::size_t nth, Change change) {
+  const std::uint64_t at = dynamic_value(bytes, DT_RELA) + nth * sizeof(Elf64_Rela);  // the first segment maps the file's start at address 0
+  auto relocation = get<Elf64_Rela>(bytes, at);
+  change(relocation);
+  put(bytes, at, relocation);
+}
+
 struct Damage {
   const char* name;
   std::function<void(Bytes&)> apply;
@@ -119,21 +148,40 @@ const Damage kDamages[] = {
      "damaged module: dynamic entry DT_STRTAB (0x7fff00000000"},
     {"bogus DT_SYMTAB", [](Bytes& b) { set_dynamic(b, DT_SYMTAB, 0x40000000); },
      "damaged module: dynamic entry DT_SYMTAB (0x40000000"},
-    // Past what the file checks look at: the loader itself faults, in the probe.
     {"a relative relocation turned into a symbol one",
-     [](Bytes& b) {
-       const std::uint64_t at = dynamic_value(b, DT_RELA);  // the first segment maps the file's start at address 0
-       auto relocation = get<Elf64_Rela>(b, at);
-       relocation.r_info = ELF64_R_INFO(0x0FFFFFFF, R_X86_64_GLOB_DAT);
-       put(b, at, relocation);
-     },
-     "damaged module: the dynamic loader gives up on it (exit status 127)"},
+     [](Bytes& b) { edit_relocation(b, 0, [](Elf64_Rela& r) { r.r_info = ELF64_R_INFO(0x0FFFFFFF, R_X86_64_GLOB_DAT); }); },
+     "damaged module: DT_RELA relocation 0 names symbol 268435455, past the 7 symbols"},
     {"a symbol relocation naming a symbol far past the symbol table",
      [](Bytes& b) {
-       const std::uint64_t at = dynamic_value(b, DT_RELA) + dynamic_value(b, DT_RELACOUNT) * sizeof(Elf64_Rela);
-       auto relocation = get<Elf64_Rela>(b, at);
-       relocation.r_info = ELF64_R_INFO(0x0FFFFFFF, R_X86_64_GLOB_DAT);
-       put(b, at, relocation);
+       edit_relocation(b, dynamic_value(b, DT_RELACOUNT),
+                       [](Elf64_Rela& r) { r.r_info = ELF64_R_INFO(0x0FFFFFFF, R_X86_64_GLOB_DAT); });
+     },
+     "names symbol 268435455, past the 7 symbols"},
+    // What the lookup of the records reads.
+    {"Linkage's name far outside the string table",
+     [](Bytes& b) {
+       edit_symbol(b, "Linkage", [](Elf64_Sym& s) {
+         s.st_name = 0x10000000;
+         s.st_info = ELF64_ST_INFO(STB_LOCAL, ELF64_ST_TYPE(s.st_info));
+         s.st_shndx = SHN_UNDEF;
+       });
+     },
+     "names string 0x10000000, past the string table (0x76 bytes)"},
+    {"a hash table without buckets",
+     [](Bytes& b) { put<std::uint32_t>(b, dynamic_value(b, DT_GNU_HASH), 0); },
+     "damaged module: the hash table (DT_GNU_HASH) has no buckets"},
+    {"a hash table whose filter is no power of two",
+     [](Bytes& b) { put<std::uint32_t>(b, dynamic_value(b, DT_GNU_HASH) + 8, 3); },
+     "damaged module: the hash table (DT_GNU_HASH) has a filter of 3 words"},
+    {"a string table that does not end",
+     [](Bytes& b) { b[dynamic_value(b, DT_STRTAB) + dynamic_value(b, DT_STRSZ) - 1] = 'x'; },
+     "damaged module: the dynamic string table does not end in a NUL"},
+    // Past what the file checks look at: the loader itself faults, in the
+    // probe, and the host lives on. A relocation that writes into the code.
+    {"a relocation writing into the read-only code",
+     [](Bytes& b) {
+       const auto code = get<Elf64_Phdr>(b, program_header(b, PT_LOAD, 1));
+       edit_relocation(b, 0, [&](Elf64_Rela& r) { r.r_offset = code.p_vaddr; });
      },
      "damaged module: the dynamic loader crashes on it (SIGSEGV)"},
     {"string table past its segment", [](Bytes& b) { set_dynamic(b, DT_STRSZ, 0x10000000); },
@@ -157,8 +205,9 @@ TEST(DamagedModules, AreReportedAndTheHostLives) {
       host.load(path);
       ADD_FAILURE() << "no error";
     } catch (const panelhost::ModuleError& error) {
-      EXPECT_NE(std::string(error.what()).find(path.string() + ": " + damage.problem), std::string::npos)
-          << error.what();
+      const std::string message = error.what();
+      EXPECT_TRUE(message.starts_with(path.string() + ": ")) << message;
+      EXPECT_NE(message.find(damage.problem), std::string::npos) << message;
     }
   }
   std::filesystem::remove_all(folder);

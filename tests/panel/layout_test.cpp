@@ -1,6 +1,8 @@
 // Layout files: what they place, and the errors a panel author meets.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,6 +106,17 @@ TEST(Layout, ErrorsNameTheFileTheLineAndTheProblem) {
       {"[Window00]\nsize_mm=10,10\ngauge00=quadrant!Engine Controls, 1, 2\ngauge01=quadrant!Engine Controls, 3, 4\n",
        "p.cfg:4: quadrant!Engine Controls is placed twice"},
       {"[Window00]\nsize_mm=10,10\ngauge00=a!b, 1, 2\ngauge00=a!c, 1, 2\n", "p.cfg:4: gauge00 is given twice in this window"},
+      // The main window is the picture: it has no place of its own.
+      {"[Window00]\nsize_mm=300,200\nwindow_pos=250,150\ngauge00=a!b, 0, 0\n",
+       "p.cfg:1: [Window00] is the main window: the picture itself, so it takes no window_pos (found 250,150)"},
+      // One window number, one section.
+      {"[Window1]\nsize_mm=10,10\n[Window01]\nsize_mm=5,5\n",
+       "p.cfg:3: [Window01] is window 1 again, as [Window1] on line 1: one window number, one section"},
+      {"[Window00]\nsize_mm=10,10\n[Window0000000001]\n", "p.cfg:3: [Window0000000001]: a window number has at most 9 digits"},
+      {"[Window Titles]\nWindow00=Main\x1b[31m\n[Window00]\nsize_mm=10,10\n",
+       "p.cfg:2: the title of window00 holds the control character 0x1b; a title is printable text"},
+      {"[Window Titles]\nWindow00=Main\n\n[Window00]\nsize_mm=10,10\n[Window Titles]\nPanel=x\n",
+       "p.cfg:7: [Window Titles] holds WindowNN=TITLE lines, not \"panel\""},
   };
   for (const auto& c : cases) {
     try {
@@ -113,6 +126,58 @@ TEST(Layout, ErrorsNameTheFileTheLineAndTheProblem) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
           << "expected: " << c.message << "\n     got: " << error.what();
       EXPECT_TRUE(std::string(error.what()).starts_with(std::string(c.message).substr(0, 5))) << error.what();
+    }
+  }
+}
+
+TEST(Layout, AWindowNumberIsTheNumberWhateverItsDigits) {
+  const struct {
+    const char* section;
+    std::optional<std::uint32_t> number;
+  } cases[] = {
+      {"Window00", 0}, {"Window01", 1}, {"window1", 1}, {"WINDOW001", 1}, {"Window999999999", 999999999},
+      {"Window1000000000", std::nullopt}, {"Window", std::nullopt}, {"Window1a", std::nullopt},
+      {"Panel01", std::nullopt}, {"Window-1", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(window_number(c.section), c.number) << c.section;
+  // A title finds its window by number, and a URL in it is no comment.
+  const Layout layout = parse_layout(
+      "[Window Titles]\nWindow1=Docs http://example.org/panel // the manual\n[Window00]\nsize_mm=20,20\n"
+      "[Window01]\nsize_mm=10,10\n",
+      "t.cfg");
+  EXPECT_EQ(layout.windows[1].title, "Docs http://example.org/panel");
+}
+
+// What lies exactly at an edge is accepted; one past it is not.
+TEST(Layout, AtItsEdgesAWindowFitsAndAReferenceIsAccepted) {
+  const std::string main = "[Window00]\nsize_mm=100,80\n[Window01]\nsize_mm=50,40\n";
+  const std::string longest = "a!" + std::string(kMaxReference - 2, 'g');
+  const struct {
+    std::string text;
+    const char* refusal;  // null: accepted
+  } cases[] = {
+      {main + "window_pos=50,0\n", nullptr},  // flush with the main window's right edge
+      {main + "window_pos=51,0\n", "does not fit on the main window"},
+      {main + "window_pos=0,40\n", nullptr},  // flush with its bottom edge
+      {main + "window_pos=0,41\n", "does not fit on the main window"},
+      {main + "window_pos=50,40\n", nullptr},  // in its bottom right corner
+      {"[Window00]\nsize_mm=10,10\ngauge00=" + longest + ", 1, 2\n", nullptr},
+      {"[Window00]\nsize_mm=10,10\ngauge00=" + longest + "g, 1, 2\n", "is longer than 256 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 80));
+    try {
+      const Layout layout = parse_layout(c.text, "p.cfg");
+      if (c.refusal) ADD_FAILURE() << "accepted, expected: " << c.refusal;
+      if (c.text.find(longest) != std::string::npos) {
+        EXPECT_EQ(layout.windows[0].gauges.at(0).reference(), longest);
+      }
+    } catch (const LayoutError& error) {
+      if (!c.refusal) {
+        ADD_FAILURE() << "refused: " << error.what();
+      } else {
+        EXPECT_NE(std::string(error.what()).find(c.refusal), std::string::npos) << error.what();
+      }
     }
   }
 }

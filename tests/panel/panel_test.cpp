@@ -1,6 +1,7 @@
 // Whole panels with the real modules: installing what a layout places, the
 // built-in arrangement, repainting only what changed, windows, and the road
 // of one event from a click to the next picture.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -77,6 +78,66 @@ TEST(Panel, LayoutErrorsNameTheLine) {
           << "expected: " << c.message << "\n     got: " << error.what();
       EXPECT_TRUE(std::string(error.what()).starts_with("bad.cfg:3: ")) << error.what();
     }
+  }
+}
+
+TEST(Panel, AMainWindowPlacedAwayStillDrawsWithinThePicture) {
+  // A layout made in code, past the parser's refusal: the main window is the
+  // picture whatever its position says, and no repaint leaves the picture.
+  for (const PIXPOINT at : {PIXPOINT{4000, 4000}, PIXPOINT{250, 150}, PIXPOINT{-300, -200}}) {
+    SCOPED_TRACE(fmt::format("window_pos {},{}", at.x, at.y));
+    Layout layout = parse_layout("[Window00]\nsize_mm=300,200\ngauge00=Velmar_Tavrin!Fuel, 0, 0\n", "away.cfg");
+    layout.windows[0].position = at;
+    PanelHost host;
+    Panel panel(host, std::move(layout), test_support::program_dir());
+    EXPECT_EQ(panel.gauges()[0].origin.x, 0);
+    EXPECT_EQ(panel.gauges()[0].origin.y, 0);
+    panel.update();
+    const render::Image& first = panel.frame();
+    EXPECT_EQ(first.width(), 300);
+    host.variables().set_f64(sim::find_variable("fuel left tank")->id, 100.0);
+    panel.update();
+    panel.frame();
+    EXPECT_EQ(panel.gauge_at(10, 10), 0u);
+  }
+}
+
+TEST(Panel, AShownWindowTakesTheClicksOverWhatItCovers) {
+  // The main window's Fuel gauge under a window at its corner: open, the
+  // window takes every point it covers, gauge or none; closed, nothing.
+  const char* text = R"([Window00]
+size_mm=300,200
+gauge00=Velmar_Tavrin!Fuel, 0, 0
+[Window01]
+ident=50
+visible={}
+window_pos=0,0
+size_mm=60,60
+)";
+  for (const int visible : {1, 0}) {
+    SCOPED_TRACE(fmt::format("visible={}", visible));
+    PanelHost host;
+    Panel panel(host, parse_layout(fmt::format(fmt::runtime(text), visible), "cover.cfg"), test_support::program_dir());
+    const PlacedGauge& fuel = panel.gauges()[0];
+    const struct {
+      std::int32_t x, y;
+      bool covered;
+    } points[] = {{10, 10, true}, {59, 59, true}, {60, 10, false}, {10, 60, false}, {100, 100, false}};
+    for (const auto& p : points) {
+      const bool covered = visible && p.covered;
+      EXPECT_EQ(panel.window_at(p.x, p.y), covered ? std::optional<std::size_t>(1) : std::optional<std::size_t>(0))
+          << p.x << "," << p.y;
+      EXPECT_EQ(panel.gauge_at(p.x, p.y), covered ? std::nullopt : std::optional<std::size_t>(0)) << p.x << "," << p.y;
+      EXPECT_EQ(panel.covering_window(fuel, {p.x, p.y}).has_value(), covered) << p.x << "," << p.y;
+    }
+    // Where the window is open, the reachable part of the gauge's box is
+    // what lies outside it.
+    const auto parts = panel.reachable(0, {0, 0, 128, 128});
+    std::int64_t area = 0;
+    for (const Panel::Rect& part : parts) area += std::int64_t{part.width} * part.height;
+    EXPECT_EQ(area, visible ? 128 * 128 - 60 * 60 : 128 * 128);
+    EXPECT_FALSE(panel.window_at(-1, 0).has_value());
+    EXPECT_FALSE(panel.window_at(300, 0).has_value());
   }
 }
 

@@ -64,12 +64,20 @@ for case in "--zoom 2|600x480" "--window 1|170x220" "--window 1 --zoom 3|510x660
     fail "render $options: $(png_size sized.png), expected $size"
   fi
 done
-# The zoomed layout prints as a layout whose gauges all carry their drawn size.
-if "$panelhost" render --layout two.cfg --zoom 2 --print-layout | grep -qx 'gauge00=Velmar_Tavrin!Fuel, 20, 20, 256, 256'; then
+# The zoom scales the drawing, not the layout: the printed layout is the
+# one given, and reads back.
+"$panelhost" render --layout two.cfg --zoom 4 --print-layout >zoomed.cfg
+if grep -qx 'gauge00=Velmar_Tavrin!Fuel, 10, 10' zoomed.cfg && grep -qx 'size_mm=300,240' zoomed.cfg &&
+  "$panelhost" render --layout zoomed.cfg --zoom 4 -o zoomed.png >/dev/null && [[ $(png_size zoomed.png) == 1200x960 ]]; then
   pass
 else
-  fail "render --zoom 2 --print-layout"
+  fail "render --zoom 4 --print-layout, then that layout drawn at --zoom 4"
 fi
+# What is drawn stays within a panel's pixels at any zoom (4096x4096 at 4x
+# would be 268 Mi pixels).
+printf '[Window00]\nsize_mm=4096,4096\n' >huge.cfg
+expect_error "zoom past the pixel limit" 2 '--zoom 4: the picture would hold 268435456 pixels, more than the 33554432' \
+  "$panelhost" render --layout huge.cfg --zoom 4 -o huge.png
 expect_error "no such window" 2 '--window 3: two.cfg has no \[Window03\] \(it has Window00, Window01\)' \
   "$panelhost" render --layout two.cfg --window 3 -o bad.png
 # One gauge named as MODULE!GAUGE, as a file and a name, or apart: one picture.

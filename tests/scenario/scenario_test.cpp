@@ -118,6 +118,11 @@ TEST(Scenario, ErrorsNameTheJsonPathAndTheProblem) {
       {R"({"events": [], "frames": [3]})", "s.json: $.frames[0]: 3 s is after the end (1 s)"},
       {R"({"events": [], "rate": 0})", "s.json: $.rate: updates per second must lie in (0, 1000]"},
       {R"({"events": [], "name": "../x"})", "s.json: $.name: must be a plain file name"},
+      // Names become file names: printable only.
+      {R"({"events": [], "name": "a\u0000b"})", "s.json: $.name: must be a plain file name of printable characters"},
+      {R"({"events": [], "name": "a\u001b[31mred"})", "s.json: $.name: must be a plain file name of printable characters"},
+      {R"({"events": [], "name": "two\nlines"})", "s.json: $.name: must be a plain file name of printable characters"},
+      {R"({"events": [], "name": "del\u007f"})", "s.json: $.name: must be a plain file name of printable characters"},
       {R"({"events": [], "missing_gauges": "ignore"})", "s.json: $.missing_gauges: expected \"error\" or \"skip\""},
   };
   for (const auto& c : cases) {
@@ -209,6 +214,12 @@ TEST(Scenario, EveryEventEndsWithinTheRun) {
       {R"({"rate": 10, "duration": 1.05, "events": [{"from": 0.5, "to": 1.04, "ramp": 61, "start": 0, "end": 1}]})", 12},
       {R"({"rate": 10, "duration": 1.05, "events": [{"at": 0.9, "drag": "quadrant!Engine Controls",
                                                       "from": [10, 200], "to": [10, 0], "seconds": 0.15}]})", 12},
+      // Durations whose product with the rate lands a hair under a whole
+      // number still make the update at their end: 4.6 * 25 is
+      // 114.99999999999999, 0.3 * 10 is 2.9999999999999996.
+      {R"({"rate": 25, "duration": 4.6, "events": []})", 116},
+      {R"({"rate": 25, "duration": 4.6, "events": [{"at": 4.6, "set": 304, "value": 1}]})", 116},
+      {R"({"rate": 10, "duration": 0.3, "events": []})", 4},
   };
   for (const Case& c : cases) {
     const Scenario scenario = parse_scenario(c.json, "s.json");
@@ -316,6 +327,32 @@ TEST_F(PlayTest, ALayoutGivenToThePlayerReplacesTheScenarios) {
   };
   EXPECT_EQ(be32(16), 200u);
   EXPECT_EQ(be32(20), 150u);
+}
+
+TEST_F(PlayTest, AClickUnderAnOpenWindowReachesNothing) {
+  // The tank switch at the main window's corner, under a window that starts
+  // open: the click is logged as covered and sends nothing; once the window
+  // is closed, the same click turns the switch.
+  const auto layout = std::filesystem::temp_directory_path() / "panelhost_play_covered.cfg";
+  {
+    std::ofstream file(layout);
+    file << "[Window00]\nsize_mm=200,150\ngauge00=Velmar_Tavrin!Fuel Tank Switch, 0, 0\n"
+            "[Window01]\nident=50\nwindow_pos=0,0\nsize_mm=120,120\n";
+  }
+  options.layout = layout;
+  run(R"({"name": "covered", "rate": 10, "duration": 1,
+    "events": [{"at": 0.2, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 20, "y": 60},
+               {"at": 0.4, "toggle_window": 50},
+               {"at": 0.6, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 20, "y": 60}]})",
+      false);
+  std::filesystem::remove(layout);
+  const std::string log = read("covered.log");
+  EXPECT_NE(log.find("click Velmar_Tavrin!Fuel Tank Switch at (20, 60) [left]: under [Window01], which is open "
+                     "over it; nothing takes it"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("handler returned"), std::string::npos) << log;
+  EXPECT_EQ(log.find("handler returned"), log.rfind("handler returned")) << log;
 }
 
 TEST_F(PlayTest, FailuresStartAndEndOnTheTimeline) {

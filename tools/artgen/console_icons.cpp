@@ -1,5 +1,7 @@
 // "Icon Left Console", "Icon Right Console" and "Icon Engine Console": small
-// grey push buttons lettered L, R and E, filling their 19x19 bitmaps.
+// grey push buttons lettered L, R and E, filling their 19x19 bitmaps. Each
+// key's face shows a little panel window, a title bar over a frame, with the
+// letter in it: the key opens that console's window.
 #include "canvas.h"
 #include "controls/console_icons.h"
 #include "draw.h"
@@ -34,7 +36,19 @@ Image button(int w, int h, const char* letter) {
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
-  text(cr, letter, Font::din_bold, 14.0, Point{w / 2.0, h / 2.0}, Colour{0.08, 0.08, 0.09});
+  // The window drawn on the key: a dark title bar across its top and a fine
+  // frame, and the console's letter large inside it.
+  const Colour ink_dark{0.08, 0.08, 0.09};
+  cairo_new_path(cr);
+  cairo_rectangle(cr, 2.5, 2.5, w - 5.0, h - 5.0);
+  set_colour(cr, mix(ink_dark, Colour{0.70, 0.70, 0.70}, 0.5));
+  cairo_set_line_width(cr, 1.0);
+  cairo_stroke(cr);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, 3.0, 3.0, w - 6.0, 2.5);
+  set_colour(cr, ink_dark);
+  cairo_fill(cr);
+  text(cr, letter, Font::din_bold, 12.0, Point{w / 2.0, h / 2.0 + 2.0}, ink_dark);
   return canvas.finish(Rgb{150, 150, 150});
 }
 

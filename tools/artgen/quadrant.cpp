@@ -37,7 +37,7 @@ constexpr Pair kPairs[] = {
 
 // Every grip is the same width, whatever its bitmap's width, so that the two
 // knobs of a pair look alike; it stands centred in its column.
-constexpr double kGripWidth = 17.0;
+constexpr double kGripWidth = 15.0;
 constexpr double kGripHeight = 22.0;
 
 // The grip's top within a knob bitmap: the tall knobs' grips stand lower in
@@ -47,6 +47,14 @@ constexpr double kTallGripTop = 5.0;
 constexpr double kShortGripTop = 0.0;
 // The stub of the lever below the grip; the rest of it is in the slot.
 constexpr double kStub = 5.0;
+
+// The knob bitmaps' widths, in kLevers order.
+constexpr int kKnobWidths[] = {20, 22, 26, 24, 22, 19};
+static_assert(std::size(kKnobWidths) == std::size(quadrant::kLevers));
+
+// A grip's left edge on the gauge: centred in its bitmap, on the same pixel
+// phase in every width, so that every grip comes out the same pixels wide.
+double grip_left(int bitmap_width) { return std::floor(bitmap_width / 2.0 - kGripWidth / 2.0) + 0.5; }
 
 bool tall(const quadrant::Lever& lever) { return lever.scale == quadrant::kTallKnobScale; }
 
@@ -121,7 +129,11 @@ Image background(int w, int h) {
       constexpr double kLargest = 9.5;
       return std::min(kLargest, kLargest * room / measure(cr, s, Font::din_bold, kLargest).width);
     };
-    text(cr, kPairs[pair].top, Font::din_bold, fitted(kPairs[pair].top), Point{cx, 9.0}, legend);
+    // The forward end's word stands on end at the top, in the strip between
+    // the pair's two grips that neither knob ever covers.
+    const double between = (l.knob.x + grip_left(kKnobWidths[pair]) + kGripWidth + r.knob.x +
+                            grip_left(kKnobWidths[pair + 3])) / 2.0;
+    text_turned(cr, kPairs[pair].top, Font::din_bold, 9.8, Point{between, 16.0}, -90.0, legend);
     text(cr, kPairs[pair].name, Font::din_bold, fitted(kPairs[pair].name), Point{cx, kColumnHeight - 7.5},
          legend);
   }
@@ -153,7 +165,7 @@ Image knob(const quadrant::Lever& lever, int w, int h) {
   const Colour colour = kPairs[lever.pair - 1].knob;
   // Centred in the bitmap, on the same pixel phase in every width, so that
   // every grip comes out the same pixels wide.
-  const double x0 = std::floor(w / 2.0 - kGripWidth / 2.0) + 0.5;
+  const double x0 = grip_left(w);
   const double cx = x0 + kGripWidth / 2.0;
   const double top = grip_top(lever);
   // The shaft's stub.
@@ -220,12 +232,12 @@ void add_quadrant(Catalogue& out) {
   // Sliders in child-list order: left levers of the three pairs, then the right ones.
   // module id                                 role          w    h              bits painter
   out.bitmaps.push_back({qd, quadrant::kBackgroundBitmap,       "background", 157, kColumnHeight, 8, background});
-  out.bitmaps.push_back({qd, quadrant::kLevers[0].knob_bitmap,  "knob_1",     20,  48,            8, knob_of<0>});
-  out.bitmaps.push_back({qd, quadrant::kLevers[1].knob_bitmap,  "knob_2",     22,  39,            8, knob_of<1>});
-  out.bitmaps.push_back({qd, quadrant::kLevers[2].knob_bitmap,  "knob_3",     26,  48,            8, knob_of<2>});
-  out.bitmaps.push_back({qd, quadrant::kLevers[3].knob_bitmap,  "knob_4",     24,  48,            8, knob_of<3>});
-  out.bitmaps.push_back({qd, quadrant::kLevers[4].knob_bitmap,  "knob_5",     22,  39,            8, knob_of<4>});
-  out.bitmaps.push_back({qd, quadrant::kLevers[5].knob_bitmap,  "knob_6",     19,  48,            8, knob_of<5>});
+  out.bitmaps.push_back({qd, quadrant::kLevers[0].knob_bitmap,  "knob_1",     kKnobWidths[0], 48,            8, knob_of<0>});
+  out.bitmaps.push_back({qd, quadrant::kLevers[1].knob_bitmap,  "knob_2",     kKnobWidths[1], 39,            8, knob_of<1>});
+  out.bitmaps.push_back({qd, quadrant::kLevers[2].knob_bitmap,  "knob_3",     kKnobWidths[2], 48,            8, knob_of<2>});
+  out.bitmaps.push_back({qd, quadrant::kLevers[3].knob_bitmap,  "knob_4",     kKnobWidths[3], 48,            8, knob_of<3>});
+  out.bitmaps.push_back({qd, quadrant::kLevers[4].knob_bitmap,  "knob_5",     kKnobWidths[4], 39,            8, knob_of<4>});
+  out.bitmaps.push_back({qd, quadrant::kLevers[5].knob_bitmap,  "knob_6",     kKnobWidths[5], 48,            8, knob_of<5>});
 }
 
 }  // namespace artgen
