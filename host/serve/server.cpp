@@ -358,8 +358,11 @@ void Server::Impl::watch_streams() {
 
 Server::Server(LivePanel& panel, ServerLimits limits) : impl_(std::make_unique<Impl>(panel, limits)) {}
 
+// The live panel may outlive this server and serve another: only stop()
+// and the end of run() stop it.
 Server::~Server() {
-  stop();
+  impl_->stopping = true;
+  net::post(impl_->io, [impl = impl_.get()] { impl->shutdown(); });
   impl_->workers.join();
 }
 

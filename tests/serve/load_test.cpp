@@ -27,8 +27,9 @@ constexpr auto kLoadTime = std::chrono::seconds(4);
 constexpr int kIdle = 12;     // half-sent requests, never finished
 constexpr int kSlow = 8;      // a header line every 300 ms
 constexpr int kStreams = 4;   // pages open
-constexpr int kClients = 3;   // real requests, one after another each
-constexpr int kMaxRequestsPerClient = 400;
+constexpr int kClients = 3;   // real requests, one after another each, at a busy page's pace
+constexpr int kMaxRequestsPerClient = 200;
+constexpr auto kPace = std::chrono::milliseconds(20);
 
 TEST(ServerLoad, RealRequestsAreServedBesideIdleSlowAndStreamingConnections) {
   LivePanel panel(LiveOptions{test_support::program_dir(), std::nullopt, 18.0});
@@ -92,7 +93,7 @@ TEST(ServerLoad, RealRequestsAreServedBesideIdleSlowAndStreamingConnections) {
         const auto answer = raw_http::exchange(port, requests[static_cast<std::size_t>(n + c) % std::size(requests)]);
         delays[static_cast<std::size_t>(c)].push_back(std::chrono::duration<double>(Clock::now() - started).count());
         if (answer.status != 200) ++failed;
-        std::this_thread::sleep_for(milliseconds(5));
+        std::this_thread::sleep_for(kPace);
       }
     });
   }
@@ -107,11 +108,12 @@ TEST(ServerLoad, RealRequestsAreServedBesideIdleSlowAndStreamingConnections) {
   std::sort(all.begin(), all.end());
   ASSERT_FALSE(all.empty());
   const double median = all[all.size() / 2];
+  const double p99 = all[all.size() * 99 / 100];
   const double slowest = all.back();
   std::printf("load: %zu real requests in %.1f s beside %d idle, %d slow and %d streaming connections: "
-              "delay median %.1f ms, slowest %.1f ms\n",
+              "delay median %.1f ms, 99th percentile %.1f ms, slowest %.1f ms\n",
               all.size(), std::chrono::duration<double>(kLoadTime).count(), kIdle, kSlow, kStreams, median * 1000.0,
-              slowest * 1000.0);
+              p99 * 1000.0, slowest * 1000.0);
   EXPECT_EQ(failed, 0);
   EXPECT_LT(slowest, 1.0) << "a real request waited a second or more";
   EXPECT_GT(stream_bytes, 0) << "the open pages heard nothing";

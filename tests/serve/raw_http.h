@@ -21,9 +21,9 @@
 
 namespace raw_http {
 
-// A blocking socket connected to 127.0.0.1:port, reads giving up after
-// `seconds`; -1 when the connection fails.
-inline int connect_to(int port, int seconds = 10) {
+// A blocking socket connected to address:port (a loopback address),
+// reads giving up after `seconds`; -1 when the connection fails.
+inline int connect_to(int port, int seconds = 10, const char* address_text = "127.0.0.1") {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   const timeval timeout{seconds, 0};
@@ -32,7 +32,7 @@ inline int connect_to(int port, int seconds = 10) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  inet_pton(AF_INET, address_text, &address.sin_addr);
   if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     close(fd);
     return -1;

@@ -1,12 +1,9 @@
 // The server's answers over real HTTP: what it serves and refuses, clear
-// answers to malformed requests, bursts of events, the stream of changes,
-// and a clean stop with pages still open.
+// answers to malformed requests, who may ask (Host, Origin, JSON POSTs),
+// wrong methods and ranges, the limits on a request's head and on the time
+// to send it, bursts of events, the stream of changes, and a clean stop
+// with pages still open.
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <climits>
@@ -87,26 +84,6 @@ TEST_F(ServerTest, ServesThePageAndNothingElse) {
   EXPECT_EQ(picture.body.substr(1, 3), "PNG");
 }
 
-// Bytes that are not HTTP, straight down a socket: the answer's status line.
-std::string raw_exchange(int port, const std::string& bytes) {
-  const int socket_fd = socket(AF_INET, SOCK_STREAM, 0);
-  const timeval timeout{10, 0};
-  setsockopt(socket_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  std::string answer;
-  if (connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-      write(socket_fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size())) {
-    char buffer[4096];
-    for (ssize_t got; answer.find("\r\n\r\n") == std::string::npos && (got = read(socket_fd, buffer, sizeof buffer)) > 0;)
-      answer.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(socket_fd);
-  return answer.substr(0, answer.find("\r\n"));
-}
-
 TEST_F(ServerTest, BytesThatAreNotHttpAreRefusedAndTheServerCarriesOn) {
   start();
   struct Case {
@@ -120,7 +97,8 @@ TEST_F(ServerTest, BytesThatAreNotHttpAreRefusedAndTheServerCarriesOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes.substr(0, 40));
-    EXPECT_EQ(raw_exchange(port_, c.bytes), c.status);
+    const std::string head = raw_http::exchange(port_, c.bytes).head;
+    EXPECT_EQ(head.substr(0, head.find("\r\n")), c.status);
   }
   EXPECT_EQ(get("/api/state").status, 200);
 }
@@ -385,17 +363,7 @@ TEST(ServerBoundElsewhere, TheBoundAddressIsItsOwnHost) {
   const int port = server.bind("127.0.0.2", 0);
   std::thread running([&] { server.run(); });
   const auto status = [&](const std::string& host) {
-    const int fd = [&] {
-      const int socket_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-      sockaddr_in address{};
-      address.sin_family = AF_INET;
-      address.sin_port = htons(static_cast<std::uint16_t>(port));
-      inet_pton(AF_INET, "127.0.0.2", &address.sin_addr);
-      const timeval timeout{10, 0};
-      setsockopt(socket_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-      connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-      return socket_fd;
-    }();
+    const int fd = raw_http::connect_to(port, 10, "127.0.0.2");
     raw_http::send_all(fd, raw_http::request("GET", "/api/state", host));
     const int answer = raw_http::read_answer(fd).status;
     close(fd);
@@ -405,6 +373,58 @@ TEST(ServerBoundElsewhere, TheBoundAddressIsItsOwnHost) {
   EXPECT_EQ(status("127.0.0.3:" + std::to_string(port)), 403);
   server.stop();
   running.join();
+}
+
+// What names the server, by where it listens: the rule behind the Host and
+// Origin checks, address by address.
+TEST(OwnAddress, TheServerIsNamedOnlyByItsOwnAddressesAndPort) {
+  struct Case {
+    const char* listening;
+    int port;
+    const char* host;
+    bool own;
+  };
+  const Case cases[] = {
+      {"127.0.0.1", 8018, "127.0.0.1:8018", true},
+      {"127.0.0.1", 8018, "localhost:8018", true},
+      {"127.0.0.1", 8018, "[::1]:8018", true},
+      {"127.0.0.1", 8018, "[0:0:0:0:0:0:0:1]:8018", true},
+      {"127.0.0.1", 8018, "127.0.0.1:08018", false},
+      {"127.0.0.1", 8018, "127.0.0.1:", false},
+      {"127.0.0.1", 8018, "127.0.0.1:8018:8018", false},
+      {"127.0.0.1", 8018, "[::ffff:127.0.0.1]:8018", false},
+      {"127.0.0.1", 8018, "127.0.0.2:8018", false},
+      {"127.0.0.1", 8018, "localhost.:8018", false},
+      {"127.0.0.1", 8018, "::1:8018", false},
+      {"127.0.0.1", 8018, "[::1:8018", false},
+      {"127.0.0.1", 80, "127.0.0.1", true},
+      {"127.0.0.1", 80, "localhost", true},
+      {"::1", 8018, "[::1]:8018", true},
+      {"[::1]", 8018, "[::1]:8018", true},
+      {"localhost", 8018, "localhost:8018", true},
+      {"panel.example", 8018, "PANEL.example:8018", true},
+      {"panel.example", 8018, "other.example:8018", false},
+      {"192.168.1.20", 8018, "192.168.1.20:8018", true},
+      {"192.168.1.20", 8018, "192.168.1.21:8018", false},
+      {"0.0.0.0", 8018, "192.168.1.20:8018", true},
+      {"0.0.0.0", 8018, "[fe80::1]:8018", true},
+      {"0.0.0.0", 8018, "rebind.attacker.example:8018", false},
+      {"::", 8018, "10.0.0.5:8018", true},
+      {"::", 8018, "10.0.0.5:8019", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.listening) + " " + std::to_string(c.port) + ": " + c.host);
+    const OwnAddress address(c.listening, c.port);
+    EXPECT_EQ(address.host(c.host), c.own);
+    EXPECT_EQ(address.origin(std::string("http://") + c.host), c.own);
+  }
+  const OwnAddress local("127.0.0.1", 8018);
+  for (const char* origin : {"https://127.0.0.1:8018", "http://127.0.0.1:8018/", "http://user@127.0.0.1:8018", "null",
+                             "", "http://", "127.0.0.1:8018"}) {
+    SCOPED_TRACE(origin);
+    EXPECT_FALSE(local.origin(origin));
+  }
+  EXPECT_TRUE(local.origin("HTTP://LocalHost:8018"));
 }
 
 // Every known path answers a method it does not take with 405 and the
