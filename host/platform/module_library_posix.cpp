@@ -396,7 +396,14 @@ std::optional<std::filesystem::path> probe_program() {
 // What the loader said, cut to a line or two and made printable.
 std::string loader_words(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-  return printable(text, 300);
+  std::string joined;
+  for (const char c : text) {
+    if (c == '\n')
+      joined += "; ";
+    else if (c != '\r')
+      joined += c;
+  }
+  return printable(joined, 300);
 }
 
 // Loads the module once in a freshly started process (panelhost-probe) and
