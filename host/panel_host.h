@@ -213,6 +213,9 @@ class PanelHost {
   static constexpr std::size_t kServiceCallsKept = 256;
   bool window_open(std::uint32_t window_id) const;
   const std::map<std::uint32_t, bool>& windows() const { return windows_; }
+  // Opens or closes a panel window of this host, as the window service does
+  // for the current one: for a tool that acts on its own host.
+  BOOL32 toggle_window(std::uint32_t window_id) { return panel_window_toggle(window_id); }
   const std::vector<std::unique_ptr<GaugeInstance>>& gauges() const { return gauges_; }
 
   // Called for every key event a module sends, after it is logged: the

@@ -10,7 +10,7 @@ packages=(
   libimagequant-dev
   libelf-dev nlohmann-json3-dev libcli11-dev libfmt-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 python3-pefile icoutils
-  libcpp-httplib-dev chromium nodejs
+  libboost-dev chromium nodejs
   libunicorn-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
 )

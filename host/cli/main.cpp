@@ -146,8 +146,17 @@ int main(int argc, char** argv) {
       "serve", "Show the panel live in a browser at http://127.0.0.1:PORT/: click, drag, set variables, watch key "
                "events; a rebuilt module is reloaded (Ctrl-C stops)");
   serve->add_option("--layout", serve_options.layout_file, "A panel layout file (default: the built-in panel)");
-  serve->add_option("--port", serve_options.port, "The port (default 8018; 0 takes any free port)");
-  serve->add_option("--bind", serve_options.address, "The address to listen on (default 127.0.0.1, this machine only)");
+  serve->add_option("--port", serve_options.port, "The port (default 8018; 0 takes any free port)")
+      ->check(CLI::Range(0, 65535));
+  serve->add_option("--bind", serve_options.address, "The address to listen on (default 127.0.0.1, this machine only)")
+      ->type_name("ADDRESS")
+      ->check(CLI::Validator(
+          [](std::string& address) {
+            return address.find_first_not_of(" \t") == std::string::npos
+                       ? std::string("an address is needed, such as 127.0.0.1, ::1 or localhost")
+                       : std::string();
+          },
+          "ADDRESS"));
   add_modules(serve);
 
   CLI::App* demo = app.add_subcommand(

@@ -103,11 +103,13 @@ class ElfCheck {
     if (header.e_phentsize != sizeof(Elf64_Phdr)) throw damaged(path_, "program header entries of a foreign size");
     inside_file(header.e_phoff, std::uint64_t{header.e_phnum} * sizeof(Elf64_Phdr), "the program header table");
     std::uint64_t last_end = 0;
+    std::optional<GElf_Phdr> table;
     for (std::size_t i = 0; i < header.e_phnum; ++i) {
       GElf_Phdr segment;
       if (!gelf_getphdr(elf_, static_cast<int>(i), &segment))
         throw damaged(path_, fmt::format("program header {} cannot be read", i));
       if (segment.p_type == PT_DYNAMIC) dynamic_ = segment;
+      if (segment.p_type == PT_PHDR) table = segment;
       if (segment.p_type != PT_LOAD) continue;
       const std::string what = fmt::format("loadable segment {}", loads_.size());
       inside_file(segment.p_offset, segment.p_filesz, what);
@@ -125,6 +127,13 @@ class ElfCheck {
     }
     if (loads_.empty()) throw damaged(path_, "no loadable segment");
     if (!dynamic_) throw damaged(path_, "no dynamic segment");
+    // The loader hands the host the program headers where this segment
+    // says they are loaded: they must be the table itself.
+    if (table) {
+      const std::uint64_t size = std::uint64_t{header.e_phnum} * sizeof(Elf64_Phdr);
+      if (table->p_offset != header.e_phoff || table->p_filesz < size || file_offset(table->p_vaddr, size) != header.e_phoff)
+        throw damaged(path_, "the program header segment (PT_PHDR) is not where the program header table is loaded");
+    }
   }
 
   void check_sections(const GElf_Ehdr& header) {
@@ -303,8 +312,17 @@ class ElfCheck {
     if (*count > size_ / sizeof(Elf64_Sym) || !file_offset(entries[DT_SYMTAB], *count * sizeof(Elf64_Sym)))
       throw damaged(path_, fmt::format("the symbol table ({} symbols) runs outside the loaded segments", *count));
     const std::uint64_t symbols = *file_offset(entries[DT_SYMTAB], *count * sizeof(Elf64_Sym));
-    for (std::uint64_t i = 0; i < *count; ++i)
-      name_inside(read<Elf64_Sym>(symbols + i * sizeof(Elf64_Sym)).st_name, fmt::format("symbol {}", i));
+    for (std::uint64_t i = 0; i < *count; ++i) {
+      const auto symbol = read<Elf64_Sym>(symbols + i * sizeof(Elf64_Sym));
+      name_inside(symbol.st_name, fmt::format("symbol {}", i));
+      // The two records the host looks up lie inside the module's own image.
+      const char* name = reinterpret_cast<const char*>(bytes_ + *string_table + symbol.st_name);
+      if (symbol.st_shndx == SHN_UNDEF || (std::strcmp(name, "ImportTable") != 0 && std::strcmp(name, "Linkage") != 0))
+        continue;
+      if (symbol.st_shndx == SHN_ABS || !loaded(symbol.st_value, std::max<std::uint64_t>(symbol.st_size, 1)))
+        throw damaged(path_, fmt::format("the exported record {} ({:#x}, {:#x} bytes) lies outside the loaded segments",
+                                         name, symbol.st_value, symbol.st_size));
+    }
     check_versions(entries, *count, name_inside);
     return *count;
   }
@@ -396,14 +414,21 @@ std::optional<std::filesystem::path> probe_program() {
 // What the loader said, cut to a line or two and made printable.
 std::string loader_words(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-  return printable(text, 300);
+  std::string joined;
+  for (const char c : text) {
+    if (c == '\n')
+      joined += "; ";
+    else if (c != '\r')
+      joined += c;
+  }
+  return printable(joined, 300);
 }
 
 // Loads the module once in a freshly started process (panelhost-probe) and
 // reports how the loader died on it, if it did; a module it merely refuses
 // is left to the real load, which gives the loader's own reason.
 void probe_load(const std::filesystem::path& path) {
-  constexpr int kSeconds = 20;
+  constexpr int kSeconds = 5;  // a module loads in milliseconds
   const auto program = probe_program();
   if (!program) return;  // no probe; the checks on the file have run
   int pipe_ends[2];

@@ -18,9 +18,12 @@
 #include <cstdio>
 #include <initializer_list>
 
-// In a sanitized build: the loader's own bookkeeping is no leak of ours.
+// In a sanitized build: the loader's own bookkeeping is no leak of ours,
+// and a signal ends the probe as it would in any build, for the host to name.
 extern "C" const char* __asan_default_options();
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+  return "detect_leaks=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
+}
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -29,7 +32,7 @@ int main(int argc, char** argv) {
   }
   const rlimit no_core{0, 0};
   ::setrlimit(RLIMIT_CORE, &no_core);
-  ::alarm(20);  // a loader that hangs ends here too
+  ::alarm(5);  // a loader that hangs ends here too
   void* handle = ::dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* reason = ::dlerror();

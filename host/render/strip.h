@@ -23,7 +23,11 @@
 //     pixel of the lubber line (at 0 degrees one column right of it, at 360
 //     one column left).
 //  3. The shift is the value's distance from the minimum times the pitch,
-//     rounded to whole pixels so that the strip's lettering stays sharp.
+//     rounded to the nearest whole pixel (a place exactly half way goes to
+//     the farther pixel) so that the strip's lettering stays sharp. A
+//     fractional pitch is taken as the exact travel over the range, so at
+//     every whole value the shift is that exact product rounded once: with
+//     a pitch of 0.5, the value 15 is placed 8 pixels on, never 7.
 //  4. Values beyond the ends hold at the ends: below the minimum (including
 //     minus infinity) the strip stands as at the minimum, above the maximum
 //     (including plus infinity, 1e300) as at the maximum. The strip is never

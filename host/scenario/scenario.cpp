@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "input_files.h"
+#include "json_input.h"
 #include "number_text.h"
 #include "variable_catalogue.h"
 
@@ -31,104 +32,11 @@ using nlohmann::json;
 // The most updates a run makes; every time in a scenario is held to it
 // before it is turned into a count of updates.
 constexpr double kMaxUpdates = 1.0e6;
-constexpr std::size_t kMaxDepth = 32;
+// How deep a scenario may nest.
+constexpr std::size_t kMaxDepth = kMaxJsonDepth;
 
 // A JSON value for a message: a short excerpt of its text.
 std::string shown(const json& value) { return printable(value.dump(), 48); }
-
-// Builds the document as nlohmann's own reader does, knowing at each step
-// the JSON path it is at: a key given twice, a number beyond a double's
-// range and nesting past kMaxDepth are reported with the file and the path.
-class PathTrackingReader {
- public:
-  explicit PathTrackingReader(const std::string& source) : source_(source) {}
-
-  json document;
-
-  bool null() { return put(nullptr); }
-  bool boolean(bool value) { return put(value); }
-  bool number_integer(json::number_integer_t value) { return put(value); }
-  bool number_unsigned(json::number_unsigned_t value) { return put(value); }
-  bool number_float(json::number_float_t value, const json::string_t&) { return put(value); }
-  bool string(json::string_t& value) { return put(std::move(value)); }
-  bool binary(json::binary_t&) { fail(path(), "binary data has no place in a scenario"); }
-  bool start_object(std::size_t) { return open(json::object()); }
-  bool start_array(std::size_t) { return open(json::array()); }
-  bool end_object() { return close(); }
-  bool end_array() { return close(); }
-
-  bool key(json::string_t& key) {
-    Frame& top = stack_.back();
-    const bool twice = top.value->contains(key);
-    top.key = std::move(key);
-    if (twice) fail(path(), "the key is given twice");
-    return true;
-  }
-
-  bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& error) {
-    if (error.id == 406) fail(path(), fmt::format("the number {} is beyond the range of a double", printable(token)));
-    // nlohmann's message carries the line and column.
-    std::string message = error.what();
-    if (const std::size_t at = message.find("parse error"); at != std::string::npos) message = message.substr(at);
-    throw ScenarioError(fmt::format("{}: not valid JSON: {}", source_, printable(message, 160)));
-  }
-
- private:
-  struct Frame {
-    json* value;
-    std::string key;  // an object's last key
-  };
-
-  [[noreturn]] void fail(const std::string& path, const std::string& problem) const {
-    throw ScenarioError(fmt::format("{}: {}: {}", source_, path, problem));
-  }
-
-  // Where the next value goes.
-  std::string path() const {
-    std::string text = "$";
-    for (std::size_t i = 0; i < stack_.size(); ++i) {
-      const Frame& frame = stack_[i];
-      if (frame.value->is_array()) {
-        const std::size_t size = frame.value->size();
-        text += fmt::format("[{}]", i + 1 == stack_.size() ? size : size - 1);
-      } else if (!frame.key.empty() || frame.value->size() > 0) {
-        text += '.';
-        text += printable(frame.key);
-      }
-    }
-    return text;
-  }
-
-  json* put(json value) {
-    if (stack_.empty()) {
-      document = std::move(value);
-      return &document;
-    }
-    Frame& top = stack_.back();
-    if (top.value->is_array()) {
-      top.value->push_back(std::move(value));
-      return &top.value->back();
-    }
-    json& slot = (*top.value)[top.key];
-    slot = std::move(value);
-    return &slot;
-  }
-
-  bool open(json container) {
-    if (stack_.size() == kMaxDepth) fail(path(), fmt::format("nested deeper than {} levels", kMaxDepth));
-    json* at = put(std::move(container));
-    stack_.push_back({at, {}});
-    return true;
-  }
-
-  bool close() {
-    stack_.pop_back();
-    return true;
-  }
-
-  const std::string& source_;
-  std::vector<Frame> stack_;
-};
 
 class Reader {
  public:
@@ -166,9 +74,13 @@ class Reader {
     return result;
   }
 
-  // A time at which the run would pass its last update.
+  // A time at which the run would pass its last update. A time falls at the
+  // first update at or after it, counted as Scenario::updates() counts, with
+  // its allowance for a product a hair off a whole number: the time of
+  // update 1,000,000 is often no double (1e6 / 30), and the nearest one, a
+  // hair beyond, still falls at that update.
   void within_cap(double seconds, const std::string& path) const {
-    if (seconds * rate_ > kMaxUpdates)
+    if (seconds * rate_ - 1e-9 > kMaxUpdates)
       fail(path, fmt::format("{} s is beyond the {} updates a run may make ({:.1f} s at {} per second)",
                              double_text(seconds), kMaxUpdates, kMaxUpdates / rate_, double_text(rate_)));
   }
@@ -402,7 +314,6 @@ class Reader {
       if (scenario.duration < last_end)
         fail("$.duration", fmt::format("{} s ends before the last event ({} s)", double_text(scenario.duration),
                                        double_text(last_end)));
-      if (scenario.duration * scenario.rate > 1.0e6) fail("$.duration", "more than a million updates");
     }
     if (document.contains("frames")) {
       const json& frames = document["frames"];
@@ -436,9 +347,13 @@ std::size_t Scenario::updates() const {
 }
 
 Scenario parse_scenario(std::string_view json_text, const std::string& source) {
-  PathTrackingReader reader(source);
-  json::sax_parse(json_text, &reader);
-  return Reader(source).run(reader.document);
+  json document;
+  try {
+    document = read_json(json_text, kMaxDepth);
+  } catch (const JsonInputError& error) {
+    throw ScenarioError(fmt::format("{}: {}", source, error.what()));
+  }
+  return Reader(source).run(document);
 }
 
 Scenario read_scenario(const std::filesystem::path& path) {

@@ -1,11 +1,15 @@
 #include "live_panel.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <set>
@@ -13,6 +17,7 @@
 #include "default_layout.h"
 #include "element_kinds.h"
 #include "hotspots.h"
+#include "input_files.h"
 #include "number_text.h"
 #include "output.h"
 #include "panel.h"
@@ -54,6 +59,40 @@ struct LivePanel::Session {
 namespace {
 
 constexpr std::int32_t kMaxCoordinate = 1 << 20;
+
+// Refuses a point far outside any panel, whatever its coordinates: compared
+// as they are, never negated (-2^31 has no positive twin).
+void check_point(std::int32_t x, std::int32_t y) {
+  const auto far = [](std::int32_t at) { return at < -kMaxCoordinate || at > kMaxCoordinate; };
+  if (far(x) || far(y))
+    throw RequestError(422, fmt::format("point ({}, {}) is far outside the panel: at most {} pixels from its corner",
+                                        x, y, kMaxCoordinate));
+}
+
+// Copies a module file that is a regular file, opened so that a FIFO or a
+// device put in its place can neither block the copy nor feed it for ever.
+void copy_module_file(const fs::path& from, const fs::path& to) {
+  const int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (in < 0) throw std::runtime_error(fmt::format("{}: {}", from.string(), std::strerror(errno)));
+  struct Closer {
+    int fd;
+    ~Closer() { close(fd); }
+  } closer{in};
+  struct stat info {};
+  if (fstat(in, &info) != 0) throw std::runtime_error(fmt::format("{}: {}", from.string(), std::strerror(errno)));
+  if (!S_ISREG(info.st_mode)) throw std::runtime_error(fmt::format("{}: not a regular file", from.string()));
+  std::ofstream out(to, std::ios::binary | std::ios::trunc);
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw std::runtime_error(fmt::format("{}: {}", from.string(), std::strerror(errno)));
+    if (got == 0) break;
+    out.write(buffer, got);
+  }
+  out.close();
+  if (!out) throw std::runtime_error(fmt::format("cannot copy {} to {}", from.string(), to.string()));
+}
 
 std::string cursor_css(std::int32_t cursor) {
   // The host's choice of shapes for the cursor numbers the rows name.
@@ -209,7 +248,7 @@ fs::path LivePanel::copy_modules() {
       const auto time = fs::last_write_time(file.path, error);
       const auto size = error ? 0 : fs::file_size(file.path, error);
       if (error) throw std::runtime_error(fmt::format("{}: {}", file.path.string(), error.message()));
-      fs::copy_file(file.path, folder / (file.name + ".gau"), fs::copy_options::overwrite_existing);
+      copy_module_file(file.path, folder / (file.name + ".gau"));
       file.loaded_time = time;
       file.loaded_size = size;
       file.seen_time.reset();
@@ -344,6 +383,7 @@ void LivePanel::publish_locked(bool whole) {
 }
 
 void LivePanel::message_locked(const std::string& level, const std::string& text) {
+  if (options_.on_message) options_.on_message(level, text);
   messages_.push_back({{"level", level}, {"text", text}});
   ++messages_total_;
   if (messages_.size() > kMessagesKept) messages_.pop_front();
@@ -361,8 +401,7 @@ nlohmann::json LivePanel::variables_locked() const {
 }
 
 nlohmann::json LivePanel::mouse(std::int32_t x, std::int32_t y, MouseAction action) {
-  if (std::abs(x) > kMaxCoordinate || std::abs(y) > kMaxCoordinate)
-    throw RequestError(400, fmt::format("point ({}, {}) is far outside the panel", x, y));
+  check_point(x, y);
   std::lock_guard lock(mutex_);
   Session& session = *session_;
   nlohmann::json answer = {{"x", x}, {"y", y}};
@@ -413,8 +452,7 @@ nlohmann::json LivePanel::mouse(std::int32_t x, std::int32_t y, MouseAction acti
 }
 
 nlohmann::json LivePanel::hover(std::int32_t x, std::int32_t y) const {
-  if (std::abs(x) > kMaxCoordinate || std::abs(y) > kMaxCoordinate)
-    throw RequestError(400, fmt::format("point ({}, {}) is far outside the panel", x, y));
+  check_point(x, y);
   std::lock_guard lock(mutex_);
   Session& session = *session_;
   nlohmann::json answer = {{"x", x}, {"y", y}, {"gauge", nullptr}, {"cursor", "default"}};
@@ -480,7 +518,7 @@ nlohmann::json LivePanel::toggle_window(std::uint32_t id) {
   const bool known = std::any_of(windows.begin(), windows.end(), [&](const auto& w) { return w.ident == id; });
   if (!known && !session_->host.windows().contains(id))
     throw RequestError(404, fmt::format("no panel window with id {}: the layout places none and no gauge toggled one", id));
-  session_->host.services().panel_window_toggle(id);
+  session_->host.toggle_window(id);
   publish_locked(false);
   return {{"id", id}, {"open", session_->host.window_open(id)}};
 }
@@ -643,6 +681,13 @@ std::optional<nlohmann::json> LivePanel::changes_since(StreamCursor& cursor, std
   return update;
 }
 
+std::optional<std::uint64_t> LivePanel::wait_for_change(std::uint64_t seen, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, timeout, [&] { return stopping_ || generation_ > seen; });
+  if (stopping_) return std::nullopt;
+  return generation_;
+}
+
 void LivePanel::stop() {
   std::lock_guard lock(mutex_);
   stopping_ = true;
@@ -655,12 +700,31 @@ bool LivePanel::check_modules() {
   bool due = false;
   std::vector<std::string> changed;
   for (ModuleFile& file : module_files_) {
+    // What is not a module file any more is said once it stands still (a
+    // rebuild may delete a file a moment before writing it anew).
+    if (auto problem = input_file_problem(file.path)) {
+      file.seen_time.reset();
+      if (problem == file.reported_problem) continue;
+      if (problem != file.seen_problem) {
+        file.seen_problem = std::move(problem);
+        continue;
+      }
+      message_locked("error", fmt::format("{}: {}; the previous module stays loaded", file.path.string(), *problem));
+      file.reported_problem = std::move(problem);
+      file.seen_problem.reset();
+      continue;
+    }
+    file.seen_problem.reset();
+    const bool was_reported = file.reported_problem.has_value();
+    file.reported_problem.reset();
     std::error_code error;
     const auto time = fs::last_write_time(file.path, error);
     const auto size = error ? 0 : fs::file_size(file.path, error);
-    if (error) continue;  // being rewritten, or gone: look again later
+    if (error) continue;  // changing under the look: look again later
     if (time == file.loaded_time && size == file.loaded_size) {
       file.seen_time.reset();
+      if (was_reported)
+        message_locked("info", fmt::format("{}: back as it was loaded; nothing to reload", file.path.string()));
       continue;
     }
     if (file.seen_time == time) {
@@ -718,7 +782,7 @@ bool LivePanel::check_modules() {
   const bool reloaded = fresh->folder == folder;
   for (const auto& [id, value] : variables) fresh->host.variables().set(id, value);
   for (const auto& [id, open] : windows)
-    if (fresh->host.window_open(id) != open) fresh->host.services().panel_window_toggle(id);
+    if (fresh->host.window_open(id) != open) fresh->host.toggle_window(id);
   start_session(std::move(fresh));
   if (reloaded) {
     ++reloads_;

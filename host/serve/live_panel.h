@@ -12,7 +12,9 @@
 // builds the whole panel from the new copy on a scratch host; only if that
 // succeeds is the running panel replaced, with its host variables and open
 // windows carried over. A module that fails to load or to pass the record
-// checks leaves the previous panel running and is reported.
+// checks leaves the previous panel running and is reported; so is a module
+// file that is replaced by what is not a file (a folder, a FIFO, a link to
+// a device or to nowhere) or deleted.
 //
 // Pictures go out as changes: each update gives a generation number, and
 // every gauge whose pixels changed keeps the generation and a PNG of its
@@ -28,6 +30,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -57,6 +60,9 @@ struct LiveOptions {
   std::filesystem::path modules_dir;
   std::optional<std::string> layout_file;  // default: the built-in layout
   double rate = 18.0;                      // updates per second
+  // Hears every message the page is sent ("info" or "error", and its text),
+  // as it is sent: the terminal's copy. Called with the panel locked.
+  std::function<void(const std::string& level, const std::string& text)> on_message;
 };
 
 // What a page has seen, carried from one wait to the next.
@@ -85,15 +91,19 @@ class LivePanel {
   // A mouse event at (x, y) in panel pixels. A press goes to the gauge
   // under the pointer, drags to the gauge the press chose (wherever the
   // pointer is), a release ends the drag. The answer names the gauge, the
-  // mouse row and the handler's result, or says that nothing was there.
+  // mouse row and the handler's result, or says that nothing was there. A
+  // point more than 2^20 pixels from the panel's corner is refused (422)
+  // before anything else, the drag in progress kept.
   nlohmann::json mouse(std::int32_t x, std::int32_t y, MouseAction action);
-  // The gauge, help id and cursor under (x, y) in panel pixels.
+  // The gauge, help id and cursor under (x, y) in panel pixels; points as
+  // for mouse().
   nlohmann::json hover(std::int32_t x, std::int32_t y) const;
   // Sets a host variable the catalogue knows. `value` is a JSON number, or
   // "nan", "inf", "-inf" for a float variable; integer-coded variables take
   // whole numbers from 0 to 2^32 - 1. Throws RequestError otherwise.
   nlohmann::json set_variable(std::uint32_t id, const nlohmann::json& value);
-  // Toggles a panel window by its id, as the window service would.
+  // Toggles a panel window by its id on this panel's own host, as the
+  // window service does for its gauges.
   nlohmann::json toggle_window(std::uint32_t id);
 
   // The panel's shape for the page: size, gauges, mouse rectangles,
@@ -105,12 +115,17 @@ class LivePanel {
   // Waits up to `timeout` for an update newer than the cursor, then returns
   // what changed since (or nothing on timeout or stop), moving the cursor.
   std::optional<nlohmann::json> changes_since(StreamCursor& cursor, std::chrono::milliseconds timeout);
+  // Waits up to `timeout` for a generation newer than `seen`, then returns
+  // the generation; nothing once stopped.
+  std::optional<std::uint64_t> wait_for_change(std::uint64_t seen, std::chrono::milliseconds timeout);
   // Wakes every waiting page for good.
   void stop();
 
   // Reloads when a module file has changed since it was loaded (and has
   // stood still since the last look, so a half-written file is not taken).
-  // Returns whether a reload was tried.
+  // A module file that is not a regular file at two looks in a row is
+  // reported once (until it changes again). Returns whether a reload was
+  // tried.
   bool check_modules();
 
   std::uint64_t generation() const;
@@ -130,6 +145,8 @@ class LivePanel {
     std::filesystem::file_time_type loaded_time{};
     std::uintmax_t loaded_size = 0;
     std::optional<std::filesystem::file_time_type> seen_time;  // changed, not yet taken
+    std::optional<std::string> seen_problem;      // why it is not a module file, at the last look
+    std::optional<std::string> reported_problem;  // said on the page, not said again
   };
 
   std::filesystem::path copy_modules();

@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <mutex>
 #include <thread>
 
 #include "server.h"
@@ -28,6 +29,15 @@ int run_serve(const ServeOptions& options, std::ostream& out, std::ostream& erro
   LiveOptions live;
   live.modules_dir = options.modules_dir;
   live.layout_file = options.layout_file;
+  // What the page is told, the terminal hears too: a reload, a module that
+  // could not be loaded or is no longer a file.
+  std::mutex printing;
+  live.on_message = [&](const std::string& level, const std::string& text) {
+    std::lock_guard lock(printing);
+    std::ostream& stream = level == "error" ? errors : out;
+    stream << fmt::format("panelhost serve: {}{}\n", level == "error" ? "error: " : "", text);
+    stream.flush();
+  };
   LivePanel panel(live);
   Server server(panel);
   const int port = server.bind(options.address, options.port);
@@ -36,6 +46,7 @@ int run_serve(const ServeOptions& options, std::ostream& out, std::ostream& erro
     int signal = 0;
     sigwait(&signals, &signal);
     if (signal != SIGUSR1) {
+      std::lock_guard lock(printing);
       errors << fmt::format("panelhost serve: {}, stopping\n", signal == SIGINT ? "interrupted" : "terminated");
       errors.flush();
     }

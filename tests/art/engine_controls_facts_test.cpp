@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "art_support.h"
+#include "catalogue.h"
 #include "engine_controls.h"
 
 namespace art_checks {
@@ -153,14 +154,15 @@ TEST(ControlFacts, LitLampsAreBrightAndColouredDarkOnesAreNot) {
 }
 
 // The brightest part of a toggle switch picture is its lever's ball end:
-// above the middle when the lever is up, below it when down.
-double lever_end_row(const Image& image, int x0, int x1) {
+// above the middle when the lever is up, below it when down. Rows from y0
+// down, to leave out a title lettered above the switch.
+double lever_end_row(const Image& image, int x0, int x1, int y0 = 0) {
   int best = -1;
   double sum = 0.0;
   int n = 0;
-  for (int y = 0; y < image.height(); ++y)
+  for (int y = y0; y < image.height(); ++y)
     for (int x = x0; x <= x1; ++x) best = std::max(best, luma(image.at(x, y)));
-  for (int y = 0; y < image.height(); ++y)
+  for (int y = y0; y < image.height(); ++y)
     for (int x = x0; x <= x1; ++x)
       if (luma(image.at(x, y)) >= best - 25) {
         sum += y;
@@ -188,8 +190,10 @@ TEST(ControlFacts, IgnitionPicturesShowEachSwitchInItsStateWithinItsArea) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.id);
     const Image& image = vt(c.id).image;
-    EXPECT_EQ(lever_end_row(image, 0, 63) < 32.0, c.first_up);
-    EXPECT_EQ(lever_end_row(image, 70, 133) < 32.0, c.second_up);
+    // Each lever in its own column, the middle of its area, below the
+    // switch's title (the lettering is as bright as the ball).
+    EXPECT_EQ(lever_end_row(image, 24, 40, 12) < 32.0, c.first_up);
+    EXPECT_EQ(lever_end_row(image, 94, 110, 12) < 32.0, c.second_up);
     // Nothing is drawn between or beyond the three click areas.
     for (int y = 0; y < 64; ++y)
       for (const int x : {64, 65, 66, 67, 68, 69, 134, 135, 136, 137, 138, 139, 204, 205, 206, 207})
@@ -263,10 +267,11 @@ int index_row(const Image& knob) {
 }
 
 // The rows of the background's ladder ticks in columns x0..x1 (white runs
-// across the gap between two pairs).
-std::vector<int> tick_rows(const Image& background, int x0, int x1) {
+// between a pair's two slots), between rows y0 and y1: the lettering above
+// and below the travel is left out.
+std::vector<int> tick_rows(const Image& background, int x0, int x1, int y0, int y1) {
   std::vector<int> rows;
-  for (int y = 0; y < background.height(); ++y) {
+  for (int y = y0; y <= y1; ++y) {
     int white = 0;
     for (int x = x0; x <= x1; ++x) white += luma(background.at(x, y)) > 180 ? 1 : 0;
     if (white >= 2 && (rows.empty() || rows.back() != y - 1)) rows.push_back(y);
@@ -282,15 +287,19 @@ std::vector<int> tick_rows(const Image& background, int x0, int x1) {
 // stand within 5 pixels of each other; paired grips are the same width.
 TEST(EngineControls, GripsMeetTheirLaddersAtEveryTenthAndMatchEachOther) {
   const Image& background = quadrant(1000).image;
+  // Each pair's ladder stands between its two slots; the rows hold the
+  // travel, without the words above it and the names below it.
   struct Ladder {
     std::size_t lever;  // index in quadrant::kLevers
     int x0, x1;         // the ladder's columns
-  } ladders[] = {{0, 44, 49}, {3, 44, 49}, {1, 50, 54}, {4, 100, 105}, {2, 106, 111}, {5, 106, 111}};
+  } ladders[] = {{0, 19, 23}, {3, 19, 23}, {1, 75, 79}, {4, 75, 79}, {2, 134, 138}, {5, 134, 138}};
+  constexpr int kTravelTop = 13;
+  constexpr int kTravelBottom = 197;
   for (const Ladder& l : ladders) {
     const quadrant::Lever& lever = quadrant::kLevers[l.lever];
     SCOPED_TRACE(testing::Message() << "knob " << lever.knob_bitmap);
     const Image& knob = quadrant(static_cast<int>(lever.knob_bitmap)).image;
-    const std::vector<int> ticks = engine_controls::tick_rows(background, l.x0, l.x1);
+    const std::vector<int> ticks = engine_controls::tick_rows(background, l.x0, l.x1, kTravelTop, kTravelBottom);
     ASSERT_EQ(ticks.size(), 11u);
     const int line = engine_controls::index_row(knob);
     for (int i = 0; i <= 10; ++i) {
@@ -320,6 +329,41 @@ TEST(EngineControls, GripsMeetTheirLaddersAtEveryTenthAndMatchEachOther) {
       return width;
     };
     EXPECT_EQ(grip_width(left), grip_width(right)) << "pair " << pair + 1;
+  }
+}
+
+
+// Wherever the host draws a knob, from full back to full forward, the grip
+// stays inside its channel (rows 4 to 206, within the channel's rim) and
+// covers none of the lettering: the forward-end words above the travel and
+// the names below it read at every value.
+TEST(EngineControls, KnobsStayInTheirChannelsAndNeverCoverTheLegends) {
+  const artgen::Catalogue all = artgen::catalogue();
+  std::vector<artgen::Lettering> legends;
+  for (const artgen::Bitmap& b : all.bitmaps)
+    if (b.module == artgen::Module::quadrant && b.id == static_cast<int>(quadrant::kBackgroundBitmap))
+      legends = artgen::lettering_of(b);
+  ASSERT_EQ(legends.size(), 6u);  // each pair's forward-end word and name
+  constexpr int kChannelTop = 4;
+  constexpr int kChannelBottom = quadrant::kColumnHeight - 4;
+  for (const quadrant::Lever& lever : quadrant::kLevers) {
+    SCOPED_TRACE(testing::Message() << "knob " << lever.knob_bitmap);
+    const Image& knob = quadrant(static_cast<int>(lever.knob_bitmap)).image;
+    const int forward = static_cast<int>(std::round(quadrant::kLeverMaximum * lever.scale));
+    int outside = 0;
+    int covering = 0;
+    for (int moved = forward; moved <= 0; ++moved)
+      for (int y = 0; y < knob.height(); ++y)
+        for (int x = 0; x < knob.width(); ++x) {
+          if (is_black(knob.at(x, y))) continue;
+          const int gx = lever.knob.x + x;
+          const int gy = lever.knob.y + moved + y;
+          outside += gy < kChannelTop || gy > kChannelBottom ? 1 : 0;
+          for (const artgen::Lettering& l : legends)
+            covering += gx + 1 > l.left && gx < l.right && gy + 1 > l.top && gy < l.bottom ? 1 : 0;
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(covering, 0);
   }
 }
 

@@ -128,15 +128,24 @@ TEST(ControlLayout, IconPicturesAreTransparentRoundWhatTheyDraw) {
   }
 }
 
-// A toggle switch's pictures are its whole square plate: the lever-up
-// picture hides the lever-down switch that the panel shows beneath it, so an
-// ON switch never shows two levers.
-TEST(ControlLayout, SwitchPicturesCoverTheirWholeSquare) {
-  for (const int id : {0x5D00, 0x5D01, 0x5E00, 0x5E01, 0x5F00, 0x5F01, 0x6000, 0x6001, 0x6700, 0x6701}) {
-    const Image& image = vt(id).image;
-    int transparent = 0;
-    for (const Rgb& p : image.pixels()) transparent += is_black(p) ? 1 : 0;
-    EXPECT_EQ(transparent, 0) << std::hex << "bitmap 0x" << id;
+// A toggle switch's two pictures are opaque over the same pixels, which hold
+// the lever's whole travel (its column, x 24..40, from above the up ball to
+// below the down ball): the lever-up picture hides the lever-down switch that
+// the panel shows beneath it, so an ON switch never shows two levers, and the
+// panel shows round the well.
+TEST(ControlLayout, SwitchPicturesHideTheLeverBeneath) {
+  for (const int base : {0x5D00, 0x5E00, 0x5F00, 0x6000, 0x6700}) {
+    SCOPED_TRACE(testing::Message() << std::hex << "bitmap 0x" << base);
+    const Image& down = vt(base).image;
+    const Image& up = vt(base + 1).image;
+    int differ = 0;
+    for (int y = 0; y < down.height(); ++y)
+      for (int x = 0; x < down.width(); ++x) differ += is_black(down.at(x, y)) != is_black(up.at(x, y)) ? 1 : 0;
+    EXPECT_EQ(differ, 0);
+    for (int y = 15; y <= 56; ++y)
+      for (int x = 24; x <= 40; ++x) {
+        EXPECT_FALSE(is_black(down.at(x, y))) << x << "," << y;
+      }
   }
 }
 
@@ -238,6 +247,30 @@ TEST(ControlLayout, ConsoleButtonsFillTheirBitmapsAndCarryTheirOwnLetters) {
   EXPECT_NE(vt(0x5400).image, vt(0x5500).image);
   EXPECT_NE(vt(0x5400).image, vt(0x5600).image);
   EXPECT_NE(vt(0x5500).image, vt(0x5600).image);
+}
+
+// Each console key letters the console it opens inside the window drawn on
+// it, below the title bar and within the frame, at 1x; the engine key spells
+// ENG, so it never reads as the ejection handle's E beside it.
+TEST(ControlLayout, ConsoleKeysLetterTheirConsolesInsideTheWindow) {
+  const artgen::Catalogue all = artgen::catalogue();
+  struct Key {
+    int id;
+    const char* legend;
+  } keys[] = {{0x5400, "L"}, {0x5500, "R"}, {0x5600, "ENG"}};
+  for (const Key& k : keys) {
+    SCOPED_TRACE(testing::Message() << std::hex << "key 0x" << k.id);
+    std::vector<artgen::Lettering> lettering;
+    for (const artgen::Bitmap& b : all.bitmaps)
+      if (b.module == artgen::Module::velmar_tavrin && b.id == k.id) lettering = artgen::lettering_of(b);
+    ASSERT_EQ(lettering.size(), 1u);
+    const artgen::Lettering& l = lettering.front();
+    EXPECT_EQ(l.text, k.legend);
+    EXPECT_GE(l.left, 3.0);
+    EXPECT_LE(l.right, 16.0);
+    EXPECT_GE(l.top, 6.0);
+    EXPECT_LE(l.bottom, 16.0);
+  }
 }
 
 TEST(ControlLayout, AutopilotIsLetteredAboveItsLamp) {

@@ -1,7 +1,7 @@
 // Exact facts of the flight instruments' pictures that the host relies on:
-// the horizon's window, texture and symbol; the altimeters' counter, notch,
-// triangles and gaps; the turn ball and its tube; the compass card, its
-// window and the rose.
+// the horizon's window, texture and symbol; the vertical speed stop; the
+// altimeters' counter, notch, triangles and gaps; the turn ball and its
+// tube; the compass card, its window and the rose.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -135,6 +135,25 @@ TEST(HorizonFacts, AircraftSymbolIsWhiteWithinItsWings) {
 }
 
 // --- Altimeters ---------------------------------------------------------------------
+
+// The vertical speed cover's stop at 3 o'clock reads as part of the case,
+// not as a second hand nor as the needle's tail at zero: over the face it is
+// a groove one pixel row high, darker than the face beneath it, and it only
+// widens into a wedge where it meets the ring.
+TEST(VerticalSpeedFacts, StopIsADarkGrooveOverTheFaceWideningAtTheRing) {
+  const Image& dial = vt(0x1A00).image;
+  const Image& cover = vt(0x1B01).image;
+  constexpr int kPivotRow = 64;
+  for (int x = 72; x <= 106; ++x) {  // from beyond the hub cap to the numerals' radius
+    EXPECT_TRUE(is_black(cover.at(x, kPivotRow - 1))) << x;
+    EXPECT_TRUE(is_black(cover.at(x, kPivotRow + 1))) << x;
+    ASSERT_FALSE(is_black(cover.at(x, kPivotRow))) << x;
+    EXPECT_LT(luma(cover.at(x, kPivotRow)), luma(dial.at(x, kPivotRow))) << x;
+  }
+  int at_ring = 0;
+  for (int y = kPivotRow - 8; y <= kPivotRow + 8; ++y) at_ring += is_black(cover.at(121, y)) ? 0 : 1;
+  EXPECT_GE(at_ring, 5);
+}
 
 TEST(AltimeterFacts, CounterStripHoldsZeroToThirtyAtA19PixelPitch) {
   const Image& strip = vt(0x3500).image;

@@ -36,13 +36,14 @@ struct MustShow {
 constexpr MustShow kMustShow[] = {
     // id     quadrant  region
     {0x1000, false, {Region::disc, 64.5, 64.5, 62, 0}},    // fuel dial: face and bezel
-    {0x1300, false, {Region::ring, 64.5, 64.5, 56, 62}},   // fuel overlay: bezel ring
+    {0x1300, false, {Region::ring, 64.5, 64.5, 59, 62}},   // fuel overlay: bezel ring
     {0x1400, false, {Region::rect, 2, 2, 125, 125}},       // selector plate inside its rounded corners
     {0x1800, false, {Region::disc, 64.5, 64.5, 62, 0}},    // airspeed dial
     {0x1A00, false, {Region::disc, 64.5, 64.5, 62, 0}},    // vertical speed dial
     {0x1B01, false, {Region::ring, 64.5, 64.5, 59, 62}},   // its cover: bezel ring,
     {0x1B01, false, {Region::disc, 64.5, 64.5, 6, 0}},     //   hub
-    {0x1B01, false, {Region::rect, 70, 63, 120, 65}},      //   and bar to 3 o'clock
+    {0x1B01, false, {Region::rect, 70, 64, 121, 64}},      //   bar to 3 o'clock: the pivot's row,
+    {0x1B01, false, {Region::rect, 118, 62, 121, 66}},     //   wider at the ring
     {0x1C00, false, {Region::disc, 64, 64, 62, 0}},        // horizon bezel
     {0x1D00, false, {Region::rect, 0, 0, 127, 127}},       // horizon texture
     {0x3100, false, {Region::disc, 64.5, 64.5, 62, 0}},    // radio compass face
@@ -70,12 +71,12 @@ constexpr MustShow kMustShow[] = {
     {0x5C01, false, {Region::disc, 16, 16, 8, 0}},         // lamp, lit
     {0x6801, false, {Region::disc, 16, 16, 8, 0}},         // green lamp, lit
     {1000,   true,  {Region::rect, 1, 1, 155, 208}},       // quadrant body
-    {1100,   true,  {Region::rect, 3, 7, 16, 25}},         // knob grips: one width, centred;
-    {1200,   true,  {Region::rect, 4, 2, 17, 20}},         //   the short knobs' at the top,
-    {1300,   true,  {Region::rect, 6, 7, 19, 25}},         //   the tall knobs' lower down
-    {1400,   true,  {Region::rect, 5, 7, 18, 25}},
-    {1500,   true,  {Region::rect, 4, 2, 17, 20}},
-    {1600,   true,  {Region::rect, 3, 7, 15, 25}},
+    {1100,   true,  {Region::rect, 3, 20, 16, 28}},        // knob grips: one size, centred,
+    {1200,   true,  {Region::rect, 4, 15, 17, 23}},        //   low enough to clear the words
+    {1300,   true,  {Region::rect, 6, 20, 19, 28}},        //   above the travel; the tall
+    {1400,   true,  {Region::rect, 5, 20, 18, 28}},        //   knobs' 5 rows lower than the
+    {1500,   true,  {Region::rect, 4, 15, 17, 23}},        //   short knobs'
+    {1600,   true,  {Region::rect, 3, 20, 15, 28}},
 };
 
 bool inside(const Region& r, int x, int y) {
@@ -135,11 +136,13 @@ struct Needle {
   int id;
   int pivot_x;
   int pivot_y;
-  // Columns where the blade opens into a frame (none when both are 0): the
-  // pivot row is see-through there, between rails this far above and below.
+  // Columns where the shaft is open (none when both are 0): nothing is
+  // drawn there in any row, so what lies beneath shows whole; or, for a
+  // wired shaft, nothing but a light wire one pixel wide along the pivot's
+  // row, so what lies beneath reads round it.
   int open_from = 0;
   int open_to = 0;
-  int rail = 0;
+  bool wired = false;
 };
 
 constexpr Needle kNeedles[] = {
@@ -147,10 +150,10 @@ constexpr Needle kNeedles[] = {
     {0x1100, 5, 4},   // fuel
     {0x1900, 12, 4},  // airspeed
     {0x1B00, 4, 4},   // vertical speed
-    {0x3600, 16, 10, 36, 49, 9}, // Km altimeter: a frame where it crosses the counter window
+    {0x3600, 16, 10, 35, 50, true},  // Km altimeter: a wire over the counter window's radius, a pixel either side
     {0x3C00, 13, 5},  // clock, long hand
     {0x3D00, 7, 4},   // clock, short hand
-    {0x5100, 7, 5},   // turn pointer
+    {0x5100, 7, 5, 17, 33},  // turn pointer: open where the tube crosses it at rest
     {0x2000, 3, 4},   // tachometer
     {0x2600, 1, 1},   // temperatures
     {0x4400, 3, 3},   // pressures
@@ -162,13 +165,16 @@ TEST(Pictures, NeedlesCoverTheirPivotAndPointAlongPlusX) {
     SCOPED_TRACE(testing::Message() << "needle " << std::hex << n.id);
     const Image& image = vt(n.id).image;
     EXPECT_FALSE(is_black(image.at(n.pivot_x, n.pivot_y)));
-    // The blade runs unbroken along the pivot row to the far end, or round
-    // its frame where it opens into one.
+    // The blade runs unbroken along the pivot row to the far end, but for
+    // its open columns, where nothing at all is drawn.
     for (int x = n.pivot_x; x < image.width() - 2; ++x) {
       if (x >= n.open_from && x <= n.open_to && n.open_to > 0) {
-        EXPECT_TRUE(is_black(image.at(x, n.pivot_y))) << x;
-        EXPECT_FALSE(is_black(image.at(x, n.pivot_y - n.rail))) << x;
-        EXPECT_FALSE(is_black(image.at(x, n.pivot_y + n.rail))) << x;
+        for (int y = 0; y < image.height(); ++y) {
+          if (n.wired && y == n.pivot_y)
+            EXPECT_GT(luma(image.at(x, y)), 150) << x << "," << y;
+          else
+            EXPECT_TRUE(is_black(image.at(x, y))) << x << "," << y;
+        }
       } else {
         EXPECT_FALSE(is_black(image.at(x, n.pivot_y))) << x;
       }
@@ -208,12 +214,16 @@ struct SmallLettering {
   const char* why;
 };
 constexpr SmallLettering kMaySmall[] = {
-    // The metre altimeter's inner ring is about 7.5 pixels wide and its
-    // labels stand across it, with room for their marks' stubs.
-    {0x3A00, "0", 6.0, "inner ring"},
-    {0x3A00, "250", 6.0, "inner ring"},
-    {0x3A00, "500", 6.0, "inner ring"},
-    {0x3A00, "750", 6.0, "inner ring"},
+    // The metre altimeter's rings are about 8 pixels wide and their labels
+    // stand across them, with room for their marks' stubs (at the sides
+    // turned to run along the ring).
+    {0x3A00, "0", 6.0, "rings"},
+    {0x3A00, "25", 6.0, "rings"},
+    {0x3A00, "50", 6.0, "rings"},
+    {0x3A00, "75", 6.0, "rings"},
+    {0x3A00, "250", 6.0, "rings"},
+    {0x3A00, "500", 6.0, "rings"},
+    {0x3A00, "750", 6.0, "rings"},
     // The two of kg/cm2 is a superscript: small by nature, beside letters
     // that are 8 pixels tall.
     {0x4300, "2", 5.0, "superscript"},

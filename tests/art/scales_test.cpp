@@ -151,11 +151,31 @@ const artgen::Bitmap& bitmap_of(const artgen::Catalogue& all, int id) {
   return *it;
 }
 
+// Needles whose shaft is a wire one pixel wide over part of its length,
+// along the pivot's row: a numeral reads round the wire, so the wire alone
+// may lie over one.
+struct Wire {
+  int needle;
+  int from;  // columns of the needle bitmap
+  int to;
+};
+constexpr Wire kWires[] = {
+    {0x3600, 35, 50},  // Km altimeter: across the counter window's radius, where the numerals stand too
+};
+
+bool on_wire(int needle_id, artgen::Pivot needle_pivot, int x, int y) {
+  return y == needle_pivot.y && std::any_of(std::begin(kWires), std::end(kWires), [&](const Wire& w) {
+           return w.needle == needle_id && x >= w.from && x <= w.to;
+         });
+}
+
 // Numerals that `needle`, turned to `degrees` about the dial's pivot as the
-// host turns it, covers: some of its drawn pixels land inside the numeral's
-// ink box (less half a pixel each side, for the anti-aliased edge).
-std::vector<std::string> covered(const artgen::Image& needle, artgen::Pivot needle_pivot, artgen::Pivot pivot,
-                                 double degrees, const std::vector<artgen::Lettering>& numerals) {
+// host turns it, covers: some of its drawn pixels, its wire aside, land
+// inside the numeral's ink box (less half a pixel each side, for the
+// anti-aliased edge).
+std::vector<std::string> covered(int needle_id, const artgen::Image& needle, artgen::Pivot needle_pivot,
+                                 artgen::Pivot pivot, double degrees,
+                                 const std::vector<artgen::Lettering>& numerals) {
   const double c = std::cos(degrees * kPi / 180.0);
   const double s = std::sin(degrees * kPi / 180.0);
   std::vector<std::string> hit;
@@ -163,7 +183,7 @@ std::vector<std::string> covered(const artgen::Image& needle, artgen::Pivot need
     bool covers = false;
     for (int y = 0; y < needle.height() && !covers; ++y)
       for (int x = 0; x < needle.width() && !covers; ++x) {
-        if (is_black(needle.at(x, y))) continue;
+        if (is_black(needle.at(x, y)) || on_wire(needle_id, needle_pivot, x, y)) continue;
         const double dx = x - needle_pivot.x;
         const double dy = y - needle_pivot.y;
         const double px = pivot.x + 0.5 + dx * c - dy * s;
@@ -185,8 +205,6 @@ constexpr Exception kMayCover[] = {
              "degrees wide there, and the needle needs about 10 degrees either side of its mark"},
     {0x1A00, "vertical speed: every row is a numbered mark (5 to 40 m/s) and the numerals already close up on "
              "either side of the upper half; set aside, they run into each other"},
-    {0x1F00, "tachometers: 6, 10 and 35 are rows; the numerals stand inside the ticks, where the needle "
-             "sweeps, and easing them 10 degrees aside still leaves them under the blade"},
     {0x3B00, "clock: the hands sweep the hour numerals, as on any clock"},
 };
 
@@ -210,7 +228,7 @@ TEST(Scales, NoNeedleCoversANumeralAtATableRow) {
     const artgen::Image& needle = vt(scale.needle_bitmap).image;
     for (const artgen::CalRow& row : scale.rows) {
       const double degrees = host_angle(scale.rows, scale.pivot, row.value);
-      const std::vector<std::string> hit = covered(needle, scale.needle_pivot, scale.pivot, degrees, numerals);
+      const std::vector<std::string> hit = covered(scale.needle_bitmap, needle, scale.needle_pivot, scale.pivot, degrees, numerals);
       ++checked;
       for (const std::string& numeral : hit)
         ADD_FAILURE() << "bitmap 0x" << std::hex << scale.bitmap_id << ", needle 0x" << scale.needle_bitmap

@@ -170,10 +170,18 @@ test('a variable set from the side panel moves a needle', async () => {
   await until('variable 304 to read 200', async () =>
     (await page.locator('tr[data-variable-id="304"] td.value').textContent()) === '200');
   // A value that is not a number is refused with a clear answer.
-  const answer = await page.evaluate(() => fetch('/api/variable', { method: 'POST', body: '{"id": 304, "value": "full"}' })
-    .then(async (r) => [r.status, (await r.json()).error]));
+  const post = (body, type) => page.evaluate(([text, contentType]) =>
+    fetch('/api/variable', { method: 'POST', headers: contentType ? { 'Content-Type': contentType } : {}, body: text })
+      .then(async (r) => [r.status, (await r.json()).error]), [body, type]);
+  const answer = await post('{"id": 304, "value": "full"}', 'application/json');
   assert.equal(answer[0], 422);
   assert.match(answer[1], /not a number/);
+  // A body that does not say it is JSON (what a form or a page elsewhere
+  // can send without asking first) changes nothing.
+  const plain = await post('{"id": 304, "value": 5}');
+  assert.equal(plain[0], 415);
+  assert.match(plain[1], /application\/json/);
+  assert.equal(await page.locator('tr[data-variable-id="304"] td.value').textContent(), '200');
 });
 
 test('a rebuilt module is reloaded with the page alive; a broken one is refused and the previous kept', async () => {

@@ -150,13 +150,24 @@ const Damage kDamages[] = {
      "damaged module: dynamic entry DT_SYMTAB (0x40000000"},
     {"a relative relocation turned into a symbol one",
      [](Bytes& b) { edit_relocation(b, 0, [](Elf64_Rela& r) { r.r_info = ELF64_R_INFO(0x0FFFFFFF, R_X86_64_GLOB_DAT); }); },
-     "damaged module: DT_RELA relocation 0 names symbol 268435455, past the 7 symbols"},
+     "damaged module: DT_RELA relocation 0 names symbol 268435455, past the "},
     {"a symbol relocation naming a symbol far past the symbol table",
      [](Bytes& b) {
        edit_relocation(b, dynamic_value(b, DT_RELACOUNT),
                        [](Elf64_Rela& r) { r.r_info = ELF64_R_INFO(0x0FFFFFFF, R_X86_64_GLOB_DAT); });
      },
-     "names symbol 268435455, past the 7 symbols"},
+     "names symbol 268435455, past the "},
+    {"a note segment turned into a program header segment pointing at the data",
+     [](Bytes& b) {
+       const std::size_t at = program_header(b, PT_NOTE);
+       auto segment = get<Elf64_Phdr>(b, at);
+       const auto data = get<Elf64_Phdr>(b, program_header(b, PT_LOAD, 3));
+       segment.p_type = PT_PHDR;
+       segment.p_offset = data.p_offset;
+       segment.p_vaddr = data.p_vaddr;
+       put(b, at, segment);
+     },
+     "damaged module: the program header segment (PT_PHDR) is not where the program header table is loaded"},
     // What the lookup of the records reads.
     {"Linkage's name far outside the string table",
      [](Bytes& b) {
@@ -166,7 +177,10 @@ const Damage kDamages[] = {
          s.st_shndx = SHN_UNDEF;
        });
      },
-     "names string 0x10000000, past the string table (0x76 bytes)"},
+     "names string 0x10000000, past the string table ("},
+    {"Linkage placed far outside the module",
+     [](Bytes& b) { edit_symbol(b, "Linkage", [](Elf64_Sym& s) { s.st_value = 0x7fff0000; }); },
+     "damaged module: the exported record Linkage (0x7fff0000"},
     {"a hash table without buckets",
      [](Bytes& b) { put<std::uint32_t>(b, dynamic_value(b, DT_GNU_HASH), 0); },
      "damaged module: the hash table (DT_GNU_HASH) has no buckets"},

@@ -1,8 +1,11 @@
-// Mouse dispatch on small fixture tables: nesting, box edges and flags.
+// Mouse dispatch on small fixture tables: nesting, box edges and flags; and
+// which child a drag belongs to.
 #include <gtest/gtest.h>
 
+#include "module_files.h"
 #include "mouse_dispatch.h"
 #include "mouse_rows.h"
+#include "panel_host.h"
 
 namespace {
 
@@ -101,6 +104,29 @@ TEST(MouseDispatch, PointsSeenFromABoxHoldToThe32BitRange) {
     const PIXPOINT seen = panelhost::point_from(row.point, row.origin);
     EXPECT_EQ(seen.x, row.expected.x) << row.point.x << " from " << row.origin.x;
     EXPECT_EQ(seen.y, row.expected.y) << row.point.y << " from " << row.origin.y;
+  }
+}
+
+// A drag belongs to the child the last left click started in; a left click
+// that starts in no child ends that, so a later drag moves no lever that
+// was never pressed. On the levers of "Engine Controls": the first lever's
+// column is x 0 to 19, nothing answers at x 44 to 54.
+TEST(MouseCapture, APressOnNoChildRectangleDropsTheDragCapture) {
+  panelhost::PanelHost host;
+  panelhost::GaugeInstance& gauge = host.install(host.load(test_support::module_path("quadrant")), "Engine Controls");
+  const PIXPOINT misses[] = {
+      {48, 100},   // between two lever pairs
+      {-5, 100},   // left of the gauge
+      {10, 210},   // just below it
+  };
+  for (const PIXPOINT miss : misses) {
+    SCOPED_TRACE(testing::Message() << "press at (" << miss.x << ", " << miss.y << ")");
+    ASSERT_TRUE(host.mouse(gauge, {10, 100}, kClick).handled);
+    ASSERT_TRUE(host.mouse(gauge, {48, 20}, MOUSE_LEFTDRAG).handled) << "the pressed lever follows a drag anywhere";
+    EXPECT_FALSE(host.mouse(gauge, miss, kClick).handled);
+    const panelhost::MouseOutcome drag = host.mouse(gauge, {48, 20}, MOUSE_LEFTDRAG);
+    EXPECT_FALSE(drag.handled);
+    EXPECT_TRUE(drag.key_events.empty());
   }
 }
 

@@ -148,6 +148,40 @@ TEST(Layout, AWindowNumberIsTheNumberWhateverItsDigits) {
   EXPECT_EQ(layout.windows[1].title, "Docs http://example.org/panel");
 }
 
+// What lies exactly at an edge is accepted; one past it is not.
+TEST(Layout, AtItsEdgesAWindowFitsAndAReferenceIsAccepted) {
+  const std::string main = "[Window00]\nsize_mm=100,80\n[Window01]\nsize_mm=50,40\n";
+  const std::string longest = "a!" + std::string(kMaxReference - 2, 'g');
+  const struct {
+    std::string text;
+    const char* refusal;  // null: accepted
+  } cases[] = {
+      {main + "window_pos=50,0\n", nullptr},  // flush with the main window's right edge
+      {main + "window_pos=51,0\n", "does not fit on the main window"},
+      {main + "window_pos=0,40\n", nullptr},  // flush with its bottom edge
+      {main + "window_pos=0,41\n", "does not fit on the main window"},
+      {main + "window_pos=50,40\n", nullptr},  // in its bottom right corner
+      {"[Window00]\nsize_mm=10,10\ngauge00=" + longest + ", 1, 2\n", nullptr},
+      {"[Window00]\nsize_mm=10,10\ngauge00=" + longest + "g, 1, 2\n", "is longer than 256 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 80));
+    try {
+      const Layout layout = parse_layout(c.text, "p.cfg");
+      if (c.refusal) ADD_FAILURE() << "accepted, expected: " << c.refusal;
+      if (c.text.find(longest) != std::string::npos) {
+        EXPECT_EQ(layout.windows[0].gauges.at(0).reference(), longest);
+      }
+    } catch (const LayoutError& error) {
+      if (!c.refusal) {
+        ADD_FAILURE() << "refused: " << error.what();
+      } else {
+        EXPECT_NE(std::string(error.what()).find(c.refusal), std::string::npos) << error.what();
+      }
+    }
+  }
+}
+
 TEST(Layout, AMissingFileIsNamed) {
   try {
     read_layout("/nonexistent/panel.cfg");

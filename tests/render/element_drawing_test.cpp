@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gauge_renderer.h"
+#include "strip.h"
 
 namespace panelhost::render {
 namespace {
@@ -218,6 +219,37 @@ TEST_F(MovingImage, AnAxisWithoutARangeDoesNotMoveAndANaNKeepsTheLastPlace) {
   strip.max_x = 0.0;  // x loses its range too
   GaugeRenderer still = renderer({&strip.header});
   EXPECT_EQ(draw(still, {two(kNaN, 0.0)}).pixel(4, 6), opaque(0x100000));
+}
+
+// Rules 2 and 3 of strip.h at every whole value, on strips whose pitch no
+// gauge uses: under a pixel a unit, the distance times the exact travel over
+// the range, rounded once to the nearest pixel (a half to the farther one);
+// from a pixel a unit up, the pitch rounded down to whole pixels.
+TEST(StripPlacement, EveryWholeValueLandsWhereTheStatedRoundingPutsIt) {
+  const struct {
+    double minimum, maximum;
+    std::int32_t strip, window;
+  } geometries[] = {
+      {0, 22, 27, 16},   // travel 11: a pitch of 1/2, a place half way at every odd value
+      {10, 36, 28, 13},  // travel 15 over 26
+      {0, 7, 11, 5},     // travel 6 over 7
+      {22, 0, 27, 16},   // the pitch of 1/2 over a range stored the other way round
+      {0, 20, 40, 10},   // travel 30: 1.5 a unit, rounded down to 1
+      {-5, 4, 40, 19},   // travel 21 over 9: 2.33 a unit, rounded down to 2
+  };
+  for (const auto& g : geometries) {
+    const long travel = g.strip - g.window;
+    const long range = std::lround(std::abs(g.maximum - g.minimum));
+    const double direction = g.maximum > g.minimum ? 1.0 : -1.0;
+    for (long k = 0; k <= range; ++k) {
+      const double value = g.minimum + direction * static_cast<double>(k);
+      const long expected = travel >= range ? k * (travel / range) : (2 * k * travel + range) / (2 * range);
+      const auto shift = strip_shift(value, g.minimum, g.maximum, g.strip, g.window);
+      ASSERT_TRUE(shift);
+      EXPECT_EQ(*shift, static_cast<double>(expected))
+          << "value " << value << " on " << g.minimum << " to " << g.maximum << ", travel " << travel;
+    }
+  }
 }
 
 // Texture 4x4: red top half, blue bottom half, a white pixel at the top

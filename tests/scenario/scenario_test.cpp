@@ -214,6 +214,12 @@ TEST(Scenario, EveryEventEndsWithinTheRun) {
       {R"({"rate": 10, "duration": 1.05, "events": [{"from": 0.5, "to": 1.04, "ramp": 61, "start": 0, "end": 1}]})", 12},
       {R"({"rate": 10, "duration": 1.05, "events": [{"at": 0.9, "drag": "quadrant!Engine Controls",
                                                       "from": [10, 200], "to": [10, 0], "seconds": 0.15}]})", 12},
+      // Durations whose product with the rate lands a hair under a whole
+      // number still make the update at their end: 4.6 * 25 is
+      // 114.99999999999999, 0.3 * 10 is 2.9999999999999996.
+      {R"({"rate": 25, "duration": 4.6, "events": []})", 116},
+      {R"({"rate": 25, "duration": 4.6, "events": [{"at": 4.6, "set": 304, "value": 1}]})", 116},
+      {R"({"rate": 10, "duration": 0.3, "events": []})", 4},
   };
   for (const Case& c : cases) {
     const Scenario scenario = parse_scenario(c.json, "s.json");

@@ -3,9 +3,13 @@
 // checked, and rebuilt modules reloaded with the host's state kept.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "controls/console_icons.h"
 #include "controls/fuel_tank_switch.h"
@@ -14,6 +18,7 @@
 #include "host_ids.h"
 #include "live_panel.h"
 #include "module_files.h"
+#include "panel_host.h"
 #include "variable_catalogue.h"
 
 namespace panelhost::serve {
@@ -32,7 +37,11 @@ class LivePanelTest : public ::testing::Test {
     folder_ = pattern;
     for (const char* name : {"Velmar_Tavrin", "quadrant"})
       fs::copy_file(test_support::module_path(name), folder_ / (std::string(name) + ".gau"));
-    panel_ = std::make_unique<LivePanel>(LiveOptions{folder_, std::nullopt, 18.0});
+    LiveOptions options{folder_, std::nullopt, 18.0};
+    options.on_message = [this](const std::string& level, const std::string& text) {
+      heard_.push_back(level + ": " + text);
+    };
+    panel_ = std::make_unique<LivePanel>(options);
   }
   void TearDown() override {
     panel_.reset();
@@ -79,6 +88,7 @@ class LivePanelTest : public ::testing::Test {
 
   fs::path folder_;
   std::unique_ptr<LivePanel> panel_;
+  std::vector<std::string> heard_;  // what the terminal was told
 };
 
 TEST_F(LivePanelTest, ClickOnTheTankSelectorSendsItsEventAndOnlyTheSelectorIsSentAgain) {
@@ -160,6 +170,46 @@ TEST_F(LivePanelTest, MouseAwayFromEveryGaugeIsAnsweredWithoutDispatch) {
   }
   EXPECT_THROW(panel_->mouse(1 << 30, 0, MouseAction::press), RequestError);
   EXPECT_THROW((void)panel_->hover(0, -(1 << 30)), RequestError);
+}
+
+// A point far outside the panel is refused before anything uses it, down
+// to the ends of the 32-bit range: no drag wraps round to the other side.
+TEST_F(LivePanelTest, PointsFarOutsideThePanelAreRefusedToTheEndsOfTheRange) {
+  const auto quadrant = gauge(std::string(quadrant::kModuleName) + "!" + quadrant::kGaugeName);
+  const quadrant::Lever& lever = quadrant::kLevers[2];
+  const std::int32_t x = quadrant["x"].get<std::int32_t>() + lever.column_x + lever.column_width / 2;
+  const std::int32_t y = quadrant["y"].get<std::int32_t>() + 120;
+  ASSERT_EQ(panel_->mouse(x, y, MouseAction::press)["handled"], true);
+  panel_->step();
+  const auto before = variable(lever.variable)["value"];
+
+  const std::int32_t far = (1 << 20) + 1;
+  const std::pair<std::int32_t, std::int32_t> points[] = {
+      {INT32_MIN, INT32_MIN}, {x, INT32_MIN}, {INT32_MIN, y}, {INT32_MAX, INT32_MAX}, {x, INT32_MAX},
+      {-far, y},              {x, far},
+  };
+  for (const auto& [px, py] : points) {
+    SCOPED_TRACE(std::to_string(px) + ", " + std::to_string(py));
+    for (const MouseAction action : {MouseAction::drag, MouseAction::press, MouseAction::right}) {
+      try {
+        const auto answer = panel_->mouse(px, py, action);
+        ADD_FAILURE() << "taken: " << answer.dump();
+      } catch (const RequestError& error) {
+        EXPECT_EQ(error.status(), 422);
+        EXPECT_NE(std::string(error.what()).find("far outside the panel"), std::string::npos) << error.what();
+      }
+    }
+    try {
+      const auto answer = panel_->hover(px, py);
+      ADD_FAILURE() << "taken: " << answer.dump();
+    } catch (const RequestError& error) {
+      EXPECT_EQ(error.status(), 422);
+    }
+  }
+  // The lever never moved, and the drag the press began goes on.
+  panel_->step();
+  EXPECT_EQ(variable(lever.variable)["value"], before);
+  EXPECT_EQ(panel_->mouse(x, y - 60, MouseAction::drag)["handled"], true);
 }
 
 TEST_F(LivePanelTest, HoverNamesTheRowsHelpIdAndCursor) {
@@ -287,6 +337,57 @@ TEST_F(LivePanelTest, ModuleFailingTheRecordChecksIsReportedAndThePreviousStaysL
   EXPECT_EQ(panel_->reloads(), 1u);
 }
 
+// A module file that stops being a module file (a folder, a FIFO, a link
+// that leads nowhere or to a device, or nothing at all) is reported once,
+// and the panel goes on with the module it has; a good file then loads.
+TEST_F(LivePanelTest, ModuleReplacedByWhatIsNotAModuleFileIsReportedAndThePreviousStaysLoaded) {
+  const fs::path file = folder_ / "Velmar_Tavrin.gau";
+  struct Case {
+    const char* what;
+    std::function<void()> replace;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a folder", [&] { fs::create_directory(file); }, "is a folder, not a file"},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, "is a FIFO, not a regular file"},
+      {"a link to itself", [&] { fs::create_symlink(file.filename(), file); }, "cannot look at it"},
+      {"a link to a device", [&] { fs::create_symlink("/dev/zero", file); }, "is a character device, not a regular file"},
+      {"deleted", [] {}, "no such file"},
+  };
+  panel_->set_variable(hostvar::fuel_left, 77.0);
+  const auto selector = gauge("Velmar_Tavrin!Fuel Tank Switch");
+  std::uint64_t reloads = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(file);
+    c.replace();
+    for (int look = 0; look < 4; ++look) panel_->check_modules();
+    // Said once, on the page and on the terminal.
+    const std::string expected = "error: " + file.string() + ": " + c.says;
+    const auto reported = [&](const std::vector<std::string>& said) {
+      return std::count_if(said.begin(), said.end(), [&](const std::string& m) {
+        return m.starts_with(expected) && m.ends_with("; the previous module stays loaded");
+      });
+    };
+    const auto said = messages();
+    EXPECT_EQ(reported(said), 1) << (said.empty() ? "no message" : said.back());
+    EXPECT_EQ(reported(heard_), 1);
+    EXPECT_EQ(panel_->reloads(), reloads);
+    // The previous module still answers.
+    EXPECT_EQ(variable(hostvar::fuel_left)["value"], 77.0);
+    EXPECT_EQ(panel_->mouse(selector["x"].get<std::int32_t>() + tank::kTopArea.x + 1,
+                            selector["y"].get<std::int32_t>() + tank::kTopArea.y + 1, MouseAction::press)["handled"],
+              true);
+    panel_->mouse(0, 0, MouseAction::release);
+    // A module file again: loaded.
+    fs::remove(file);
+    fs::copy_file(test_support::module_path("Velmar_Tavrin"), file);
+    fs::last_write_time(file, fs::file_time_type::clock::now() + std::chrono::seconds(2 + 2 * reloads));
+    for (int look = 0; look < 3; ++look) panel_->check_modules();
+    EXPECT_EQ(panel_->reloads(), ++reloads);
+  }
+}
+
 TEST(LivePanelWindows, ConsoleIconOpensAndClosesItsWindowOnThePicture) {
   namespace icons = velmar_tavrin::console_icons;
   std::string pattern = (fs::temp_directory_path() / "live-panel-windows-XXXXXX").string();
@@ -317,6 +418,30 @@ TEST(LivePanelWindows, ConsoleIconOpensAndClosesItsWindowOnThePicture) {
     // The page's own toggle does the same as the icon.
     EXPECT_EQ(panel.toggle_window(icons::kIcons[2].window)["open"], true);
     EXPECT_EQ(panel.state()["windows"][1]["shown"], true);
+  }
+  fs::remove_all(folder);
+}
+
+// The page's window toggle reaches the panel's own host, not whichever
+// host was made last in the process.
+TEST(LivePanelWindows, ThePageTogglesTheWindowsOfItsOwnHost) {
+  namespace icons = velmar_tavrin::console_icons;
+  std::string pattern = (fs::temp_directory_path() / "live-panel-own-host-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
+  const fs::path layout = folder / "console.cfg";
+  std::ofstream(layout) << "[Window00]\nsize_mm=300,300\n"
+                        << "gauge00=" << velmar_tavrin::panel_reference(icons::kIcons[2].position) << ", 0, 0\n"
+                        << "[Window01]\nident=" << icons::kIcons[2].window
+                        << "\nvisible=0\nwindow_pos=60,40\nsize_mm=170,220\ngauge00=quadrant!Engine Controls, 6, 5\n";
+  {
+    LivePanel panel(LiveOptions{test_support::program_dir(), layout.string(), 18.0});
+    PanelHost other;  // made after the panel's host
+    for (const bool open : {true, false}) {
+      EXPECT_EQ(panel.toggle_window(icons::kIcons[2].window)["open"], open);
+      EXPECT_EQ(panel.state()["windows"][1]["shown"], open);
+      EXPECT_TRUE(other.windows().empty());
+    }
   }
   fs::remove_all(folder);
 }

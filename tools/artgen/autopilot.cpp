@@ -1,9 +1,9 @@
-// "Autopilot": a dark panel lettered AUTO at the top right over its lamp,
-// with four toggle switches in two rows of two, each on its own square plate:
-// the master under the lamp, wing levelling, heading and altitude hold.
-// The panel shows the lamp unlit and every lever down, exactly where the icon
-// pictures lie; the switch pictures are the whole plate, so a lever-up
-// picture hides the lever drawn on the panel beneath it.
+// "Autopilot": one screwed plate lettered AUTO at the top right over its
+// lamp, with four toggle switches in an even grid of two rows of two, each
+// titled above its well: the master under the lamp, wing levelling, heading
+// and altitude hold. The plate shows the lamp unlit and every lever down
+// exactly where the icon pictures lie; a switch picture is its well alone, so
+// the lever-up picture hides the lever beneath and the plate shows round it.
 #include <string_view>
 
 #include "canvas.h"
@@ -25,41 +25,46 @@ constexpr SwitchLegends kLegends{"ON", "OFF"};
 
 constexpr Square square(const facts::Switch& s) { return {s.position.x, s.position.y, facts::kSwitchSize}; }
 
-// What each switch engages, lettered on the panel just above its plate (the
-// switch pictures are one pair for all four, so the panel carries the names).
-// The upper right switch is the master: the AUTO lamp above it is its title.
+// What each switch engages, lettered on the plate above its well (the switch
+// pictures are one pair for all four, so the plate carries the names).
 struct Title {
   const char* name;
   const char* text;
 };
 constexpr Title kTitles[] = {
+    {"upper right", "MASTER"},
     {"upper left", "LEVEL"},
     {"lower left", "HEADING"},
     {"lower right", "ALTITUDE"},
 };
+
+const char* title_of(const facts::Switch& s) {
+  for (const Title& t : kTitles)
+    if (std::string_view(t.name) == s.name) return t.text;
+  return "";
+}
 
 // --- Pictures --------------------------------------------------------------------
 
 Image panel(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
-  case_plate(cr, 0, 0, w, h, 5.0);
-  for (const Point s : {Point{8, 8}, Point{8, 120}, Point{136, 120}, Point{72, 184}}) screw(cr, s, 3.5);
-  text(cr, "AUTO", Font::din_bold, 11.0, Point{centre(kLamp).x, 8.5}, ink::white);
+  instrument_plate(cr, w, h);
+  plate_label(cr, "AUTO", Point{centre(kLamp).x, 8.5}, 11.0);
   for (const facts::Switch& s : facts::kSwitches) {
-    switch_plate(cr, square(s), kLegends, false);
-    for (const Title& t : kTitles)
-      if (std::string_view(t.name) == s.name)
-        text(cr, t.text, Font::din_bold, 9.8, Point{s.position.x + facts::kSwitchSize / 2.0, s.position.y - 7.5},
-             ink::white);
+    // The right column's legends stand on the well's left, clear of the
+    // plate's edge and its screws.
+    const LegendSide side = 2 * s.position.x > w ? LegendSide::left : LegendSide::right;
+    switch_lettering(cr, square(s), title_of(s), kLegends, side);
+    switch_well(cr, square(s), false);
   }
   lamp(cr, centre(kLamp), kLamp.size / 2.0 - 0.5, lens::smoke, false);
   return canvas.finish(ink_rgb(ink::panel));
 }
 
 // The four switches show the same two pictures.
-Image lever_down(int w, int) { return switch_plate_picture(w, kLegends, false); }
-Image lever_up(int w, int) { return switch_plate_picture(w, kLegends, true); }
+Image lever_down(int w, int) { return switch_picture(w, false); }
+Image lever_up(int w, int) { return switch_picture(w, true); }
 
 }  // namespace
 

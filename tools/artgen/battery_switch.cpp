@@ -43,13 +43,14 @@ void knob_base(cairo_t* cr) {
 Image plate(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
-  screwed_plate(cr, w, h, 7.0, 9.0, 4.0);
+  instrument_plate(cr, w, h);
   // Position marks: a wedge at each position, lettered beyond it.
   for (const double a : {kOnDegrees, kOffDegrees})
     wedge(cr, kKnob, a, kKnobRadius + 4.0, kMarkRadius, 7.0, a == kOnDegrees ? ink::white : ink::red);
   text(cr, "ON", Font::din_bold, 11.0, polar(kKnob, kMarkRadius + 10.0, kOnDegrees), ink::white);
   text(cr, "OFF", Font::din_bold, 11.0, polar(kKnob, kMarkRadius + 12.0, kOffDegrees), ink::red);
-  text(cr, "BATTERY", Font::din_bold, 10.0, Point{64.0, 46.5}, ink::white);
+  // The name between the lamp and the knob, clear of both.
+  plate_label(cr, "BATTERY", Point{kKnob.x, (kLamp.y + kLampRadius + kKnob.y - kKnobRadius - 2.0) / 2.0});
   knob_base(cr);
   lamp(cr, kLamp, kLampRadius, lens::smoke, false);
   return canvas.finish(ink_rgb(ink::panel));

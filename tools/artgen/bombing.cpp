@@ -1,8 +1,13 @@
-// "Bombing Controls": a dark panel with a red legend at the top, the arming
-// toggle switch on its square plate at the lower left under a red and a green
-// lamp (the bay doors ajar, open), and two red release buttons at the right. The panel shows the lamps
-// unlit and the lever down where their pictures lie; the switch pictures are
-// the whole plate, so the lever-up picture hides the lever beneath it.
+// "Bombing Controls": a dark panel with BOMBS painted in red at the top, the
+// bay doors' toggle switch in its well at the lower left under a red and a
+// green lamp (the doors ajar, open), and two red release buttons at the
+// right, the lower one, the standby, in a striped guard ring. The panel shows
+// the lamps unlit and the lever down where their pictures lie; the switch
+// pictures are the well alone, so the lever-up picture hides the lever
+// beneath it and the panel shows round it.
+#include <cstddef>
+#include <iterator>
+
 #include "canvas.h"
 #include "controls/bombing.h"
 #include "draw.h"
@@ -22,27 +27,31 @@ constexpr Square kRedLamp{facts::kRedLampPosition.x, facts::kRedLampPosition.y, 
 constexpr Square kGreenLamp{facts::kGreenLampPosition.x, facts::kGreenLampPosition.y, facts::kLampSize};
 constexpr Square kButtons[] = {{facts::kUpperButtonArea.x, facts::kUpperButtonArea.y, facts::kUpperButtonArea.width},
                                {facts::kLowerButtonArea.x, facts::kLowerButtonArea.y, facts::kLowerButtonArea.width}};
-constexpr SwitchLegends kLegends{"ARM", "SAFE"};
+constexpr SwitchLegends kLegends{"OPEN", "SHUT"};
 
 // --- Pictures --------------------------------------------------------------------
 
 Image panel(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
-  case_plate(cr, 0, 0, w, h, 5.0);
-  for (const Point s : {Point{8, 8}, Point{136, 8}, Point{8, 200}, Point{136, 200}}) screw(cr, s, 3.5);
-  // The red legend on a dark band.
-  cairo_new_path(cr);
-  rounded_rect_path(cr, 16.5, 8.5, 111.0, 30.0, 4.0);
-  set_colour(cr, mix(ink::panel, ink::shadow, 0.6));
-  cairo_fill(cr);
-  text(cr, "BOMBS", Font::din_bold, 19.0, Point{72.0, 23.5}, ink::red);
-  for (const Square& b : kButtons) {
+  instrument_plate(cr, w, h);
+  // The legend painted on the plate in red.
+  text(cr, "BOMBS", Font::din_bold, 15.0, Point{72.0, 22.0}, ink::red);
+  // Both buttons release the bombs; the lower one, the standby, sits in a
+  // black and yellow guard ring, so the two cannot be mistaken.
+  const char* const names[] = {"RELEASE", "STANDBY"};
+  for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+    const Square& b = kButtons[i];
     const Point c = centre(b);
-    push_button(cr, c, 22.0, ink::red);
-    text(cr, "RELEASE", Font::din_bold, 9.8, Point{c.x, b.y + b.size - 4.5}, ink::white);
+    if (i == 1)
+      for (int k = 0; k < 16; ++k)
+        arc_band(cr, Point{c.x, c.y - 2.0}, 20.5, 24.5, k * 22.5, (k + 1) * 22.5,
+                 k % 2 == 0 ? ink::yellow : Colour{0.08, 0.08, 0.08});
+    push_button(cr, Point{c.x, c.y - 2.0}, i == 1 ? 20.0 : 22.0, ink::red);
+    plate_label(cr, names[i], Point{c.x, b.y + b.size - 4.5});
   }
-  switch_plate(cr, kSwitch, kLegends, false);
+  switch_lettering(cr, kSwitch, "DOORS", kLegends);
+  switch_well(cr, kSwitch, false);
   for (const Square& l : {kRedLamp, kGreenLamp}) lamp(cr, centre(l), l.size / 2.0 - 0.5, lens::smoke, false);
   // What each lamp tells of the bay doors: red as soon as they leave shut,
   // green once they are open.
@@ -53,8 +62,8 @@ Image panel(int w, int h) {
   return canvas.finish(ink_rgb(ink::panel));
 }
 
-Image lever_down(int w, int) { return switch_plate_picture(w, kLegends, false); }
-Image lever_up(int w, int) { return switch_plate_picture(w, kLegends, true); }
+Image lever_down(int w, int) { return switch_picture(w, false); }
+Image lever_up(int w, int) { return switch_picture(w, true); }
 
 }  // namespace
 

@@ -27,11 +27,11 @@ Image face_picture(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
   const Point c = at(kPivot);
-  screwed_plate(cr, w, h, 6.0, 6.0, 3.0);
-  bezelled_face(cr, c, 34.5, 31.0);
+  instrument_plate(cr, w, h);
+  round_dial(cr, c, 34.5);
   for (int m = 0; m < 60; ++m) {
     const bool five = m % 5 == 0;
-    tick(cr, c, minute_angle(m), five ? 23.0 : 25.0, 30.0, five ? 1.6 : 0.9, ink::white);
+    tick(cr, c, minute_angle(m), five ? 23.0 : 25.0, 29.0, five ? 1.6 : 0.9, ink::white);
   }
   for (const int m : {0, 15, 30, 45}) {
     const std::string label = m == 0 ? "12" : std::to_string(m / 5);
@@ -76,11 +76,11 @@ void add_clock(Catalogue& out) {
 
   std::vector<double> minutes;
   for (int m = 0; m <= 45; ++m) minutes.push_back(m);
-  out.scales.push_back({kFaceBitmap, kPivot, kLongHandRows, minutes, 27.5, 29.5, kLongHandBitmap, kLongHandPivot});
+  out.scales.push_back({kFaceBitmap, kPivot, kLongHandRows, minutes, 27.0, 28.5, kLongHandBitmap, kLongHandPivot});
   std::vector<double> hours;
   for (const CalRow& row : kShortHandRows) hours.push_back(row.value);
   // The hour hand stops short of the ring, as hour hands do.
-  out.scales.push_back({kFaceBitmap, kPivot, kShortHandRows, hours, 25.0, 29.5});
+  out.scales.push_back({kFaceBitmap, kPivot, kShortHandRows, hours, 25.0, 28.5});
 }
 
 }  // namespace artgen

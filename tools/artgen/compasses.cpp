@@ -30,7 +30,8 @@ constexpr const char* kCardLabels[] = {"33", "N", "3",  "6",  "E",  "12", "15", 
 
 constexpr Rgb kCardGround{34, 34, 36};
 constexpr Rgb kWindowFrame{44, 44, 46};
-constexpr Rgb kLubber{236, 232, 210};
+// Light amber, so the white letters it crosses still read as letters.
+constexpr Rgb kLubber{255, 208, 80};
 
 // The rose's labels every 30 degrees, clockwise from north at +x.
 constexpr const char* kRoseLabels[] = {"N", "3", "6", "E", "12", "15", "S", "21", "24", "W", "30", "33"};
@@ -64,7 +65,7 @@ Image whiskey_case(int w, int h) {
   cairo_stroke(cr);
   screw(cr, Point{c.x - 27.0, 132.5}, 3.2, 60.0);
   screw(cr, Point{c.x + 27.0, 132.5}, 3.2, 150.0);
-  bezelled_face(cr, c, 57.0, 49.0, Colour{0.08, 0.08, 0.09});
+  round_dial(cr, c, 57.0, Colour{0.08, 0.08, 0.09});
   // Screws on the bezel.
   for (const double a : {45.0, 135.0, 225.0, 315.0}) screw(cr, polar(c, 53.0, a), 2.6, a);
   // The card window's recess.
@@ -93,7 +94,7 @@ Image whiskey_card(int w, int h) {
   for (int k = 1, n = 0; k < kCardTicks; k += 3, ++n) {
     const double centre = tick_column(k) + 1.0;  // between the tick's two columns
     const bool cardinal = kCardLabels[n][1] == '\0' && kCardLabels[n][0] > '9';
-    text(cr, kCardLabels[n], Font::din_bold, cardinal ? 12.0 : 10.0, Point{centre, 19.5},
+    text(cr, kCardLabels[n], Font::din_bold, cardinal ? 13.5 : 10.0, Point{centre, cardinal ? 18.5 : 19.5},
          cardinal ? ink::white : Colour{0.86, 0.86, 0.82});
   }
   Image image = canvas.finish(kCardGround);
@@ -124,8 +125,8 @@ Image radio_face(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
   const Point c = at(radio::kPivot);
-  screwed_plate(cr, w, h, 14.0, 10.0, 4.0);
-  bezelled_face(cr, c, 62.5, 58.5, ink::face_blue);
+  instrument_plate(cr, w, h);
+  round_dial(cr, c, kRoseRadius + 0.5 + kRoundBezelWidth, ink::face_blue);
   return canvas.finish(ink_rgb(ink::panel));
 }
 
@@ -167,11 +168,28 @@ Image radio_aircraft(int w, int h) {
   set_colour(cr, Colour{0.42, 0.44, 0.48});
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
-  // The vertical line from near the disc's top edge to near its bottom.
+  // The vertical line from near the disc's top edge to near its bottom: an
+  // arrowhead at the top, the heading it points to, and a forked tail at the
+  // bottom, so its two ends cannot be mistaken.
+  const double head_tip = c.y - kCoverRadius + 2.5;
+  const double tail_end = c.y + kCoverRadius - 3.0;
   cairo_new_path(cr);
-  cairo_rectangle(cr, c.x - 1.0, c.y - kCoverRadius + 3.0, 2.0, 2 * kCoverRadius - 6.0);
+  cairo_rectangle(cr, c.x - 1.0, head_tip + 6.0, 2.0, tail_end - head_tip - 6.0);
+  cairo_move_to(cr, c.x, head_tip);
+  cairo_line_to(cr, c.x + 4.5, head_tip + 9.0);
+  cairo_line_to(cr, c.x - 4.5, head_tip + 9.0);
+  cairo_close_path(cr);
   set_colour(cr, ink::white);
   cairo_fill(cr);
+  for (const double side : {-1.0, 1.0}) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, c.x, tail_end - 7.0);
+    cairo_line_to(cr, c.x + side * 4.5, tail_end);
+    cairo_move_to(cr, c.x, tail_end - 11.0);
+    cairo_line_to(cr, c.x + side * 4.5, tail_end - 4.0);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+  }
   // The aircraft: fuselage, wings and tailplane, seen from above, nose up.
   cairo_new_path(cr);
   rounded_rect_path(cr, c.x - 2.5, c.y - 13.0, 5.0, 27.0, 2.5);

@@ -1,5 +1,11 @@
 // "Icon Left Console", "Icon Right Console" and "Icon Engine Console": small
-// grey push buttons lettered L, R and E, filling their 19x19 bitmaps.
+// grey push buttons filling their 19x19 bitmaps. Each key's face shows a
+// little panel window, a title bar over a frame, with the console it opens
+// lettered in it: L, R and ENG (a lone E beside the ejection handle would
+// read as eject).
+#include <algorithm>
+#include <cstring>
+
 #include "canvas.h"
 #include "controls/console_icons.h"
 #include "draw.h"
@@ -9,8 +15,8 @@ namespace artgen {
 
 namespace {
 
-// A square grey key, lit from the upper left, with a dark letter.
-Image button(int w, int h, const char* letter) {
+// A square grey key, lit from the upper left, with a dark legend.
+Image button(int w, int h, const char* legend) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
   set_colour(cr, Colour{0.30, 0.30, 0.31});
@@ -34,15 +40,42 @@ Image button(int w, int h, const char* letter) {
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
-  text(cr, letter, Font::din_bold, 14.0, Point{w / 2.0, h / 2.0}, Colour{0.08, 0.08, 0.09});
+  // The window drawn on the key: a dark title bar across its top and a fine
+  // frame, and the console's letter large inside it.
+  const Colour ink_dark{0.08, 0.08, 0.09};
+  cairo_new_path(cr);
+  cairo_rectangle(cr, 2.5, 2.5, w - 5.0, h - 5.0);
+  set_colour(cr, mix(ink_dark, Colour{0.70, 0.70, 0.70}, 0.5));
+  cairo_set_line_width(cr, 1.0);
+  cairo_stroke(cr);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, 3.0, 3.0, w - 6.0, 2.5);
+  set_colour(cr, ink_dark);
+  cairo_fill(cr);
+  // Inside the frame, under the title bar: a single letter large, a word
+  // at the lettering's smallest size and narrowed to the frame's width.
+  const bool word = std::strlen(legend) > 1;
+  const double size = word ? 10.0 : 12.0;
+  const double room = w - 7.0;
+  const double narrow = std::min(1.0, room / measure(cr, legend, Font::din_bold, size).width);
+  cairo_save(cr);
+  cairo_translate(cr, w / 2.0, h / 2.0 + 1.5);
+  cairo_scale(cr, narrow, 1.0);
+  text(cr, legend, Font::din_bold, size, Point{0.0, 0.0}, ink_dark);
+  cairo_restore(cr);
   return canvas.finish(Rgb{150, 150, 150});
 }
 
 namespace facts = velmar_tavrin::console_icons;
 
+// The left and right keys carry their consoles' letters; the engine key
+// spells its console out, starting with its letter.
+constexpr const char* kEngineWord = "ENG";
+static_assert(facts::kIcons[2].letter[0] == kEngineWord[0] && facts::kIcons[2].letter[1] == '\0');
+
 Image left(int w, int h) { return button(w, h, facts::kIcons[0].letter); }
 Image right(int w, int h) { return button(w, h, facts::kIcons[1].letter); }
-Image engine(int w, int h) { return button(w, h, facts::kIcons[2].letter); }
+Image engine(int w, int h) { return button(w, h, kEngineWord); }
 
 }  // namespace
 

@@ -191,16 +191,44 @@ void case_plate(cairo_t* cr, double x, double y, double w, double h, double corn
   cairo_stroke(cr);
 }
 
-void screwed_plate(cairo_t* cr, int w, int h, double corner, double inset, double screw_r) {
-  case_plate(cr, 0, 0, w, h, corner);
-  for (const Point s : {Point{inset, inset}, Point{w - inset, inset}, Point{inset, h - inset},
-                        Point{w - inset, h - inset}})
-    screw(cr, s, screw_r);
-}
-
 void bezelled_face(cairo_t* cr, Point c, double r_outer, double r_face, Colour colour) {
   bezel(cr, c, r_outer, r_face);
   face(cr, c, r_face, colour);
+}
+
+void round_bezel(cairo_t* cr, Point c, double r_outer) { bezel(cr, c, r_outer, r_outer - kRoundBezelWidth); }
+
+void round_dial(cairo_t* cr, Point c, double r_outer, Colour colour) {
+  bezelled_face(cr, c, r_outer, r_outer - kRoundBezelWidth, colour);
+}
+
+void hub_cap(cairo_t* cr, Point c, double r) {
+  disc(cr, c, r, Colour{0.10, 0.10, 0.11});
+  cairo_pattern_t* p = cairo_pattern_create_radial(c.x - r * 0.35, c.y - r * 0.4, r * 0.1, c.x, c.y, r - 1.0);
+  add_stop(p, 0.0, Colour{0.80, 0.80, 0.79});
+  add_stop(p, 0.6, Colour{0.46, 0.46, 0.47});
+  add_stop(p, 1.0, Colour{0.22, 0.22, 0.23});
+  fill_disc(cr, c, r - 1.0, p);
+}
+
+void stop_pin(cairo_t* cr, Point c) {
+  disc(cr, c, 2.6, Colour{0.10, 0.10, 0.11});
+  shaded_disc(cr, c, 2.0, Colour{0.88, 0.88, 0.86}, Colour{0.35, 0.35, 0.36});
+}
+
+void plate_screws(cairo_t* cr, int w, int h) {
+  const double i = kPlateScrewInset;
+  for (const Point s : {Point{i, i}, Point{w - i, i}, Point{i, h - i}, Point{w - i, h - i}})
+    screw(cr, s, kPlateScrewRadius);
+}
+
+void instrument_plate(cairo_t* cr, int w, int h) {
+  case_plate(cr, 0, 0, w, h, kPlateCorner);
+  plate_screws(cr, w, h);
+}
+
+void plate_label(cairo_t* cr, const std::string& s, Point centre, double size) {
+  text(cr, s, Font::din_bold, size, centre, ink::white);
 }
 
 void screw(cairo_t* cr, Point c, double r) {
@@ -350,8 +378,10 @@ void lamp(cairo_t* cr, Point c, double r, Colour lens, bool lit) {
   shaded_disc(cr, c, r, Colour{0.85, 0.85, 0.84}, Colour{0.45, 0.45, 0.46}, Colour{0.18, 0.18, 0.19});
   const double lens_r = r * 0.72;
   // The lens: a dim, deep tint when dark; bright with a hot centre when lit.
-  const Colour rim = lit ? lens : mix(lens, ink::shadow, 0.78);
-  const Colour centre = lit ? mix(lens, Colour{1, 1, 0.92}, 0.65) : mix(lens, ink::shadow, 0.55);
+  // Unlit, the smoked glass still reads as glass, a shade lighter at its
+  // middle, never as a black hole in the ring.
+  const Colour rim = lit ? lens : mix(lens, ink::shadow, 0.62);
+  const Colour centre = lit ? mix(lens, Colour{1, 1, 0.92}, 0.65) : mix(lens, ink::shadow, 0.30);
   cairo_pattern_t* p =
       cairo_pattern_create_radial(c.x - lens_r * 0.25, c.y - lens_r * 0.25, lens_r * 0.05, c.x, c.y, lens_r);
   add_stop(p, 0.0, centre);

@@ -81,12 +81,48 @@ void bezel(cairo_t* cr, Point c, double r_outer, double r_inner);
 // A square instrument case (rounded corners) of painted metal.
 void case_plate(cairo_t* cr, double x, double y, double w, double h, double corner, Colour colour = ink::panel);
 
-// A case plate filling a w x h picture, with a screw of radius `screw_r`
-// `inset` pixels in from each corner.
-void screwed_plate(cairo_t* cr, int w, int h, double corner, double inset, double screw_r);
-
 // A round dial: the bezel between r_outer and the face's radius, and the face.
 void bezelled_face(cairo_t* cr, Point c, double r_outer, double r_face, Colour colour = ink::face);
+
+// --- The panel's shared parts ------------------------------------------------
+//
+// One style per instrument class: every round dial wears the same bezel and
+// turns its needle under the same hub cap; every square-cased instrument
+// sits on the same screwed plate with the same lettering.
+
+// The round bezel: turned metal this wide at every size.
+inline constexpr double kRoundBezelWidth = 5.0;
+// Where a full-size round dial's bezel (a 128-pixel picture) begins and its
+// face ends.
+inline constexpr double kRoundBezelOuter = 63.5;
+inline constexpr double kRoundFaceRadius = kRoundBezelOuter - kRoundBezelWidth;
+
+// The shared bezel, from r_outer in by kRoundBezelWidth.
+void round_bezel(cairo_t* cr, Point c, double r_outer = kRoundBezelOuter);
+
+// The shared bezel and the face within it.
+void round_dial(cairo_t* cr, Point c, double r_outer = kRoundBezelOuter, Colour colour = ink::face);
+
+// The hub cap every needle turns under: a dark collar and a domed cap of
+// turned metal, lit from the upper left.
+inline constexpr double kHubCapRadius = 6.5;
+void hub_cap(cairo_t* cr, Point c, double r = kHubCapRadius);
+
+// The stop pin a needle rests against at the end of its travel.
+void stop_pin(cairo_t* cr, Point c);
+
+// The square instrument plate: rounded corners, a screw in each corner.
+inline constexpr double kPlateCorner = 6.0;
+inline constexpr double kPlateScrewInset = 8.0;
+inline constexpr double kPlateScrewRadius = 3.8;
+void instrument_plate(cairo_t* cr, int w, int h);
+// The screws alone, for a plate another shape fills.
+void plate_screws(cairo_t* cr, int w, int h);
+
+// Lettering on a plate or a panel (not on a dial): white DIN capitals of one
+// size.
+inline constexpr double kPlateLabelSize = 9.8;
+void plate_label(cairo_t* cr, const std::string& s, Point centre, double size = kPlateLabelSize);
 
 // A slotted screw head, its slot at the given angle, or, without one, at an
 // angle of its own worked out from where it sits (screws are never all driven

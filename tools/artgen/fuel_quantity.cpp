@@ -19,8 +19,6 @@ constexpr double kUnitsPerDivision = 26.4;
 
 // --- Pictures --------------------------------------------------------------------
 
-constexpr double kFaceRadius = 55.0;
-constexpr double kBezelOuter = 63.5;
 
 // The needles reach 38.5 pixels from the pivot (pivot column 5 of a 44-pixel
 // bar), so every graduation spans that radius and the numerals stand beyond
@@ -67,7 +65,7 @@ Image dial(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
   const Point c = at(kPivot);
-  bezelled_face(cr, c, kBezelOuter, kFaceRadius);
+  round_dial(cr, c);
   scale(cr, kLeftRows);
   scale(cr, kRightRows);
   // The half-scales' letters at the top and the unit at the bottom, where
@@ -103,17 +101,19 @@ Image overlay(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
   const Point c = at(kPivot);
-  bezel(cr, c, kBezelOuter, kFaceRadius);
+  // The divider runs from under the bezel's lip.
+  const double top = c.y - kRoundFaceRadius - 1.0;
+  constexpr double kBottom = 84.0;
   cairo_new_path(cr);
-  cairo_rectangle(cr, 62.5, 8.0, 4.0, 76.0);
+  cairo_rectangle(cr, 62.5, top, 4.0, kBottom - top);
   set_colour(cr, Colour{0.30, 0.30, 0.32});
   cairo_fill(cr);
   cairo_new_path(cr);
-  cairo_rectangle(cr, 63.5, 8.0, 1.0, 76.0);
+  cairo_rectangle(cr, 63.5, top, 1.0, kBottom - top);
   set_colour(cr, Colour{0.50, 0.50, 0.52});
   cairo_fill(cr);
-  disc(cr, c, 7.5, Colour{0.20, 0.20, 0.22});
-  shaded_disc(cr, c, 6.5, Colour{0.62, 0.62, 0.62}, Colour{0.24, 0.24, 0.25});
+  round_bezel(cr, c);
+  hub_cap(cr, c, 7.5);
   return canvas.finish(ink_rgb(ink::face));
 }
 

@@ -31,7 +31,7 @@ constexpr KnobGrip kGrip{.heel = -6.0, .heel_half = 9.0, .shoulder = 14.0, .shou
 Image plate(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
-  screwed_plate(cr, w, h, 7.0, 9.0, 4.0);
+  instrument_plate(cr, w, h);
   // A recessed dial with its ring.
   disc(cr, kCentre, kRing + 3.0, Colour{0.08, 0.08, 0.09});
   face(cr, kCentre, kRing + 1.5, Colour{0.12, 0.12, 0.13});

@@ -1,7 +1,11 @@
 // "Engine0 Ignition" and "Engine1 Ignition": a plain dark strip, and four
-// pictures of the two ignition toggle switches (first at the left, second in
-// the middle, each up or down) with the red starter button at the right.
-// Engine 1 carries the same five pictures as engine 0.
+// pictures of the two magneto toggle switches (first at the left, second in
+// the middle, each up or down, in wells like the autopilot's) with the red
+// starter button at the right. Engine 1 carries the same five pictures as
+// engine 0, so nothing on them can say which engine they serve: the panel's
+// layout does, one strip under each engine's instruments.
+#include <tuple>
+
 #include "canvas.h"
 #include "controls/ignition.h"
 #include "draw.h"
@@ -26,28 +30,25 @@ constexpr Square kStarter = square(facts::kStarterArea);
 
 Image strip(int w, int h) {
   Canvas canvas(w, h);
-  case_plate(canvas.cr(), 0, 0, w, h, 4.0, Colour{0.13, 0.135, 0.13});
+  instrument_plate(canvas.cr(), w, h);
   return canvas.finish(ink_rgb(ink::panel));
 }
 
-void switch_with_legend(cairo_t* cr, const Square& area, const char* number, bool up) {
-  const Point c = centre(area);
-  text(cr, number, Font::din_bold, 12.0, Point{area.x + 9.0, c.y}, ink::white);
-  text(cr, "ON", Font::din_bold, 9.8, Point{area.x + 53.0, 9.0}, ink::white);
-  text(cr, "OFF", Font::din_bold, 9.8, Point{area.x + 53.0, 55.0}, ink::white);
-  panel_toggle(cr, c, up);
-}
+constexpr SwitchLegends kLegends{"ON", "OFF"};
 
 // State bit 0 is the first switch, bit 1 the second.
 Image panel(std::uint32_t state) {
   Canvas canvas(208, 64);
   cairo_t* cr = canvas.cr();
-  switch_with_legend(cr, kFirstSwitch, "1", (state & facts::kFirstOn) != 0);
-  switch_with_legend(cr, kSecondSwitch, "2", (state & facts::kSecondOn) != 0);
+  for (const auto& [area, title, on] : {std::tuple{kFirstSwitch, "MAG 1", (state & facts::kFirstOn) != 0},
+                                        std::tuple{kSecondSwitch, "MAG 2", (state & facts::kSecondOn) != 0}}) {
+    switch_lettering(cr, area, title, kLegends);
+    switch_well(cr, area, on);
+  }
   const Point s = centre(kStarter);
   push_button(cr, Point{s.x, s.y - 4.0}, 19.0, ink::red);
-  text(cr, "START", Font::din_bold, 9.8, Point{s.x, 58.0}, ink::white);
-  return canvas.finish(Rgb{33, 34, 33});
+  plate_label(cr, "START", Point{s.x, 58.0});
+  return canvas.finish(ink_rgb(ink::panel));
 }
 
 Image both_off(int, int) { return panel(facts::kBothOff); }

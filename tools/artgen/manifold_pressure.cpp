@@ -1,8 +1,13 @@
 // "Manifold Pressure 0" and "Manifold Pressure 1": a square case with four
 // corner screws round a circular scale of atmospheres absolute, 0.6 at the
 // lower left clockwise over the top to 1.8 at the bottom, red along the high
-// end, a large hub, and ATA below it; a light needle with a dark
-// counterweight. There is no overlay: the needle is drawn last.
+// end, a stop pin past 1.8 and ATA between the scale's ends beyond the
+// needle's reach, and a large hub; a light needle with a dark counterweight.
+// There is no overlay: the needle is drawn last.
+//
+// The table puts 0 a few degrees short of 1.8, so the needle at rest and at
+// full scale lie side by side at the bottom: the scale ends at 1.8 with the
+// stop just past it, and its numeral stands on the far side of its mark.
 #include <cstdio>
 #include <iterator>
 
@@ -36,24 +41,27 @@ constexpr int kTwentiethsOnScale = 24;
 // --- Pictures --------------------------------------------------------------------
 
 constexpr double kBezelOuter = 61.5;
-constexpr double kFaceRadius = 55.5;
-// The needle reaches 36 pixels from the pivot: into the graduations.
+// The needle reaches 35.5 pixels from the pivot: into the graduations. The
+// numerals and the unit stand beyond it.
 constexpr double kTickOuter = 39.0;
 constexpr double kMajorInner = 27.0;
 constexpr double kTenthInner = 31.0;
 constexpr double kMinorInner = 33.0;
-constexpr double kNumeralRadius = 48.5;
+constexpr double kNumeralRadius = 48.0;
 constexpr double kHubRadius = 11.0;
+// The stop, in degrees past the 1.8 mark.
+constexpr double kStopBeyond = 6.0;
 
 Image dial(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
   const Point c = at(kPivot);
-  screwed_plate(cr, w, h, 6.0, 8.5, 4.2);
-  bezelled_face(cr, c, kBezelOuter, kFaceRadius);
+  instrument_plate(cr, w, h);
+  round_dial(cr, c, kBezelOuter);
+  const double top = needle_angle(kRows, kPivot, value_of(kHighAta));
   // Red along the high end, just outside the graduations.
-  arc_band(cr, c, kTickOuter + 0.5, kTickOuter + 3.0, needle_angle(kRows, kPivot, value_of(kRedFromAta)),
-           needle_angle(kRows, kPivot, value_of(kHighAta)), ink::red);
+  arc_band(cr, c, kTickOuter + 0.5, kTickOuter + 3.0, needle_angle(kRows, kPivot, value_of(kRedFromAta)), top,
+           ink::red);
   for (int i = 0; i <= kTwentiethsOnScale; ++i) {
     const double a = needle_angle(kRows, kPivot, value_of(kLowAta + i * 0.05));
     const double inner = i % 4 == 0 ? kMajorInner : i % 2 == 0 ? kTenthInner : kMinorInner;
@@ -63,13 +71,19 @@ Image dial(int w, int h) {
     const double ata = kLowAta + i * 0.05;
     char label[8];
     std::snprintf(label, sizeof label, "%.1f", ata);
-    const double a = needle_angle(kRows, kPivot, value_of(ata));
+    // 1.8 stands on the scale's side of its mark, away from the stop.
+    const double ease = i == kTwentiethsOnScale ? -7.0 : 0.0;
+    const double a = needle_angle(kRows, kPivot, value_of(ata)) + ease;
     text(cr, label, Font::din_bold, 9.8, polar(c, kNumeralRadius, a), ink::white);
   }
-  text(cr, "ATA", Font::din_bold, 10.0, Point{c.x, c.y + 22.0}, ink::white);
+  // The stop just past 1.8, and the unit in the gap between the scale's
+  // ends, beyond the needle's reach.
+  stop_pin(cr, polar(c, kTickOuter - 2.0, top + kStopBeyond));
+  const double low = needle_angle(kRows, kPivot, value_of(kLowAta));
+  const double stop = top + kStopBeyond - 360.0;
+  text(cr, "ATA", Font::din_bold, 10.0, polar(c, kNumeralRadius, stop + (low - stop) / 3.0), ink::white);
   // The hub: a turned boss the needle's counterweight sits on.
-  disc(cr, c, kHubRadius + 1.0, ink::shadow);
-  shaded_disc(cr, c, kHubRadius, Colour{0.72, 0.72, 0.72}, Colour{0.30, 0.30, 0.31});
+  hub_cap(cr, c, kHubRadius + 1.0);
   return canvas.finish(ink_rgb(ink::face));
 }
 

@@ -1,6 +1,7 @@
 #include "parts.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "canvas.h"
 
@@ -39,44 +40,56 @@ Image lamp_lit_green(int w, int h) { return lamp_picture(w, h, lens::green, true
 
 void panel_toggle(cairo_t* cr, Point c, bool up) { toggle_switch(cr, c, 1.2, up); }
 
-void switch_plate(cairo_t* cr, const Square& s, SwitchLegends legends, bool up) {
-  const double x = s.x;
-  const double y = s.y;
-  const double size = s.size;
-  // The plate, flat, edged light at the top and left and dark below and right.
-  cairo_new_path(cr);
-  cairo_rectangle(cr, x, y, size, size);
-  set_colour(cr, mix(ink::panel, ink::shadow, 0.12));
-  cairo_fill(cr);
-  cairo_set_line_width(cr, 1.0);
-  cairo_new_path(cr);
-  cairo_move_to(cr, x + 0.5, y + size);
-  cairo_line_to(cr, x + 0.5, y + 0.5);
-  cairo_line_to(cr, x + size, y + 0.5);
-  set_colour(cr, mix(ink::panel, Colour{1, 1, 1}, 0.22));
-  cairo_stroke(cr);
-  cairo_new_path(cr);
-  cairo_move_to(cr, x + size - 0.5, y + 1.0);
-  cairo_line_to(cr, x + size - 0.5, y + size - 0.5);
-  cairo_line_to(cr, x + 1.0, y + size - 0.5);
-  set_colour(cr, mix(ink::panel, ink::shadow, 0.55));
-  cairo_stroke(cr);
-  // The recessed well round the switch.
-  cairo_new_path(cr);
-  rounded_rect_path(cr, x + 4.5, y + 4.5, size - 9.0, size - 9.0, 5.0);
-  set_colour(cr, mix(ink::panel, ink::shadow, 0.35));
-  cairo_fill_preserve(cr);
-  set_colour(cr, mix(ink::panel, Colour{1, 1, 1}, 0.18));
-  cairo_stroke(cr);
-  const Point c = centre(s);
-  text(cr, legends.up, Font::din_bold, 9.8, Point{c.x + 18.5, y + 11.0}, ink::white);
-  text(cr, legends.down, Font::din_bold, 9.8, Point{c.x + 18.5, y + size - 11.0}, ink::white);
-  panel_toggle(cr, c, up);
+namespace {
+
+// The well in a square of size 64: its columns, rows and the lever's scale.
+struct WellShape {
+  double x0, y0, x1, y1;
+  Point pivot;
+};
+
+WellShape well_shape(const Square& s) {
+  const double k = s.size / 64.0;
+  const double cx = s.x + s.size / 2.0;
+  return WellShape{cx - 10.5 * k, s.y + 12.5 * k, cx + 10.5 * k, s.y + 58.5 * k, Point{cx, s.y + 35.5 * k}};
 }
 
-Image switch_plate_picture(int size, SwitchLegends legends, bool up) {
+}  // namespace
+
+void switch_well(cairo_t* cr, const Square& s, bool up) {
+  const WellShape w = well_shape(s);
+  // The recess: darker than the panel, its upper edge in shadow and its lower
+  // edge catching the light.
+  cairo_new_path(cr);
+  rounded_rect_path(cr, w.x0, w.y0, w.x1 - w.x0, w.y1 - w.y0, 6.0);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, w.y0, 0, w.y1);
+  const Colour deep = mix(ink::panel, ink::shadow, 0.55);
+  const Colour lip = mix(ink::panel, Colour{1, 1, 1}, 0.10);
+  cairo_pattern_add_color_stop_rgb(p, 0.0, ink::shadow.r, ink::shadow.g, ink::shadow.b);
+  cairo_pattern_add_color_stop_rgb(p, 0.12, deep.r, deep.g, deep.b);
+  cairo_pattern_add_color_stop_rgb(p, 0.94, deep.r, deep.g, deep.b);
+  cairo_pattern_add_color_stop_rgb(p, 1.0, lip.r, lip.g, lip.b);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  toggle_switch(cr, w.pivot, 0.8 * s.size / 64.0, up);
+}
+
+void switch_lettering(cairo_t* cr, const Square& s, const char* title, SwitchLegends legends, LegendSide side) {
+  const WellShape w = well_shape(s);
+  // The title a clear two pixels below the plate's edge.
+  plate_label(cr, title, Point{s.x + s.size / 2.0, s.y + 7.0});
+  // The legends start just beside the well, level with the lever's ends.
+  for (const auto& [legend, dy] : {std::pair{legends.up, -13.0}, std::pair{legends.down, 13.0}}) {
+    const double width = measure(cr, legend, Font::din_bold, kPlateLabelSize).width;
+    const double x = side == LegendSide::right ? w.x1 + 3.0 + width / 2.0 : w.x0 - 3.0 - width / 2.0;
+    plate_label(cr, legend, Point{x, w.pivot.y + dy});
+  }
+}
+
+Image switch_picture(int size, bool up) {
   Canvas canvas(size, size);
-  switch_plate(canvas.cr(), Square{0, 0, size}, legends, up);
+  switch_well(canvas.cr(), Square{0, 0, size}, up);
   return canvas.finish(ink_rgb(ink::panel));
 }
 

@@ -79,20 +79,26 @@ struct Square {
 
 inline Point centre(const Square& s) { return Point{s.x + s.size / 2.0, s.y + s.size / 2.0}; }
 
-// --- Switch plates ---------------------------------------------------------------
+// --- Panel toggle switches ---------------------------------------------------------
 
-// The legends beside a panel toggle switch's two positions.
+// A toggle switch in a square area of a panel: a recessed well round the
+// lever's travel, centred in the square's width and a little below its
+// middle, and the switch in it. The panel letters the square round the well:
+// the switch's title above it and the position legends at its right (at its
+// left for a switch near a plate's right edge, where the legends would run
+// into the edge and its screw). An
+// icon picture of the switch is the well alone, transparent round it, so it
+// hides the lever that the panel draws beneath and shows the panel's own
+// lettering, plate and screws wherever the square lies.
 struct SwitchLegends {
   const char* up;
   const char* down;
 };
 
-// A toggle switch on its own square plate, filling the square: a flat plate
-// with a recessed well, the position legends at the right and the switch with
-// its lever up or down. A panel draws it with the lever down where the
-// switch's icon lies; the icon's pictures are the same plate, opaque over the
-// whole square, so a lever drawn on the panel beneath never shows through.
-void switch_plate(cairo_t* cr, const Square& s, SwitchLegends legends, bool up);
-Image switch_plate_picture(int size, SwitchLegends legends, bool up);
+void switch_well(cairo_t* cr, const Square& s, bool up);
+enum class LegendSide { right, left };
+void switch_lettering(cairo_t* cr, const Square& s, const char* title, SwitchLegends legends,
+                      LegendSide side = LegendSide::right);
+Image switch_picture(int size, bool up);
 
 }  // namespace artgen

@@ -49,8 +49,6 @@ double value_of(const Printed& s, double reading) { return reading / s.full * s.
 
 // --- Pictures --------------------------------------------------------------------
 
-constexpr double kBezelOuter = 63.5;
-constexpr double kFaceRadius = 56.5;
 // The needle reaches 33.5 pixels from the pivot, just onto the graduations'
 // inner ends; the graduations differ in their outer ends.
 constexpr double kTickInner = 32.0;
@@ -64,7 +62,7 @@ Image dial(const Printed& s) {
   Canvas canvas(128, 128);
   cairo_t* cr = canvas.cr();
   const Point c = at(kPivot);
-  bezelled_face(cr, c, kBezelOuter, kFaceRadius);
+  round_dial(cr, c);
   const int n = mark_count(s);
   const double a0 = needle_angle(s.rows, kPivot, 0.0);
   const double a1 = needle_angle(s.rows, kPivot, s.rows.back().value);
@@ -90,7 +88,9 @@ Image dial(const Printed& s) {
   text(cr, "kg/cm", Font::din_bold, 11.0, Point{c.x - (two.width + 0.6) / 2, c.y + 27.0}, ink::white);
   text(cr, "2", Font::din_bold, 7.0, Point{unit.right + 0.6 + two.width / 2, unit.top + two.height / 2}, ink::white);
   text(cr, s.title, Font::din_bold, 11.0, Point{c.x, c.y + 14.0}, Colour{0.95, 0.80, 0.45});
-  disc(cr, c, 6.0, Colour{0.22, 0.22, 0.23});
+  // The shared hub cap, on the face: the needle's own small cap, all its
+  // narrow picture holds, turns on it as its boss.
+  hub_cap(cr, c);
   return canvas.finish(ink_rgb(ink::face));
 }
 
@@ -102,8 +102,7 @@ Image needle(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
   needle_blade(cr, kNeedlePivot.x, w, kNeedlePivot.y, 1.5, 7.0, ink::white);
-  disc(cr, at(kNeedlePivot), 3.2, Colour{0.70, 0.70, 0.68});
-  disc(cr, at(kNeedlePivot), 1.3, Colour{0.35, 0.35, 0.36});
+  hub_cap(cr, at(kNeedlePivot), 3.4);
   return canvas.finish(ink_rgb(ink::face));
 }
 

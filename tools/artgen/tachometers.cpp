@@ -1,8 +1,9 @@
 // "Tachometer 0" and "Tachometer 1": one dark dial (shared by both gauges)
 // graduated every hundred revolutions per minute from 600 to 3500, with the
-// hundreds 6, 10, 15 ... 35 running clockwise from the bottom; a white needle;
-// a zero stop pin and a red line at the maximum; an overlay of bezel and a
-// centre cap lettered with the unit.
+// hundreds 6, 10, 15 ... 35 running clockwise from the bottom beyond the
+// graduations, out of the needle's path; a white needle; a stop pin at zero
+// and another just past the red line at the maximum; an overlay of bezel,
+// hub cap and the unit, where the needle never goes.
 #include <cstddef>
 #include <iterator>
 
@@ -29,13 +30,16 @@ constexpr int kNumerals[] = {6, 10, 15, 20, 25, 30, 35};
 
 // --- Pictures --------------------------------------------------------------------
 
-constexpr double kFaceRadius = 58.0;
-constexpr double kBezelInner = 55.5;
-constexpr double kBezelOuter = 63.5;
-constexpr double kTickOuter = 54.0;
-constexpr double kMajorInner = 43.0;
-constexpr double kMinorInner = 45.5;
-constexpr double kNumeralRadius = 34.0;
+// The needle reaches 48.5 pixels from the pivot (pivot column 3 of a
+// 52-pixel blade): the graduations reach in under its tip, and the numerals
+// stand beyond them, out of its path.
+constexpr double kTickOuter = 50.5;
+constexpr double kMajorInner = 39.0;
+constexpr double kMinorInner = 43.5;
+constexpr double kNumeralRadius = (kTickOuter + kRoundFaceRadius) / 2.0 + 0.3;
+constexpr double kNumeralSize = 9.6;
+// The stop pin past the red line, in degrees beyond it.
+constexpr double kStopBeyond = 7.0;
 
 bool numbered(int rpm) {
   for (const int n : kNumerals)
@@ -47,32 +51,34 @@ Image dial(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
   const Point c = at(kPivot);
-  face(cr, c, kFaceRadius);
-  // A fine ring joining the foot of the graduations.
+  face(cr, c, kRoundFaceRadius + 1.0);
+  const double first = needle_angle(kRows, kPivot, kFirstMark);
+  const double last = needle_angle(kRows, kPivot, kLastMark);
+  // A fine ring joining the inner ends of the graduations.
   cairo_new_path(cr);
-  cairo_arc(cr, c.x, c.y, kTickOuter - 0.3, radians(needle_angle(kRows, kPivot, kFirstMark)),
-            radians(needle_angle(kRows, kPivot, kLastMark)));
+  cairo_arc(cr, c.x, c.y, kMinorInner + 0.3, radians(first), radians(last));
   set_colour(cr, mix(ink::white, ink::face, 0.45));
   cairo_set_line_width(cr, 0.8);
   cairo_stroke(cr);
-  for (int rpm = kFirstMark; rpm <= kLastMark; rpm += kMarkStep) {
+  for (int rpm = kFirstMark; rpm < kLastMark; rpm += kMarkStep) {
     const double a = needle_angle(kRows, kPivot, rpm);
     const bool major = numbered(rpm);
-    tick(cr, c, a, major ? kMajorInner : kMinorInner, kTickOuter, major ? 2.4 : 1.3, ink::white);
+    tick(cr, c, a, major ? kMajorInner : kMinorInner, major ? kTickOuter : kTickOuter - 1.5, major ? 2.4 : 1.3,
+         ink::white);
   }
-  // The red line at the maximum: the outer half of its mark, out across the
-  // ring to the rim; the inner half, under the needle's tip, stays white.
-  tick(cr, c, needle_angle(kRows, kPivot, kLastMark), kMinorInner + 4.0, kFaceRadius - 0.5, 2.8, ink::red);
+  // The red line at the maximum, the whole length of a long mark, and the
+  // stop pin just past it.
+  tick(cr, c, last, kMajorInner, kTickOuter, 2.8, ink::red);
+  stop_pin(cr, polar(c, kMinorInner + 1.0, last + kStopBeyond));
   // The zero: a short mark where the needle rests, and the stop pin it rests
   // against, just anticlockwise of it.
   const double zero = needle_angle(kRows, kPivot, 0.0);
-  tick(cr, c, zero, kMinorInner, kTickOuter, 1.3, ink::white);
-  const Point pin = polar(c, kMinorInner - 2.0, zero - 5.0);
-  disc(cr, pin, 2.4, Colour{0.12, 0.12, 0.13});
-  shaded_disc(cr, pin, 1.9, Colour{0.85, 0.85, 0.83}, Colour{0.35, 0.35, 0.36});
+  tick(cr, c, zero, kMinorInner, kTickOuter - 1.5, 1.3, ink::white);
+  stop_pin(cr, polar(c, kMinorInner + 1.0, zero - 5.0));
   for (const int n : kNumerals) {
     const double a = needle_angle(kRows, kPivot, n * 100.0);
-    text(cr, std::to_string(n), Font::din_bold, 11.0, polar(c, kNumeralRadius, a), ink::white);
+    text(cr, std::to_string(n), Font::din_bold, kNumeralSize, polar(c, kNumeralRadius, a),
+         n * 100 == kLastMark ? ink::red : ink::white);
   }
   return canvas.finish(ink_rgb(ink::face));
 }
@@ -81,21 +87,24 @@ Image dial(int w, int h) {
 Image needle(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
-  needle_blade(cr, 0.0, w, kNeedlePivot.y, 1.7, 9.0, ink::white);
+  needle_blade(cr, 0.0, w, kNeedlePivot.y, 1.6, 9.0, ink::white);
   disc(cr, at(kNeedlePivot), 3.4, Colour{0.78, 0.78, 0.74});
   return canvas.finish(ink_rgb(ink::face));
 }
 
+// The bezel, the hub cap over the needle, and the unit in the lower right,
+// between the red line's stop and the zero, where the needle never goes.
 Image overlay(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
   const Point c = at(kPivot);
-  bezel(cr, c, kBezelOuter, kBezelInner);
-  // The centre cap over the needle's hub, lettered with the unit.
-  disc(cr, c, 14.5, Colour{0.30, 0.30, 0.32});
-  face(cr, c, 13.5, Colour{0.15, 0.15, 0.16});
-  text(cr, "RPM", Font::din_bold, 9.8, Point{c.x, c.y - 4.6}, ink::white);
-  text(cr, "\u00d7100", Font::din_bold, 9.8, Point{c.x, c.y + 4.6}, ink::white);
+  round_bezel(cr, c);
+  hub_cap(cr, c);
+  const double free_from = needle_angle(kRows, kPivot, kLastMark) + kStopBeyond;
+  const double free_to = needle_angle(kRows, kPivot, 0.0) + 360.0;
+  const Point legend = polar(c, 31.0, (free_from + free_to) / 2.0);
+  text(cr, "RPM", Font::din_bold, 9.8, Point{legend.x, legend.y - 5.0}, ink::white);
+  text(cr, "\u00d7100", Font::din_bold, 9.8, Point{legend.x, legend.y + 5.0}, ink::white);
   return canvas.finish(ink_rgb(ink::face));
 }
 
@@ -121,7 +130,7 @@ void add_tachometers(Catalogue& out) {
   std::vector<double> marks;
   for (int rpm = kFirstMark; rpm <= kLastMark; rpm += kMarkStep) marks.push_back(rpm);
   for (const Member& member : kMembers)
-    out.scales.push_back({kDialBitmap, kPivot, kRows, marks, kMinorInner + 0.5, kTickOuter - 0.5,
+    out.scales.push_back({kDialBitmap, kPivot, kRows, marks, kMinorInner + 0.5, kTickOuter - 2.0,
                           static_cast<int>(member.needle_bitmap), kNeedlePivot});
 }
 

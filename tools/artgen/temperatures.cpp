@@ -1,7 +1,9 @@
 // "Radiator Temp 0/1" and "Oil Temp 0/1": four gauges, one set of pictures.
 // A dark round face with an arc of graduations over the top, 0 to 120 degrees
-// Celsius from left to right about a pivot 16 pixels below the centre; a
-// white needle; an overlay of square bezel, glass, hub cap and the unit.
+// Celsius from left to right about a pivot 16 pixels below the centre, the
+// 40 and 80 beyond the graduations and 0 and 120 beyond the arc's ends, all
+// out of the needle's path; a white needle; an overlay of the shared square
+// plate and round bezel, hub cap and the unit.
 #include <cstddef>
 #include <iterator>
 
@@ -35,10 +37,14 @@ double value_of(double celsius) {
 constexpr Point kCentre{64.0, 64.0};  // of the face and the bezel's opening
 constexpr double kFaceRadius = 60.0;
 constexpr double kOpening = 57.0;
-constexpr double kTickOuter = 54.0;   // from the pivot
+// The needle reaches 50.5 pixels from the pivot (pivot column 1 of a 52-pixel
+// blade): the graduations reach in under its tip; the numerals stand beyond
+// them, or beyond the arc's ends, where it never lies.
+constexpr double kTickOuter = 52.0;   // from the pivot
 constexpr double kMajorInner = 43.0;
-constexpr double kMinorInner = 48.0;
-constexpr double kNumeralRadius = 36.0;
+constexpr double kMinorInner = 47.0;
+constexpr double kNumeralRadius = 61.0;
+constexpr double kEndNumeralRadius = 38.0;
 constexpr double kNumeralBeyond = 12.0;  // degrees past each end of the arc
 
 Image dial(int w, int h) {
@@ -57,9 +63,11 @@ Image dial(int w, int h) {
   // The end numerals stand beyond the ends of the arc, where the needle
   // never lies, so it covers neither at the table's two rows.
   for (int t = kLowCelsius; t <= kHighCelsius; t += kNumeralStep) {
+    const bool end = t == kLowCelsius || t == kHighCelsius;
     const double beyond = t == kLowCelsius ? -kNumeralBeyond : t == kHighCelsius ? kNumeralBeyond : 0.0;
     text(cr, std::to_string(t), Font::din_bold, 11.0,
-         polar(pivot, kNumeralRadius, needle_angle(kRows, kPivot, value_of(t)) + beyond), ink::white);
+         polar(pivot, end ? kEndNumeralRadius : kNumeralRadius, needle_angle(kRows, kPivot, value_of(t)) + beyond),
+         ink::white);
   }
   return canvas.finish(ink_rgb(ink::face));
 }
@@ -74,22 +82,18 @@ Image needle(int w, int h) {
 Image overlay(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
-  // The square bezel, with the round opening cut out of it.
+  // The shared square plate, with the round opening cut out of it, and the
+  // shared bezel round the opening.
   cairo_save(cr);
   cairo_new_path(cr);
-  rounded_rect_path(cr, 0.0, 0.0, w, h, 12.0);
+  cairo_rectangle(cr, 0.0, 0.0, w, h);
   cairo_new_sub_path(cr);
   cairo_arc_negative(cr, kCentre.x, kCentre.y, kOpening, 2 * kPi, 0);
   cairo_clip(cr);
-  case_plate(cr, 0.0, 0.0, w, h, 12.0, Colour{0.24, 0.24, 0.25});
-  bezel(cr, kCentre, kOpening + 4.0, kOpening);
+  instrument_plate(cr, w, h);
+  round_bezel(cr, kCentre, kOpening + kRoundBezelWidth);
   cairo_restore(cr);
-  for (const Point s : {Point{10.5, 10.5}, Point{117.5, 10.5}, Point{10.5, 117.5}, Point{117.5, 117.5}})
-    screw(cr, s, 4.0, 60.0);
-  // Hub cap over the needle's root.
-  const Point pivot = at(kPivot);
-  disc(cr, pivot, 5.0, Colour{0.28, 0.28, 0.29});
-  disc(cr, Point{pivot.x - 0.8, pivot.y - 0.8}, 3.0, Colour{0.55, 0.55, 0.56});
+  hub_cap(cr, at(kPivot), 5.0);
   // Degrees Celsius; the face has no degree sign, so it is drawn.
   const InkBox celsius = ink_box(cr, "C", Font::din_bold, 13.0, Point{66.5, 103.5});
   text(cr, "C", Font::din_bold, 13.0, Point{66.5, 103.5}, ink::white);

@@ -28,6 +28,12 @@ constexpr double kTubeHalfWidth = 8.0;
 
 // The pointer reaches from its pivot column 7 to the end of its 86 columns.
 constexpr double kPointerReach = 86 - (kPointerBitmapPivot.x + 0.5);
+// Where the tube lies along the pointer at rest, from the pointer's pivot:
+// the rod is open there, so it passes behind the tube and the ball instead
+// of cutting the ball in half.
+constexpr double kPivotsApart = kPointerPivot.y - kBallPivot.y;
+constexpr double kTubeNear = kPivotsApart - (kBallArm + kTubeHalfWidth);
+constexpr double kTubeFar = kPivotsApart - (kBallArm - kTubeHalfWidth);
 // The top index mark runs out to the table's point for 0, 98 pixels out.
 constexpr double kIndexOuter = 100.0;
 
@@ -39,8 +45,8 @@ Image dial(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
   const Point c{64.0, 64.0};
-  screwed_plate(cr, w, h, 8.0, 9.0, 4.2);
-  bezelled_face(cr, c, 60.0, 54.5);
+  instrument_plate(cr, w, h);
+  round_dial(cr, c, 60.0);
 
   // The tube: a white band along the ball's arc, a little longer than the
   // ball's travel, with rounded ends and shading along its edges.
@@ -98,21 +104,22 @@ Image ball(int w, int h) {
   return canvas.finish(Rgb{240, 240, 236});
 }
 
-// A thin rod from the pivot (7,5) along +x with a light rectangular tip.
+// A thin rod from the pivot (7,5) along +x with a light rectangular tip,
+// open where the tube crosses it at rest.
 Image pointer(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
   const Point p = at(kPointerBitmapPivot);
   cairo_new_path(cr);
-  cairo_rectangle(cr, 0.5, p.y - 1.0, w - 12.0, 2.0);
+  cairo_rectangle(cr, 0.5, p.y - 1.0, p.x + kTubeNear - 0.5 - 0.5, 2.0);
+  cairo_rectangle(cr, p.x + kTubeFar + 0.5, p.y - 1.0, w - 12.0 - (p.x + kTubeFar), 2.0);
   set_colour(cr, Colour{0.82, 0.82, 0.80});
   cairo_fill(cr);
   cairo_new_path(cr);
   cairo_rectangle(cr, w - 13.0, p.y - 2.5, 13.0, 5.0);
   set_colour(cr, ink::white);
   cairo_fill(cr);
-  disc(cr, p, 5.0, Colour{0.35, 0.35, 0.36});
-  disc(cr, Point{p.x - 1.0, p.y - 1.0}, 2.2, Colour{0.62, 0.62, 0.64});
+  hub_cap(cr, p, 5.0);
   return canvas.finish(ink_rgb(ink::face));
 }
 

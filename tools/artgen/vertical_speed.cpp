@@ -1,6 +1,7 @@
 // "Vertical Speed Indicator": metres per second, zero at 9 o'clock, climb
 // over the upper half to 40 and sink over the lower half to 20. A cover with
-// the bezel, the hub and a bar out to 3 o'clock sits over the needle.
+// the bezel, the hub and a stop out to 3 o'clock (a dark groove over the
+// face, a wedge of metal at the ring) sits over the needle.
 #include "canvas.h"
 #include "draw.h"
 #include "families.h"
@@ -16,18 +17,20 @@ using namespace velmar_tavrin::vertical_speed;
 
 // --- Pictures --------------------------------------------------------------------
 
-constexpr double kFaceRadius = 58.5;
-constexpr double kBezelOuter = 63.8;
+// The needle reaches 47.5 pixels from the pivot (pivot column 4 of a 52-pixel
+// blade): every graduation reaches in under that radius.
+constexpr double kTickOuter = kRoundFaceRadius - 1.0;
 
 double units(double mps) { return mps * kUnitsPerMetrePerSecond; }
 
-// Every mark of the dial in m/s, negative for sink.
+// Every mark of the dial in m/s, negative for sink. Both sides alike: ones up
+// to 5, where the scale is open, then every two and a half to 30, then fives.
 std::vector<double> marks_mps() {
   std::vector<double> m;
-  for (int v = -20; v <= 40; ++v) {
-    const int a = v < 0 ? -v : v;
-    // Ones up to 5, where the scale is open; fives beyond.
-    if (a <= 5 || a % 5 == 0) m.push_back(v);
+  for (int tenths = -200; tenths <= 400; tenths += 5) {
+    const int a = tenths < 0 ? -tenths : tenths;
+    if ((a <= 50 && a % 10 == 0) || (a > 50 && a <= 300 && a % 25 == 0) || a % 50 == 0)
+      m.push_back(tenths / 10.0);
   }
   return m;
 }
@@ -36,20 +39,21 @@ Image dial(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
   const Point c = at(kPivot);
-  bezelled_face(cr, c, kBezelOuter, kFaceRadius);
+  round_dial(cr, c);
+  const Colour sink_ink{0.95, 0.70, 0.35};
   for (const double v : marks_mps()) {
     const double a = needle_angle(kRows, kPivot, units(v));
-    const int m = static_cast<int>(v < 0 ? -v : v);
+    const double m = v < 0 ? -v : v;
+    const bool whole = m == static_cast<int>(m);
     const bool labelled = m == 5 || m == 10 || m == 20 || m == 30 || m == 40;
-    // Every mark reaches in under the needle's tip, 47.5 pixels out.
     if (m == 0)
-      tick(cr, c, a, 43.0, 57.0, 2.6, ink::white);
+      tick(cr, c, a, 43.0, kTickOuter, 2.6, ink::white);
     else if (labelled)
-      tick(cr, c, a, 44.0, 57.0, 2.0, ink::white);
-    else if (m % 5 == 0)
-      tick(cr, c, a, 45.0, 57.0, 1.6, ink::white);
+      tick(cr, c, a, 44.0, kTickOuter, 2.0, ink::white);
+    else if (whole && static_cast<int>(m) % 5 == 0)
+      tick(cr, c, a, 45.0, kTickOuter, 1.6, ink::white);
     else
-      tick(cr, c, a, 45.5, 57.0, 1.1, ink::white);
+      tick(cr, c, a, 46.0, kTickOuter - 2.5, 1.1, ink::white);
     if (labelled) {
       // 5 and 10 stand close together: their numerals are eased apart.
       double nudge = 0.0;
@@ -58,24 +62,23 @@ Image dial(int w, int h) {
       // So do 30 and 40, where the scale closes up again.
       if (m == 30 && v > 0) nudge = -3.0;
       if (m == 40) nudge = 4.0;
-      const Colour colour = v < 0 ? Colour{0.95, 0.70, 0.35} : ink::white;
-      text(cr, std::to_string(m), Font::din_bold, 10.0, polar(c, 39.0, a + nudge), colour);
+      text(cr, std::to_string(static_cast<int>(m)), Font::din_bold, 10.0, polar(c, 38.5, a + nudge),
+           v < 0 ? sink_ink : ink::white);
     }
   }
   // The 0 stands just above the level-flight line, so the needle at rest
   // lies under it rather than across it.
-  text(cr, "0", Font::din_bold, 11.0, polar(c, 40.0, 191.0), ink::white);
-  // Legends: climb above the centre, sink below, and the unit.
-  // The face has no arrows: they are drawn after the words.
-  const InkBox climb = ink_box(cr, "CLIMB", Font::din_bold, 10.0, Point{59.0, 44.0});
-  text(cr, "CLIMB", Font::din_bold, 10.0, Point{59.0, 44.0}, ink::white);
-  arrow_sign(cr, Point{climb.right + 4.0, 44.0}, climb.bottom - climb.top, true, ink::white);
-  const Colour sink_ink{0.95, 0.70, 0.35};
-  const InkBox sink = ink_box(cr, "SINK", Font::din_bold, 10.0, Point{60.0, 86.0});
-  text(cr, "SINK", Font::din_bold, 10.0, Point{60.0, 86.0}, sink_ink);
-  arrow_sign(cr, Point{sink.right + 4.0, 86.0}, sink.bottom - sink.top, false, sink_ink);
-  // The unit in the lower right, which the needle never sweeps.
-  text(cr, "M/S", Font::din_bold, 10.0, Point{95.0, 93.0}, ink::white);
+  text(cr, "0", Font::din_bold, 11.0, polar(c, 39.5, 191.0), ink::white);
+  // Legends: climb, sink and the unit, stacked in the lower right between
+  // 3 and 6 o'clock, which the needle never sweeps. The face has no
+  // arrows: they are drawn after the words.
+  const InkBox climb = ink_box(cr, "CLIMB", Font::din_bold, 10.0, Point{86.0, 77.0});
+  text(cr, "CLIMB", Font::din_bold, 10.0, Point{86.0, 77.0}, ink::white);
+  arrow_sign(cr, Point{climb.right + 4.0, 77.0}, climb.bottom - climb.top, true, ink::white);
+  const InkBox sink = ink_box(cr, "SINK", Font::din_bold, 10.0, Point{86.0, 90.0});
+  text(cr, "SINK", Font::din_bold, 10.0, Point{86.0, 90.0}, sink_ink);
+  arrow_sign(cr, Point{sink.right + 4.0, 90.0}, sink.bottom - sink.top, false, sink_ink);
+  text(cr, "M/S", Font::din_bold, 10.0, Point{88.0, 103.0}, ink::white);
   return canvas.finish(ink_rgb(ink::face));
 }
 
@@ -91,23 +94,41 @@ Image needle(int w, int h) {
   return canvas.finish(ink_rgb(ink::face));
 }
 
-// The bezel, and the hub with its bar out to 3 o'clock.
+// The bezel, the hub cap, and the stop between full climb and full sink: a
+// hairline groove darker than the face from the hub out over the face, so
+// it never reads as a second pointer nor as the needle's tail at zero, that
+// opens into a wedge of the bezel's own metal only where it meets the ring:
+// a lug of the case the needle could stop against.
 Image cover(int w, int h) {
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
   const Point c = at(kPivot);
-  bezel(cr, c, kBezelOuter, kFaceRadius);
+  const double root = kRoundFaceRadius + 0.5;
+  // The groove: the pivot's pixel row alone, from under the hub cap to the
+  // wedge.
+  constexpr double kWedgeFrom = 44.0;  // beyond every numeral and legend
+  constexpr double kWedgeHalf = 3.5;   // at the ring
+  const Colour groove{0.035, 0.035, 0.04};
   cairo_new_path(cr);
-  cairo_rectangle(cr, c.x, c.y - 3.0, kFaceRadius - 0.5, 6.0);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, c.y - 3.0, 0, c.y + 3.0);
-  cairo_pattern_add_color_stop_rgb(p, 0.0, 0.55, 0.55, 0.57);
-  cairo_pattern_add_color_stop_rgb(p, 1.0, 0.20, 0.20, 0.21);
+  cairo_rectangle(cr, c.x, c.y - 0.5, kWedgeFrom + 1.0, 1.0);
+  set_colour(cr, groove);
+  cairo_fill(cr);
+  // The wedge: dark at its point, the bezel's metal where it meets the ring.
+  cairo_new_path(cr);
+  cairo_move_to(cr, c.x + kWedgeFrom, c.y - 0.5);
+  cairo_line_to(cr, c.x + root, c.y - kWedgeHalf);
+  cairo_line_to(cr, c.x + root, c.y + kWedgeHalf);
+  cairo_line_to(cr, c.x + kWedgeFrom, c.y + 0.5);
+  cairo_close_path(cr);
+  cairo_pattern_t* p = cairo_pattern_create_linear(c.x + kWedgeFrom, 0, c.x + root, 0);
+  const Colour metal = mix(ink::metal_light, ink::metal_dark, 0.55);
+  cairo_pattern_add_color_stop_rgb(p, 0.0, groove.r, groove.g, groove.b);
+  cairo_pattern_add_color_stop_rgb(p, 1.0, metal.r, metal.g, metal.b);
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
-  disc(cr, c, 8.0, Colour{0.18, 0.18, 0.19});
-  disc(cr, c, 6.5, Colour{0.38, 0.38, 0.40});
-  disc(cr, Point{c.x - 1.5, c.y - 1.5}, 3.0, Colour{0.60, 0.60, 0.62});
+  round_bezel(cr, c);
+  hub_cap(cr, c);
   return canvas.finish(ink_rgb(ink::face));
 }
 
@@ -122,7 +143,7 @@ void add_vertical_speed(Catalogue& out) {
 
   std::vector<double> marks;
   for (const double v : marks_mps()) marks.push_back(units(v));
-  out.scales.push_back({kDialBitmap, kPivot, kRows, marks, 53.0, 56.5, kNeedleBitmap, kNeedlePivot});
+  out.scales.push_back({kDialBitmap, kPivot, kRows, marks, 46.5, kTickOuter - 3.0, kNeedleBitmap, kNeedlePivot});
 }
 
 }  // namespace artgen
