@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gauge_facts.h"
+#include "needle_dial_facts.h"
 #include "velmar_tavrin.h"
 
 namespace velmar_tavrin::manifold_pressure {
@@ -29,20 +30,16 @@ inline constexpr frame::CalibrationRow kRows[] = {
     {62, 86,                      3811.0},
 };
 
-// What sets one gauge apart from the other. The two dials carry one picture,
-// and so do the two needles.
-struct Member {
-  Position position;
-  std::uint32_t dial_bitmap;
-  std::uint32_t needle_bitmap;
-  std::uint32_t variable;
-  std::uint32_t help_id;
-};
+// What every member shares (needle_dial_facts.h).
+inline constexpr NeedleFamily kFamily{kPivot, kNeedlePivot, kMaxDegreesPerTick, kRows, kMinimum, kMaximum};
 
-// position             dial    needle  host variable                        help id
+// What sets one gauge apart from the other. The two dials carry one picture,
+// and so do the two needles; nothing covers a needle.
+using Member = NeedleMember;
+// position             dial    needle  overlay     host variable                        help id
 inline constexpr Member kMembers[] = {
-    {kManifoldPressure0, 0x4B00, 0x4C00, hostvar::engine0_manifold_pressure, kHelpId},
-    {kManifoldPressure1, 0x4D00, 0x4E00, hostvar::engine1_manifold_pressure, kHelpId},
+    {kManifoldPressure0, 0x4B00, 0x4C00, kNoOverlay, hostvar::engine0_manifold_pressure, kHelpId},
+    {kManifoldPressure1, 0x4D00, 0x4E00, kNoOverlay, hostvar::engine1_manifold_pressure, kHelpId},
 };
 
 }  // namespace velmar_tavrin::manifold_pressure

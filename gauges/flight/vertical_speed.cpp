@@ -7,28 +7,22 @@
 #include <iterator>
 
 #include "needle_dial.h"
-#include "value_rules.h"
 
 namespace {
 
 using namespace velmar_tavrin::vertical_speed;
 
-// --- Value callbacks and mouse handlers -------------------------------------
-
-// NaN shows as full sink, the minimum, not as zero.
-double GAUGE_CALL vertical_speed_value(ELEMENT_NEEDLE* needle) {
-  return frame::clamp(frame::source_f64(needle), kMinimum, kMaximum);
-}
-
 // --- The gauge as a needle dial ---------------------------------------------
 
-// The dial, its needle and the cover over it (needle_dial.h).
+// The dial, its needle and the cover over it (needle_dial.h). The needle
+// clamps the variable to kMinimum..kMaximum: NaN shows as full sink, the
+// minimum, not as zero.
 constexpr velmar_tavrin::NeedleDialRow kVerticalSpeedDial = {
     kPosition, kDialBitmap, kNeedleBitmap, kCoverBitmap, kPivot, kNeedlePivot, /* max degrees/tick */ 18,
-    kVariable, kRows, std::size(kRows), kHelpId, &vertical_speed_gauge};
+    kVariable, kRows, std::size(kRows), kHelpId, &vertical_speed_gauge, kMinimum, kMaximum};
 
 }  // namespace
 
 // --- Gauge header -----------------------------------------------------------
 
-constinit GAUGEHDR vertical_speed_gauge = velmar_tavrin::needle_dial_header<kVerticalSpeedDial, vertical_speed_value>();
+constinit GAUGEHDR vertical_speed_gauge = velmar_tavrin::needle_dial_header<kVerticalSpeedDial>();
