@@ -39,11 +39,9 @@ double GAUGE_CALL bombing_green_lamp_value(ELEMENT_ICON* icon) {
 
 // The event first, then the lever the row leads to.
 BOOL32 GAUGE_CALL bombing_switch_mouse(PIXPOINT*, FLAGS32) {
-  for (const Transition& row : kSwitchClick) {
-    if (row.before != bombing_switch_state) continue;
-    frame::trigger_key_event(row.sends, 0);
-    bombing_switch_state = row.after;
-    break;
+  if (const Transition* row = velmar_tavrin::click_step(kSwitchClick, bombing_switch_state)) {
+    frame::trigger_key_event(row->sends, 0);
+    bombing_switch_state = row->after;
   }
   return 1;
 }

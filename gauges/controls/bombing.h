@@ -2,6 +2,7 @@
 // the tests share.
 #pragma once
 
+#include "click_step.h"
 #include "gauge_facts.h"
 #include "velmar_tavrin.h"
 
@@ -38,11 +39,9 @@ inline constexpr std::uint32_t kLeverDown = 0;
 inline constexpr std::uint32_t kLeverUp = 1;
 inline constexpr std::uint32_t kInitialLever = kLeverDown;
 
-struct Transition {
-  std::uint32_t before;
-  std::uint32_t sends;
-  std::uint32_t after;
-};
+// One click on the switch: the lever it finds, the key event it sends, the
+// lever it leaves (click_step.h).
+using Transition = ClickTransition<std::uint32_t>;
 //                                           before      sends         after
 inline constexpr Transition kSwitchClick[] = {{kLeverDown, kSwitchEvent, kLeverUp},
                                               {kLeverUp,   kSwitchEvent, kLeverDown}};
