@@ -51,7 +51,7 @@ struct NeedleDialRow {
 constexpr NeedleDialRow needle_dial_row(const NeedleFamily& family, const NeedleMember& member, GAUGEHDR* gauge) {
   return {member.position,  member.dial_bitmap,  member.needle_bitmap,         member.overlay_bitmap,
           family.pivot,     family.needle_pivot, family.max_degrees_per_tick,  member.variable,
-          family.rows.data(), family.rows.size(), member.help_id,              gauge,
+          family.rows,      family.row_count,    member.help_id,               gauge,
           family.minimum,   family.maximum};
 }
 
@@ -103,6 +103,13 @@ constinit auto needle_dial_mouse_rects = frame::tooltip_only_mouse(Row.help_id);
 template <NeedleDialRow Row, NEEDLE_CALLBACK Value = needle_dial_clamp<Row>>
 constexpr GAUGEHDR needle_dial_header() {
   return gauge_header(Row.position, frame::root<needle_dial_dial<Row, Value>>, needle_dial_mouse_rects<Row>.data());
+}
+
+// The header of member M of a family (needle_dial_facts.h): its row made from
+// what the family shares and from Members[M].
+template <NeedleFamily Family, const auto& Members, std::size_t M, GAUGEHDR* Gauge>
+constexpr GAUGEHDR needle_family_header() {
+  return needle_dial_header<needle_dial_row(Family, Members[M], Gauge)>();
 }
 
 }  // namespace velmar_tavrin

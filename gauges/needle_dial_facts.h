@@ -1,11 +1,11 @@
 // What a family of needle dials (needle_dial.h) states in its facts header:
 // once, what every member shares, and for each member its row of
-// differences. The family's gauge file makes each member's records from the
-// two with `needle_dial_row`.
+// differences. The family's gauge file makes each member's gauge from the
+// two with one line, `needle_family_header<family, members, m, &gauge>()`.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <span>
 
 #include "gauge_facts.h"
 #include "velmar_tavrin.h"
@@ -19,7 +19,8 @@ struct NeedleFamily {
   PIXPOINT pivot;         // on the dial
   PIXPOINT needle_pivot;  // in the needle's bitmap
   std::int32_t max_degrees_per_tick;
-  std::span<const frame::CalibrationRow> rows;
+  const frame::CalibrationRow* rows;
+  std::size_t row_count;
   double minimum;
   double maximum;
 };

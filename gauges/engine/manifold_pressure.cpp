@@ -9,15 +9,11 @@
 
 #include "needle_dial.h"
 
-namespace {
 using namespace velmar_tavrin::manifold_pressure;
-using velmar_tavrin::needle_dial_header;
-using velmar_tavrin::needle_dial_row;
-}  // namespace
 
 // --- Gauge headers ----------------------------------------------------------
 
 constinit GAUGEHDR manifold_pressure0_gauge =
-    needle_dial_header<needle_dial_row(kFamily, kMembers[0], &manifold_pressure0_gauge)>();
+    velmar_tavrin::needle_family_header<kFamily, kMembers, 0, &manifold_pressure0_gauge>();
 constinit GAUGEHDR manifold_pressure1_gauge =
-    needle_dial_header<needle_dial_row(kFamily, kMembers[1], &manifold_pressure1_gauge)>();
+    velmar_tavrin::needle_family_header<kFamily, kMembers, 1, &manifold_pressure1_gauge>();

@@ -3,6 +3,8 @@
 // both engines, and a row of differences for each.
 #pragma once
 
+#include <iterator>
+
 #include "gauge_facts.h"
 #include "needle_dial_facts.h"
 #include "velmar_tavrin.h"
@@ -31,7 +33,7 @@ inline constexpr frame::CalibrationRow kRows[] = {
 };
 
 // What every member shares (needle_dial_facts.h).
-inline constexpr NeedleFamily kFamily{kPivot, kNeedlePivot, kMaxDegreesPerTick, kRows, kMinimum, kMaximum};
+inline constexpr NeedleFamily kFamily{kPivot, kNeedlePivot, kMaxDegreesPerTick, kRows, std::size(kRows), kMinimum, kMaximum};
 
 // What sets one gauge apart from the other. The two dials carry one picture,
 // and so do the two needles; nothing covers a needle.

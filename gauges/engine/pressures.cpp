@@ -9,19 +9,15 @@
 
 #include "needle_dial.h"
 
-namespace {
 using namespace velmar_tavrin::pressures;
-using velmar_tavrin::needle_dial_header;
-using velmar_tavrin::needle_dial_row;
-}  // namespace
 
 // --- Gauge headers ----------------------------------------------------------
 
 constinit GAUGEHDR fuel_pressure0_gauge =
-    needle_dial_header<needle_dial_row(family(kFuel), kMembers[0], &fuel_pressure0_gauge)>();
+    velmar_tavrin::needle_family_header<family(kFuel), kMembers, 0, &fuel_pressure0_gauge>();
 constinit GAUGEHDR fuel_pressure1_gauge =
-    needle_dial_header<needle_dial_row(family(kFuel), kMembers[1], &fuel_pressure1_gauge)>();
+    velmar_tavrin::needle_family_header<family(kFuel), kMembers, 1, &fuel_pressure1_gauge>();
 constinit GAUGEHDR oil_pressure0_gauge =
-    needle_dial_header<needle_dial_row(family(kOil), kMembers[2], &oil_pressure0_gauge)>();
+    velmar_tavrin::needle_family_header<family(kOil), kMembers, 2, &oil_pressure0_gauge>();
 constinit GAUGEHDR oil_pressure1_gauge =
-    needle_dial_header<needle_dial_row(family(kOil), kMembers[3], &oil_pressure1_gauge)>();
+    velmar_tavrin::needle_family_header<family(kOil), kMembers, 3, &oil_pressure1_gauge>();

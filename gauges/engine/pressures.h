@@ -4,6 +4,8 @@
 // help id; within a pair the gauges differ only in their own row.
 #pragma once
 
+#include <iterator>
+
 #include "gauge_facts.h"
 #include "needle_dial_facts.h"
 #include "velmar_tavrin.h"
@@ -44,7 +46,7 @@ inline constexpr Pair kOil{kOilRows,   kOilRows[1].value,  0xAB4E};
 
 // A pair's needles as a family: the pair's rows, clamped to 0..its full scale.
 constexpr NeedleFamily family(const Pair& pair) {
-  return {kPivot, kNeedlePivot, kMaxDegreesPerTick, pair.rows, kMinimum, pair.full_scale};
+  return {kPivot, kNeedlePivot, kMaxDegreesPerTick, pair.rows, std::size(pair.rows), kMinimum, pair.full_scale};
 }
 
 // What sets one pressure gauge apart from the others: its own row, which

@@ -9,13 +9,9 @@
 
 #include "needle_dial.h"
 
-namespace {
 using namespace velmar_tavrin::tachometers;
-using velmar_tavrin::needle_dial_header;
-using velmar_tavrin::needle_dial_row;
-}  // namespace
 
 // --- Gauge headers ----------------------------------------------------------
 
-constinit GAUGEHDR tachometer0_gauge = needle_dial_header<needle_dial_row(kFamily, kMembers[0], &tachometer0_gauge)>();
-constinit GAUGEHDR tachometer1_gauge = needle_dial_header<needle_dial_row(kFamily, kMembers[1], &tachometer1_gauge)>();
+constinit GAUGEHDR tachometer0_gauge = velmar_tavrin::needle_family_header<kFamily, kMembers, 0, &tachometer0_gauge>();
+constinit GAUGEHDR tachometer1_gauge = velmar_tavrin::needle_family_header<kFamily, kMembers, 1, &tachometer1_gauge>();

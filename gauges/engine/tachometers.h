@@ -3,6 +3,8 @@
 // and a row of differences for each.
 #pragma once
 
+#include <iterator>
+
 #include "gauge_facts.h"
 #include "needle_dial_facts.h"
 #include "velmar_tavrin.h"
@@ -34,7 +36,7 @@ inline constexpr frame::CalibrationRow kRows[] = {
 };
 
 // What every member shares (needle_dial_facts.h).
-inline constexpr NeedleFamily kFamily{kPivot, kNeedlePivot, kMaxDegreesPerTick, kRows, kMinimum, kMaximum};
+inline constexpr NeedleFamily kFamily{kPivot, kNeedlePivot, kMaxDegreesPerTick, kRows, std::size(kRows), kMinimum, kMaximum};
 
 // What sets one tachometer apart from the other: both show the one dial.
 using Member = NeedleMember;

@@ -11,17 +11,13 @@
 
 #include "needle_dial.h"
 
-namespace {
 using namespace velmar_tavrin::temperatures;
-using velmar_tavrin::needle_dial_header;
-using velmar_tavrin::needle_dial_row;
-}  // namespace
 
 // --- Gauge headers ----------------------------------------------------------
 
 constinit GAUGEHDR radiator_temp0_gauge =
-    needle_dial_header<needle_dial_row(kFamily, kMembers[0], &radiator_temp0_gauge)>();
+    velmar_tavrin::needle_family_header<kFamily, kMembers, 0, &radiator_temp0_gauge>();
 constinit GAUGEHDR radiator_temp1_gauge =
-    needle_dial_header<needle_dial_row(kFamily, kMembers[1], &radiator_temp1_gauge)>();
-constinit GAUGEHDR oil_temp0_gauge = needle_dial_header<needle_dial_row(kFamily, kMembers[2], &oil_temp0_gauge)>();
-constinit GAUGEHDR oil_temp1_gauge = needle_dial_header<needle_dial_row(kFamily, kMembers[3], &oil_temp1_gauge)>();
+    velmar_tavrin::needle_family_header<kFamily, kMembers, 1, &radiator_temp1_gauge>();
+constinit GAUGEHDR oil_temp0_gauge = velmar_tavrin::needle_family_header<kFamily, kMembers, 2, &oil_temp0_gauge>();
+constinit GAUGEHDR oil_temp1_gauge = velmar_tavrin::needle_family_header<kFamily, kMembers, 3, &oil_temp1_gauge>();

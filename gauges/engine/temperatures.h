@@ -3,6 +3,8 @@
 // and one calibration for all four; a row of differences for each.
 #pragma once
 
+#include <iterator>
+
 #include "gauge_facts.h"
 #include "needle_dial_facts.h"
 #include "velmar_tavrin.h"
@@ -30,7 +32,7 @@ inline constexpr frame::CalibrationRow kRows[] = {
 };
 
 // What every member shares (needle_dial_facts.h).
-inline constexpr NeedleFamily kFamily{kPivot, kNeedlePivot, kMaxDegreesPerTick, kRows, kMinimum, kMaximum};
+inline constexpr NeedleFamily kFamily{kPivot, kNeedlePivot, kMaxDegreesPerTick, kRows, std::size(kRows), kMinimum, kMaximum};
 
 // What sets one temperature gauge apart from the others. The resources of a
 // role all carry the same picture.
