@@ -1,5 +1,5 @@
 // "Bombing Controls": an arming switch, a red and a green lamp, and two
-// release buttons. Both lamps read host variable 326 on a scale whose full
+// release buttons. Both lamps read the bomb bay doors variable on a scale whose full
 // value is 16383: red once it leaves 0, green from two-thirds of full. The
 // release buttons read the variable themselves (bombing_var, refreshed with
 // lookup_var at each click) and send the release event only at exactly full.

@@ -10,7 +10,7 @@ namespace velmar_tavrin::bombing {
 
 inline constexpr Position kPosition = kBombingControls;
 
-// Host variable 326 on a scale whose full value is kFull: the red lamp lights
+// The bomb bay doors variable, on a scale whose full value is kFull: the red lamp lights
 // once it leaves 0, the green one from two-thirds of full, and the release
 // buttons act only at exactly full.
 inline constexpr std::uint32_t kBayVariable = hostvar::bomb_bay_doors;

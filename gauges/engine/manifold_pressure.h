@@ -13,7 +13,7 @@ namespace velmar_tavrin::manifold_pressure {
 
 inline constexpr std::uint32_t kHelpId = 0xAB46;
 
-// In the units of host variables 391 and 430. The clamp range is the table's.
+// In the manifold pressure variables' units. The clamp range is the table's.
 inline constexpr double kMinimum = 0.0;
 inline constexpr double kMaximum = 3811.0;
 
@@ -25,7 +25,7 @@ inline constexpr std::int32_t kMaxDegreesPerTick = 90;
 
 // Each needle holds its own copy of these rows. Rows 1 and 2 are the printed
 // scale's ends, 0.6 and 1.8 atmospheres absolute.
-// point (dial pixels)            value (host variables 391, 430)
+// point (dial pixels)            value (manifold pressure)
 inline constexpr frame::CalibrationRow kRows[] = {
     {63, 127,                     0.0},
     {43, 86,                      1270.0},

@@ -1,5 +1,5 @@
-// "Airspeed Indicator": one needle on a km/h dial, following host variable 61
-// held to 0..486. The scale starts at the bottom and runs clockwise through
+// "Airspeed Indicator": one needle on a km/h dial, following the airspeed
+// variable held to the dial's range. The scale starts at the bottom and runs clockwise through
 // the left, the top and the right to just short of the bottom again.
 // Tooltip only, no controls, no module state.
 #include "airspeed.h"

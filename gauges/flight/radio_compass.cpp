@@ -1,5 +1,5 @@
 // "Radio Compass": a whole compass rose turns behind a fixed aircraft symbol
-// and a vertical line, so that host variable 84 (0 to 359) stands at the top.
+// and a vertical line, so that the bearing variable (0 to 359) stands at the top.
 // The rose takes the variable unchanged, NaN and values outside its table
 // included, and leaves what to show to the host.
 // Tooltip only, no controls, no module state.

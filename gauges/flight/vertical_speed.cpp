@@ -1,5 +1,5 @@
-// "Vertical Speed Indicator": one needle on a m/s dial, following host
-// variable 65 held to -5120..10240 (sink 20 to climb 40, 256 units per m/s),
+// "Vertical Speed Indicator": one needle on a m/s dial, following the vertical
+// speed variable held to the dial's range (sink 20 to climb 40, 256 units per m/s),
 // zero at 9 o'clock. A cover with the bezel, the hub and a bar out to
 // 3 o'clock lies over the needle. Tooltip only, no controls, no module state.
 #include "vertical_speed.h"
