@@ -21,7 +21,6 @@
 // the row's initial position on.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "click_step.h"
@@ -33,6 +32,7 @@ namespace velmar_tavrin {
 
 inline constexpr std::uint32_t kSwitchPictures = 2;  // off, on
 
+// What a click does (see the table above).
 enum class SwitchClick { sends, steps, halves };
 
 struct TwoStateSwitch {
@@ -49,6 +49,8 @@ struct TwoStateSwitch {
 
 // --- Module state -------------------------------------------------------------
 
+// Like every piece of module state and every handler below, local to the
+// gauge's file.
 template <TwoStateSwitch S>
 static constinit std::uint32_t switch_position = S.initial;
 

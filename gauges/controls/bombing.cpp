@@ -24,7 +24,7 @@ using namespace velmar_tavrin::bombing;
 // through its transition table.
 constexpr velmar_tavrin::TwoStateSwitch kArmingSwitch{
     // bitmap      position         click area   host variable  key event
-    kSwitchBitmap, kSwitchPosition, kSwitchArea, 0,             kSwitchEvent,
+    kSwitchBitmap, kSwitchPosition, kSwitchArea, 0 /* none */,  kSwitchEvent,
     // click                               steps          kept position at load  gauge
     velmar_tavrin::SwitchClick::steps,     &kSwitchClick, kInitialLever,         &bombing_gauge};
 
@@ -75,8 +75,9 @@ constinit ELEMENT_ICON bombing_red_lamp = frame::icon(
     {kRedLampBitmap,   kRedLampPosition,    {0, 0}, &bombing_gauge, next<bombing_green_lamp>, bombing_failures, kTransparentErased},
     kBayVariable,   bombing_red_lamp_value,   kPictures);
 
-constexpr ELEMENT_ICON& bombing_switch = velmar_tavrin::switch_icon<
-    kArmingSwitch, bombing_switch_value, next<bombing_red_lamp>>;
+// The arming switch's icon (two_state_switch.h).
+constexpr ELEMENT_ICON& bombing_switch =
+    velmar_tavrin::switch_icon<kArmingSwitch, bombing_switch_value, next<bombing_red_lamp>>;
 
 constinit ELEMENT_STATIC_IMAGE bombing_panel = frame::static_image(
     {kPanelBitmap,     {0, 0},              {0, 0}, &bombing_gauge, next<bombing_switch>,     bombing_failures, kTransparent});
@@ -85,8 +86,8 @@ constinit ELEMENT_STATIC_IMAGE bombing_panel = frame::static_image(
 
 MOUSERECT bombing_mouse_rects[] = {
     frame::mouse_parent({0, 0, 0, 0}, 0),
-    //                 box                            cursor              flags             handler
     velmar_tavrin::switch_mouse_child<kArmingSwitch>(),
+    //                 box                            cursor              flags             handler
     frame::mouse_child(frame::box(kUpperButtonArea),  frame::CURSOR_HAND, MOUSE_LEFTSINGLE, bombing_button_mouse),
     frame::mouse_child(frame::box(kLowerButtonArea),  frame::CURSOR_HAND, MOUSE_LEFTSINGLE, bombing_button_mouse),
     frame::mouse_end_parent(),
