@@ -5,17 +5,19 @@
 //
 //   dial (static image) -> needle -> overlay (icon; only if overlay_bitmap)
 //
-// A gauge states its differences as a NeedleDialRow; a family states what
-// its members share and each member's row in its facts (needle_dial_facts.h)
-// and `needle_dial_row` makes the member's NeedleDialRow from the two.
-// `needle_dial_header<row>()` makes that gauge's records (its own value
-// callback, calibration rows, elements, empty failure table and mouse rows:
-// the host writes into them, so no two gauges share one) and returns its
-// header. The value callback is made from the row too: the needle's own
-// variable clamped to the row's range, one function per row. A gauge whose
-// needle does more than clamp names its own: `needle_dial_header<row,
-// callback>()`. Dial and needle carry the gauge's own empty failure table;
-// the overlay, like every overlay, none.
+// A gauge states its differences as a NeedleDialRow and takes its header
+// from `needle_dial_header<row>()`. A family states in its facts
+// (needle_dial_facts.h) what its members share and a row for each member;
+// each member takes its header from `needle_family_header<family, members,
+// m, &gauge>()`, which makes its NeedleDialRow from the two
+// (`needle_dial_row`). Either way the gauge gets records of its own (its
+// value callback, calibration rows, elements, empty failure table and mouse
+// rows: the host writes into them, so no two gauges share one). The value
+// callback is made from the row: the needle's own variable clamped to the
+// row's range, one function per row. A gauge whose needle does more than
+// clamp names its own: `needle_dial_header<row, callback>()`. Dial and
+// needle carry the gauge's own empty failure table; the overlay, like every
+// overlay, none.
 #pragma once
 
 #include <cstddef>
@@ -42,8 +44,8 @@ struct NeedleDialRow {
   std::size_t row_count;
   std::uint32_t help_id;
   GAUGEHDR* gauge;
-  double minimum;                // the range the made value callback holds
-  double maximum;                // the variable to (unread with a callback of the gauge's own)
+  double minimum;                // the range the made value callback clamps the
+  double maximum;                // variable to; unread with the gauge's own callback
 };
 
 // The row of a family's member (needle_dial_facts.h): what the family shares
