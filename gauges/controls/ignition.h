@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "click_step.h"
 #include "gauge_facts.h"
 #include "velmar_tavrin.h"
 
@@ -62,13 +63,9 @@ inline constexpr Engine kEngines[] = {
 };
 inline constexpr std::size_t kEngineCount = std::size(kEngines);
 
-// One click on a switch: the state it finds, the event it sends, the state it
-// leaves.
-struct Transition {
-  std::uint32_t before;
-  Ask sends;
-  std::uint32_t after;
-};
+// One click on a switch: the state it finds, the event it asks for, the state
+// it leaves (click_step.h).
+using Transition = ClickTransition<Ask>;
 
 // The first switch toggles bit 0.
 //                                            before     sends          after

@@ -1,5 +1,5 @@
-// "Fuel": both tanks' quantities on one dial. The left needle follows host
-// variable 304 on the L half-scale, the right needle host variable 303 on the
+// "Fuel": both tanks' quantities on one dial. The left needle follows left
+// tank's quantity on the L half-scale, the right needle the right tank's on the
 // R half-scale; an overlay (glass, divider, unit legend) covers both.
 // Tooltip only, no controls, no module state.
 #include "fuel.h"

@@ -1,4 +1,4 @@
-// "Altimeter (Km)": host variable 73 twice over. A counter strip behind a
+// "Altimeter (Km)": the altitude variable twice over. A counter strip behind a
 // small window rolls continuously through the thousands, 0 to 30; a needle
 // over a dial marked 0.1 to 0.9 km takes the variable unchanged, beyond its
 // table and NaN included, and leaves what to show to the host.

@@ -1,5 +1,5 @@
 // "Altimeter (m)": two triangular pointers run around two concentric rings,
-// the outer one turn per 100 units of host variable 73, the inner one turn
+// the outer one turn per 100 units of the altitude variable, the inner one turn
 // per 1000. One callback serves both pointers, each call reading the calling
 // pointer's own variable, held to 0..30000. The dial face lies over both; the
 // pointers show through its gaps between the rings.

@@ -1,5 +1,5 @@
 // "Whiskey Compass": a compass card strip slides behind a small window with
-// a lubber line, driven by host variable 83. The card's callback holds the
+// a lubber line, driven by the compass heading. The card's callback holds the
 // heading to 0..30000, far wider than the card's 0..360 range, which the host
 // applies. Tooltip only, no controls, no module state.
 #include "whiskey_compass.h"
