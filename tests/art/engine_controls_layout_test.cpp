@@ -10,12 +10,20 @@
 
 #include "art_support.h"
 #include "catalogue.h"
+#include "controls/autopilot.h"
+#include "controls/bombing.h"
+#include "controls/ejection_handle.h"
+#include "engine/manifold_pressure.h"
+#include "engine/pressures.h"
+#include "engine/tachometers.h"
+#include "engine/temperatures.h"
 
 namespace art_checks {
 namespace {
 
 using artgen::Image;
 using artgen::Rgb;
+namespace facts = velmar_tavrin;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -52,13 +60,22 @@ struct NeedleOnDial {
   double clear_in;  // the overlay is clear from this radius out to the graduations
 };
 
-constexpr NeedleOnDial kNeedlesOnDials[] = {
-    // dial   needle  pivot x overlay  clear from
-    {0x1F00, 0x2000, 3,      0x2100, 16.0},  // tachometers: centre cap r 14.5
-    {0x2500, 0x2600, 1,      0x2700, 6.0},   // temperatures: hub cap r 5
-    {0x4300, 0x4400, 3,      0,      0.0},   // fuel pressure
-    {0x4700, 0x4800, 3,      0,      0.0},   // oil pressure
-    {0x4B00, 0x4C00, 15,     0,      0.0},   // manifold pressure
+constexpr int id(std::uint32_t bitmap) { return static_cast<int>(bitmap); }
+
+// The first gauge of each family, from its facts.
+constexpr auto kTachometer = facts::tachometers::kMembers[0];
+constexpr auto kTemperature = facts::temperatures::kMembers[0];
+constexpr auto kFuelPressure = facts::pressures::kMembers[0];
+constexpr auto kOilPressure = facts::pressures::kMembers[2];
+constexpr auto kManifold = facts::manifold_pressure::kMembers[0];
+
+const NeedleOnDial kNeedlesOnDials[] = {
+    // dial                                needle                           pivot x                                   overlay                          clear from
+    {id(facts::tachometers::kDialBitmap), id(kTachometer.needle_bitmap),   facts::tachometers::kNeedlePivot.x,       id(kTachometer.overlay_bitmap),  16.0},  // centre cap r 14.5
+    {id(kTemperature.dial_bitmap),        id(kTemperature.needle_bitmap),  facts::temperatures::kNeedlePivot.x,      id(kTemperature.overlay_bitmap), 6.0},   // hub cap r 5
+    {id(kFuelPressure.dial_bitmap),       id(kFuelPressure.needle_bitmap), facts::pressures::kNeedlePivot.x,         0,                               0.0},
+    {id(kOilPressure.dial_bitmap),        id(kOilPressure.needle_bitmap),  facts::pressures::kNeedlePivot.x,         0,                               0.0},
+    {id(kManifold.dial_bitmap),           id(kManifold.needle_bitmap),     facts::manifold_pressure::kNeedlePivot.x, 0,                               0.0},
 };
 
 TEST(EngineLayout, NeedlesReachTheGraduations) {
@@ -174,16 +191,22 @@ struct UnderIcon {
   int y;
 };
 
+// An icon of a panel, where its facts place it.
+constexpr UnderIcon under(std::uint32_t panel, std::uint32_t icon, PIXPOINT at) {
+  return {id(panel), id(icon), at.x, at.y};
+}
+
+namespace autopilot = facts::autopilot;
+namespace bombing = facts::bombing;
 constexpr UnderIcon kUnderIcons[] = {
-    // panel  icon    position
-    {0x5B00, 0x5C00, 96, 16},   // autopilot lamp
-    {0x5B00, 0x5D00, 80, 48},   // upper right switch
-    {0x5B00, 0x5E00, 0, 48},    // upper left
-    {0x5B00, 0x5F00, 0, 128},   // lower left
-    {0x5B00, 0x6000, 80, 128},  // lower right
-    {0x6500, 0x6700, 0, 128},   // bombing switch
-    {0x6500, 0x6600, 16, 48},   // red lamp
-    {0x6500, 0x6800, 16, 80},   // green lamp
+    under(autopilot::kPanelBitmap, autopilot::kLampBitmap, autopilot::kLampPosition),
+    under(autopilot::kPanelBitmap, autopilot::kSwitches[0].bitmap, autopilot::kSwitches[0].position),
+    under(autopilot::kPanelBitmap, autopilot::kSwitches[1].bitmap, autopilot::kSwitches[1].position),
+    under(autopilot::kPanelBitmap, autopilot::kSwitches[2].bitmap, autopilot::kSwitches[2].position),
+    under(autopilot::kPanelBitmap, autopilot::kSwitches[3].bitmap, autopilot::kSwitches[3].position),
+    under(bombing::kPanelBitmap, bombing::kSwitchBitmap, bombing::kSwitchPosition),
+    under(bombing::kPanelBitmap, bombing::kRedLampBitmap, bombing::kRedLampPosition),
+    under(bombing::kPanelBitmap, bombing::kGreenLampBitmap, bombing::kGreenLampPosition),
 };
 
 TEST(ControlLayout, PanelsShowTheFirstPictureWhereEachIconLies) {
@@ -214,14 +237,16 @@ TEST(ControlLayout, PanelsShowTheFirstPictureWhereEachIconLies) {
 bool reddish(Rgb c) { return c.r > 120 && c.r > c.g + 60 && c.r > c.b + 60; }
 
 TEST(ControlLayout, EjectionLegendIsInsideTheClickArea) {
-  const Image& handle = vt(0x6900).image;
+  const Image& handle = vt(id(facts::ejection_handle::kHandleBitmap)).image;
+  constexpr auto kArea = facts::ejection_handle::kClickArea;
   int inside = 0;
   int outside = 0;
   // Within the yellow, clear of the rim, red is only the legend.
   for (int y = 12; y <= 28; ++y)
     for (int x = 36; x <= 219; ++x) {
       if (!reddish(handle.at(x, y))) continue;
-      const bool in_area = x >= 77 && x <= 176 && y >= 11 && y <= 28;
+      const bool in_area =
+          x >= kArea.x && x < kArea.x + kArea.width && y >= kArea.y && y < kArea.y + kArea.height;
       (in_area ? inside : outside) += 1;
     }
   EXPECT_GT(inside, 150);
