@@ -253,7 +253,7 @@ gauge00=quadrant!Engine Controls, 1, 5
 }
 
 // The road of one event: a click on the tank selector sends its key event,
-// the model changes host variable 307, and the next update shows the other
+// the model changes the tank selection variable, and the next update shows the other
 // picture.
 TEST(Panel, AClickChangesThePictureOnTheNextUpdate) {
   PanelHost host;
