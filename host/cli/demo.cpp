@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "controls/fuel_tank_switch.h"
 #include "engine_controls.h"
 #include "eval_command.h"
 #include "host_ids.h"
@@ -21,6 +22,9 @@ struct DemoGauge {
 
 // "ID=VALUE" for --set and --set-int, the variable named by its host id.
 std::string set(std::uint32_t variable, const char* value) { return fmt::format("{}={}", variable, value); }
+std::string set(std::uint32_t variable, std::uint32_t code) { return fmt::format("{}={}", variable, code); }
+
+namespace tank = velmar_tavrin::fuel_tank_switch;
 
 // Each gauge that exists, driven through its main cases.
 const std::vector<DemoGauge>& demo_gauges() {
@@ -30,7 +34,7 @@ const std::vector<DemoGauge>& demo_gauges() {
        {"--set", set(hostvar::fuel_left, "132.5"), "--set", set(hostvar::fuel_right, "264"), "--update", "--set",
         set(hostvar::fuel_left, "nan"), "--set", set(hostvar::fuel_right, "-5"), "--update"}},
       {vt::kModuleName, vt::gauge_name(vt::kFuelTankSwitch),
-       {"--set-int", set(hostvar::fuel_tank_selection, "2"), "--update", "--click", "60,20", "--click", "20,60",
+       {"--set-int", set(hostvar::fuel_tank_selection, tank::kLeft.code), "--update", "--click", "60,20", "--click", "20,60",
         "--click", "100,60", "--click", "60,100", "--click", "64,64"}},
       {quadrant::kModuleName, quadrant::kGaugeName,
        {"--set", set(hostvar::engine0_lever1, "8192"), "--update", "--click", "10,0", "--click", "10,105,0x00800000",
@@ -89,7 +93,7 @@ int run_demo_pictures(const std::filesystem::path& modules_dir, const std::files
   render.modules_dir = modules_dir;
   render.sets = cruise_state();
   render.sets.push_back(set(hostvar::master_battery, "1"));
-  render.set_ints = {set(hostvar::fuel_tank_selection, "1")};  // both tanks
+  render.set_ints = {set(hostvar::fuel_tank_selection, tank::kBoth.code)};
   render.out = out_dir / "panel.png";
   panel::run_render(render, out, progress);
   render.hotspots = true;
