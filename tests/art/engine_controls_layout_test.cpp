@@ -11,7 +11,9 @@
 #include "art_support.h"
 #include "catalogue.h"
 #include "controls/autopilot.h"
+#include "controls/battery_switch.h"
 #include "controls/bombing.h"
+#include "controls/console_icons.h"
 #include "controls/ejection_handle.h"
 #include "engine/manifold_pressure.h"
 #include "engine/pressures.h"
@@ -60,8 +62,6 @@ struct NeedleOnDial {
   double clear_in;  // the overlay is clear from this radius out to the graduations
 };
 
-constexpr int id(std::uint32_t bitmap) { return static_cast<int>(bitmap); }
-
 // The first gauge of each family, from its facts.
 constexpr auto kTachometer = facts::tachometers::kMembers[0];
 constexpr auto kTemperature = facts::temperatures::kMembers[0];
@@ -71,11 +71,11 @@ constexpr auto kManifold = facts::manifold_pressure::kMembers[0];
 
 const NeedleOnDial kNeedlesOnDials[] = {
     // dial                                needle                           pivot x                                   overlay                          clear from
-    {id(facts::tachometers::kDialBitmap), id(kTachometer.needle_bitmap),   facts::tachometers::kNeedlePivot.x,       id(kTachometer.overlay_bitmap),  16.0},  // centre cap r 14.5
-    {id(kTemperature.dial_bitmap),        id(kTemperature.needle_bitmap),  facts::temperatures::kNeedlePivot.x,      id(kTemperature.overlay_bitmap), 6.0},   // hub cap r 5
-    {id(kFuelPressure.dial_bitmap),       id(kFuelPressure.needle_bitmap), facts::pressures::kNeedlePivot.x,         0,                               0.0},
-    {id(kOilPressure.dial_bitmap),        id(kOilPressure.needle_bitmap),  facts::pressures::kNeedlePivot.x,         0,                               0.0},
-    {id(kManifold.dial_bitmap),           id(kManifold.needle_bitmap),     facts::manifold_pressure::kNeedlePivot.x, 0,                               0.0},
+    {id_of(facts::tachometers::kDialBitmap), id_of(kTachometer.needle_bitmap),   facts::tachometers::kNeedlePivot.x,       id_of(kTachometer.overlay_bitmap),  16.0},  // centre cap r 14.5
+    {id_of(kTemperature.dial_bitmap),        id_of(kTemperature.needle_bitmap),  facts::temperatures::kNeedlePivot.x,      id_of(kTemperature.overlay_bitmap), 6.0},   // hub cap r 5
+    {id_of(kFuelPressure.dial_bitmap),       id_of(kFuelPressure.needle_bitmap), facts::pressures::kNeedlePivot.x,         0,                               0.0},
+    {id_of(kOilPressure.dial_bitmap),        id_of(kOilPressure.needle_bitmap),  facts::pressures::kNeedlePivot.x,         0,                               0.0},
+    {id_of(kManifold.dial_bitmap),           id_of(kManifold.needle_bitmap),     facts::manifold_pressure::kNeedlePivot.x, 0,                               0.0},
 };
 
 TEST(EngineLayout, NeedlesReachTheGraduations) {
@@ -118,16 +118,20 @@ struct Shape {
 };
 
 struct Transparent {
-  int id;
+  std::uint32_t id;
   std::vector<Shape> drawn;  // everything visible lies within these
 };
 
+constexpr std::uint32_t kBatterySwitch = facts::battery_switch::kSwitchBitmap;
+
 const Transparent kTransparentAround[] = {
-    {0x1700, {{Shape::disc, 64, 72, 25, 0}, {Shape::disc, 64, 24, 14, 0}}},  // battery: knob and lamp
-    {0x1701, {{Shape::disc, 64, 72, 25, 0}, {Shape::disc, 64, 24, 14, 0}}},
-    {0x5C00, {{Shape::disc, 16, 16, 16, 0}}},                                // the lamp pictures
-    {0x5C01, {{Shape::disc, 16, 16, 16, 0}}},
-    {0x6801, {{Shape::disc, 16, 16, 16, 0}}},
+    // battery: knob and lamp
+    {kBatterySwitch + facts::battery_switch::kOff, {{Shape::disc, 64, 72, 25, 0}, {Shape::disc, 64, 24, 14, 0}}},
+    {kBatterySwitch + facts::battery_switch::kOn, {{Shape::disc, 64, 72, 25, 0}, {Shape::disc, 64, 24, 14, 0}}},
+    // the lamp pictures: dark, lit (picture 1, the next id)
+    {facts::autopilot::kLampBitmap, {{Shape::disc, 16, 16, 16, 0}}},
+    {facts::autopilot::kLampBitmap + 1, {{Shape::disc, 16, 16, 16, 0}}},
+    {facts::bombing::kGreenLampBitmap + 1, {{Shape::disc, 16, 16, 16, 0}}},
 };
 
 TEST(ControlLayout, IconPicturesAreTransparentRoundWhatTheyDraw) {
@@ -151,7 +155,10 @@ TEST(ControlLayout, IconPicturesAreTransparentRoundWhatTheyDraw) {
 // the panel shows beneath it, so an ON switch never shows two levers, and the
 // panel shows round the well.
 TEST(ControlLayout, SwitchPicturesHideTheLeverBeneath) {
-  for (const int base : {0x5D00, 0x5E00, 0x5F00, 0x6000, 0x6700}) {
+  std::vector<std::uint32_t> switches;  // picture 0 lever down, picture 1 up
+  for (const facts::autopilot::Switch& s : facts::autopilot::kSwitches) switches.push_back(s.bitmap);
+  switches.push_back(facts::bombing::kSwitchBitmap);
+  for (const std::uint32_t base : switches) {
     SCOPED_TRACE(testing::Message() << std::hex << "bitmap 0x" << base);
     const Image& down = vt(base).image;
     const Image& up = vt(base + 1).image;
@@ -168,11 +175,12 @@ TEST(ControlLayout, SwitchPicturesHideTheLeverBeneath) {
 
 TEST(ControlLayout, BatteryHandlePointsAtItsMark) {
   struct Case {
-    int id;
+    std::uint32_t id;
     double degrees;  // clockwise from +x
   };
   // Off: towards the mark at the lower right; on: towards the lower left.
-  const Case cases[] = {{0x1700, 45.0}, {0x1701, 135.0}};
+  const Case cases[] = {{kBatterySwitch + facts::battery_switch::kOff, 45.0},
+                        {kBatterySwitch + facts::battery_switch::kOn, 135.0}};
   for (const Case& c : cases) {
     // The white line along the handle, seen from the knob's centre (64, 72);
     // the lamp above is left out by looking below row 48.
@@ -193,7 +201,7 @@ struct UnderIcon {
 
 // An icon of a panel, where its facts place it.
 constexpr UnderIcon under(std::uint32_t panel, std::uint32_t icon, PIXPOINT at) {
-  return {id(panel), id(icon), at.x, at.y};
+  return {id_of(panel), id_of(icon), at.x, at.y};
 }
 
 namespace autopilot = facts::autopilot;
@@ -237,7 +245,7 @@ TEST(ControlLayout, PanelsShowTheFirstPictureWhereEachIconLies) {
 bool reddish(Rgb c) { return c.r > 120 && c.r > c.g + 60 && c.r > c.b + 60; }
 
 TEST(ControlLayout, EjectionLegendIsInsideTheClickArea) {
-  const Image& handle = vt(id(facts::ejection_handle::kHandleBitmap)).image;
+  const Image& handle = vt(id_of(facts::ejection_handle::kHandleBitmap)).image;
   constexpr auto kArea = facts::ejection_handle::kClickArea;
   int inside = 0;
   int outside = 0;
@@ -254,8 +262,8 @@ TEST(ControlLayout, EjectionLegendIsInsideTheClickArea) {
 }
 
 TEST(ControlLayout, ConsoleButtonsFillTheirBitmapsAndCarryTheirOwnLetters) {
-  const int ids[] = {0x5400, 0x5500, 0x5600};  // L, R, E
-  for (const int id : ids) {
+  for (const facts::console_icons::Icon& icon : facts::console_icons::kIcons) {
+    const std::uint32_t id = icon.bitmap;
     const Image& button = vt(id).image;
     int letter = 0;
     for (int y = 0; y < 19; ++y)
@@ -269,9 +277,10 @@ TEST(ControlLayout, ConsoleButtonsFillTheirBitmapsAndCarryTheirOwnLetters) {
       }
     EXPECT_GT(letter, 12) << std::hex << id;
   }
-  EXPECT_NE(vt(0x5400).image, vt(0x5500).image);
-  EXPECT_NE(vt(0x5400).image, vt(0x5600).image);
-  EXPECT_NE(vt(0x5500).image, vt(0x5600).image);
+  const auto& [left, right, engine] = facts::console_icons::kIcons;
+  EXPECT_NE(vt(left.bitmap).image, vt(right.bitmap).image);
+  EXPECT_NE(vt(left.bitmap).image, vt(engine.bitmap).image);
+  EXPECT_NE(vt(right.bitmap).image, vt(engine.bitmap).image);
 }
 
 // Each console key letters the console it opens inside the window drawn on
@@ -282,7 +291,9 @@ TEST(ControlLayout, ConsoleKeysLetterTheirConsolesInsideTheWindow) {
   struct Key {
     int id;
     const char* legend;
-  } keys[] = {{0x5400, "L"}, {0x5500, "R"}, {0x5600, "ENG"}};
+  } keys[] = {{id_of(facts::console_icons::kIcons[0].bitmap), "L"},
+              {id_of(facts::console_icons::kIcons[1].bitmap), "R"},
+              {id_of(facts::console_icons::kIcons[2].bitmap), "ENG"}};
   for (const Key& k : keys) {
     SCOPED_TRACE(testing::Message() << std::hex << "key 0x" << k.id);
     std::vector<artgen::Lettering> lettering;
@@ -299,7 +310,7 @@ TEST(ControlLayout, ConsoleKeysLetterTheirConsolesInsideTheWindow) {
 }
 
 TEST(ControlLayout, AutopilotIsLetteredAboveItsLamp) {
-  const Image& panel = vt(0x5B00).image;
+  const Image& panel = vt(facts::autopilot::kPanelBitmap).image;
   int bright = 0;
   for (int y = 0; y < 16; ++y)
     for (int x = 96; x < 128; ++x) bright += luma(panel.at(x, y)) > 180 ? 1 : 0;
