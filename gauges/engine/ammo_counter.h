@@ -42,4 +42,8 @@ inline constexpr double kOuterMaximum = 140.0;
 inline constexpr double kCentreMaximum = 70.0;
 inline constexpr double kInnerMaximum = 200.0;
 
+// Each variable's full load: where its columns stop.
+inline constexpr double kOuterFull = kOuterShare + 3.0 * kCentreMaximum;
+inline constexpr double kInnerFull = 2.0 * kInnerMaximum;
+
 }  // namespace velmar_tavrin::ammo_counter

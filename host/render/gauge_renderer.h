@@ -23,7 +23,7 @@
 //    texture scale, moved by value × scale pixels along its own x and y, and
 //    the whole is turned about the window's centre by rotation value × scale
 //    RADIANS, clockwise on screen for a positive product (so the horizon's
-//    bank, host variable 80 with scale -1, turns the picture against the
+//    bank, read with a negative scale, turns the picture against the
 //    bank). Moving before turning keeps a horizon sliding across itself when
 //    it is banked. The window shows the texture and its own pixels by the
 //    rule of strip.h. Per axis, a NaN keeps the axis's last value (0 at

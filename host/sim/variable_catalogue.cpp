@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "controls/bombing.h"
+#include "engine/ammo_counter.h"
 #include "engine/fuel.h"
 #include "engine/manifold_pressure.h"
 #include "engine/pressures.h"
@@ -53,8 +54,8 @@ constexpr VariableInfo kCatalogue[] = {
     {hostvar::fuel_left,                    "fuel left tank",                    false,  "fuel units, 264 full",                  vt::fuel::kMinimum,                    vt::fuel::kMaximum},
     {hostvar::fuel_tank_selection,          "fuel tank selection",               true,   "code: 0 off, 1 both, 2 left, 3 right",  0.0,                                   3.0},
     {hostvar::bomb_bay_doors,               "bomb bay doors",                    false,  "0 closed to 16383 open",                0.0,                                   vt::bombing::kFull},
-    {hostvar::ammo_inner,                   "ammunition, inner guns",            false,  "rounds, 400 full",                      0.0,                                   400.0},
-    {hostvar::ammo_outer,                   "ammunition, outer guns",            false,  "rounds, 350 full",                      0.0,                                   350.0},
+    {hostvar::ammo_inner,                   "ammunition, inner guns",            false,  "rounds, 400 full",                      0.0,                                   vt::ammo_counter::kInnerFull},
+    {hostvar::ammo_outer,                   "ammunition, outer guns",            false,  "rounds, 350 full",                      0.0,                                   vt::ammo_counter::kOuterFull},
     {hostvar::master_battery,               "master battery",                    false,  "1 on, 0 off",                           0.0,                                   1.0},
     {hostvar::fuel_warning,                 "fuel warning",                      false,  "1 lit, 0 dark",                         0.0,                                   1.0},
     {hostvar::engine0_rpm,                  "engine 0 rpm",                      false,  "rpm",                                   vt::tachometers::kMinimum,             vt::tachometers::kMaximum},

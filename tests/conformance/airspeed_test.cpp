@@ -1,4 +1,4 @@
-// "Airspeed Indicator": the needle holds host variable 61 to 0..486.
+// "Airspeed Indicator": the needle holds the airspeed to 0..486.
 #include "flight/airspeed.h"
 #include "value_cases.h"
 

@@ -1,4 +1,4 @@
-// Altimeters, both on host variable 73. "Altimeter (Km)": the counter shows
+// Altimeters, both on the altitude. "Altimeter (Km)": the counter shows
 // the altitude held to 0..30000 in thousands, not truncated; its y axis is
 // always 0; the needle passes the altitude through. "Altimeter (m)": one
 // callback serves both pointers, each reading its own element's variable,

@@ -1,5 +1,5 @@
-// "Master Battery Switch": the picture and the kept position follow host
-// variable 364 (on at exactly 1.0 or a NaN); each half sends the toggle only
+// "Master Battery Switch": the picture and the kept position follow the
+// master battery variable (on at exactly 1.0 or a NaN); each half sends the toggle only
 // away from the shown position, and only the next update moves the position.
 #include <limits>
 

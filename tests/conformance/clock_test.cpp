@@ -1,6 +1,6 @@
 // "Clock": one callback serves both hands and passes each hand's own
-// variable through unchanged: host variable 4 for the long hand, 3 for the
-// short one.
+// variable through unchanged: the clock minutes for the long hand, the clock
+// hours for the short one.
 #include "flight/clock.h"
 #include "value_cases.h"
 

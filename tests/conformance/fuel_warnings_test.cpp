@@ -1,5 +1,5 @@
-// "Fuel Warning - Left" and "Fuel Warning - Right": both lamps show host
-// variable 376 truncated to a whole number, always the same picture; a
+// "Fuel Warning - Left" and "Fuel Warning - Right": both lamps show the fuel
+// warning variable truncated to a whole number, always the same picture; a
 // tooltip and no click areas.
 #include <limits>
 
