@@ -4,7 +4,8 @@
 // family's alike elements), every needle reading a scale the artwork draws
 // and every such scale read by a needle, every variable known to panelhost's
 // catalogue and every key event one its stand-in aircraft answers, and the
-// built-in layout and the modules naming the same gauges.
+// built-in layout and the modules naming the same gauges, and the
+// catalogue's unit texts naming the ends of their spans.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -13,6 +14,7 @@
 #include <bit>
 #include <cmath>
 #include <map>
+#include <regex>
 #include <set>
 #include <span>
 #include <string>
@@ -135,6 +137,7 @@ class ValidityWalk {
     check_shared_bitmaps();
     check_scales();
     check_layout();
+    check_catalogue_units();
   }
 
   const std::vector<std::string>& problems() const { return problems_.list; }
@@ -311,6 +314,18 @@ class ValidityWalk {
         problems_.add("built-in layout: places \"{}\", which no module holds", reference);
     for (const std::string& reference : module_gauges_)
       if (!placed.contains(reference)) problems_.add("built-in layout: \"{}\" is not on the panel", reference);
+  }
+
+  // A unit text that names an end of its variable's span ("rounds, 400
+  // full", "+-127 at the stops", "16383 open") names the span's own end.
+  void check_catalogue_units() {
+    static const std::regex kEnd(R"((\d+(?:\.\d+)?) (?:full|at the stops|open))");
+    for (const panelhost::sim::VariableInfo& variable : panelhost::sim::variable_catalogue())
+      for (std::cregex_iterator it(variable.unit.data(), variable.unit.data() + variable.unit.size(), kEnd), end;
+           it != end; ++it)
+        if (std::stod((*it)[1].str()) != variable.high)
+          problems_.add("variable catalogue: \"{}\" says \"{}\", but its span ends at {}", variable.name,
+                        variable.unit, variable.high);
   }
 
   Problems problems_;
