@@ -1,4 +1,4 @@
-#include "panel_services.h"
+#include "frame/panel_services.h"
 
 namespace frame {
 namespace {

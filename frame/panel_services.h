@@ -6,7 +6,7 @@
 // skips its service call rather than dereferencing null.
 #pragma once
 
-#include "gauge_records.h"
+#include "frame/gauge_records.h"
 
 extern "C" IMPORT_TABLE ImportTable;
 

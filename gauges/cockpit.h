@@ -10,8 +10,8 @@
 #include <span>
 #include <string_view>
 
-#include "engine_controls.h"
-#include "velmar_tavrin.h"
+#include "quadrant/engine_controls.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace velmar_tavrin::cockpit {
 

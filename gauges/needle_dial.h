@@ -23,11 +23,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "needle_dial_facts.h"
-#include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "gauges/needle_dial_facts.h"
+#include "frame/value_rules.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace velmar_tavrin {
 

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gauge_facts.h"
-#include "velmar_tavrin.h"
+#include "frame/gauge_facts.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace velmar_tavrin {
 

@@ -23,10 +23,10 @@
 
 #include <cstdint>
 
-#include "click_step.h"
-#include "element_rows.h"
-#include "gauge_facts.h"
-#include "mouse_rows.h"
+#include "gauges/click_step.h"
+#include "frame/element_rows.h"
+#include "frame/gauge_facts.h"
+#include "frame/mouse_rows.h"
 
 namespace velmar_tavrin {
 

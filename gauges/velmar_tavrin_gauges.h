@@ -2,9 +2,9 @@
 // gauge file makes its header: name and width from the gauge table's facts.
 #pragma once
 
-#include "element_list_routines.h"
-#include "gauge_records.h"
-#include "velmar_tavrin.h"
+#include "frame/element_list_routines.h"
+#include "frame/gauge_records.h"
+#include "gauges/velmar_tavrin.h"
 
 // Each gauge's header, defined in its gauge file: one declaration per row of
 // the gauge table.

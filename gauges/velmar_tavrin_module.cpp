@@ -2,9 +2,9 @@
 // The two exported records; the gauge table holds every row of
 // VELMAR_TAVRIN_GAUGES (velmar_tavrin.h) at its position, so a row whose gauge
 // file defines no header fails to link.
-#include "element_list_routines.h"
-#include "module_entry.h"
-#include "velmar_tavrin_gauges.h"
+#include "frame/element_list_routines.h"
+#include "frame/module_entry.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 extern "C" {
 

@@ -1,4 +1,4 @@
-#include "element_kinds.h"
+#include "host/element_kinds.h"
 
 namespace panelhost {
 namespace {

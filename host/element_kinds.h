@@ -18,7 +18,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "gauge_records.h"
+#include "frame/gauge_records.h"
 
 namespace panelhost {
 

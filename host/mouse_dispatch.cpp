@@ -1,4 +1,4 @@
-#include "mouse_dispatch.h"
+#include "host/mouse_dispatch.h"
 
 #include <vector>
 

@@ -15,7 +15,7 @@
 #include <optional>
 #include <span>
 
-#include "gauge_records.h"
+#include "frame/gauge_records.h"
 
 namespace panelhost {
 

@@ -1,4 +1,4 @@
-#include "panel_host.h"
+#include "host/panel_host.h"
 
 #include <fmt/format.h>
 
@@ -8,9 +8,9 @@
 #include <random>
 #include <utility>
 
-#include "bitmap.h"
-#include "element_kinds.h"
-#include "mouse_dispatch.h"
+#include "host/bitmap.h"
+#include "host/element_kinds.h"
+#include "host/mouse_dispatch.h"
 
 namespace panelhost {
 namespace {

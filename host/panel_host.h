@@ -24,11 +24,11 @@
 #include <string_view>
 #include <vector>
 
-#include "bitmap.h"
-#include "gauge_records.h"
-#include "host_variables.h"
-#include "module_library.h"
-#include "record_check.h"
+#include "host/bitmap.h"
+#include "frame/gauge_records.h"
+#include "host/host_variables.h"
+#include "host/module_library.h"
+#include "host/record_check.h"
 
 namespace panelhost {
 

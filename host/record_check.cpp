@@ -1,4 +1,4 @@
-#include "record_check.h"
+#include "host/record_check.h"
 
 #include <fmt/format.h>
 

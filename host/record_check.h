@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "element_kinds.h"
-#include "gauge_records.h"
-#include "module_library.h"
+#include "host/element_kinds.h"
+#include "frame/gauge_records.h"
+#include "host/module_library.h"
 
 namespace panelhost {
 

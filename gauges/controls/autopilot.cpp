@@ -4,12 +4,12 @@
 // same variable as the upper right switch. A click on a switch sends that
 // switch's key event and nothing else: the picture follows once the host has
 // changed the variable. No module state.
-#include "autopilot.h"
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "two_state_switch.h"
-#include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
+#include "gauges/controls/autopilot.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "gauges/two_state_switch.h"
+#include "frame/value_rules.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 

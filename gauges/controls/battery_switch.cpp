@@ -6,12 +6,12 @@
 // again; before the first update the battery counts as on.
 #include <cmath>
 
-#include "battery_switch.h"
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "two_state_switch.h"
-#include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
+#include "gauges/controls/battery_switch.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "gauges/two_state_switch.h"
+#include "frame/value_rules.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 

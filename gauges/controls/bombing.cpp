@@ -7,12 +7,12 @@
 // the gauge keeps; it never reads the host.
 #include <cmath>
 
-#include "bombing.h"
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "two_state_switch.h"
-#include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
+#include "gauges/controls/bombing.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "gauges/two_state_switch.h"
+#include "frame/value_rules.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 

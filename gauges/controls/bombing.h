@@ -2,9 +2,9 @@
 // the tests share.
 #pragma once
 
-#include "click_step.h"
-#include "gauge_facts.h"
-#include "velmar_tavrin.h"
+#include "gauges/click_step.h"
+#include "frame/gauge_facts.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace velmar_tavrin::bombing {
 

@@ -3,11 +3,11 @@
 // click areas, one beside each mark, ask the host for a selection with a key
 // event. The gauge keeps no state: the picture changes only once the host has
 // acted on the event.
-#include "fuel_tank_switch.h"
+#include "gauges/controls/fuel_tank_switch.h"
 
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "velmar_tavrin_gauges.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 

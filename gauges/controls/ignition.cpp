@@ -10,11 +10,11 @@
 // before the next update steps on from there; the next update brings the
 // state back to what the host shows. The starter sends its event on every
 // click and leaves the state alone.
-#include "element_rows.h"
-#include "ignition.h"
-#include "mouse_rows.h"
-#include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
+#include "frame/element_rows.h"
+#include "gauges/controls/ignition.h"
+#include "frame/mouse_rows.h"
+#include "frame/value_rules.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <cstddef>
 
-#include "click_step.h"
-#include "gauge_facts.h"
-#include "velmar_tavrin.h"
+#include "gauges/click_step.h"
+#include "frame/gauge_facts.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace velmar_tavrin::ignition {
 

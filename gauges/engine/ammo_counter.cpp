@@ -6,14 +6,14 @@
 //
 // Every step is computed in 64-bit doubles in the order written: each
 // operation's result is a double before the next one reads it.
-#include "ammo_counter.h"
+#include "gauges/engine/ammo_counter.h"
 
 #include <cfloat>
 
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "frame/value_rules.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 

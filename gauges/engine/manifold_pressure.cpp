@@ -5,9 +5,9 @@
 //
 // One definition for both (needle_dial.h), made once per member of the
 // family (manifold_pressure.h).
-#include "manifold_pressure.h"
+#include "gauges/engine/manifold_pressure.h"
 
-#include "needle_dial.h"
+#include "gauges/needle_dial.h"
 
 using namespace velmar_tavrin::manifold_pressure;
 

@@ -5,9 +5,9 @@
 //
 // One definition for all (needle_dial.h), made once per member, each pair a
 // family of its own (pressures.h).
-#include "pressures.h"
+#include "gauges/engine/pressures.h"
 
-#include "needle_dial.h"
+#include "gauges/needle_dial.h"
 
 using namespace velmar_tavrin::pressures;
 

@@ -5,9 +5,9 @@
 //
 // One definition for both (needle_dial.h), made once per member of the
 // family (tachometers.h).
-#include "tachometers.h"
+#include "gauges/engine/tachometers.h"
 
-#include "needle_dial.h"
+#include "gauges/needle_dial.h"
 
 using namespace velmar_tavrin::tachometers;
 

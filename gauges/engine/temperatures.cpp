@@ -7,9 +7,9 @@
 //
 // One definition for all (needle_dial.h), made once per member of the family
 // (temperatures.h).
-#include "temperatures.h"
+#include "gauges/engine/temperatures.h"
 
-#include "needle_dial.h"
+#include "gauges/needle_dial.h"
 
 using namespace velmar_tavrin::temperatures;
 

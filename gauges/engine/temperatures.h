@@ -5,9 +5,9 @@
 
 #include <iterator>
 
-#include "gauge_facts.h"
-#include "needle_dial_facts.h"
-#include "velmar_tavrin.h"
+#include "frame/gauge_facts.h"
+#include "gauges/needle_dial_facts.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace velmar_tavrin::temperatures {
 

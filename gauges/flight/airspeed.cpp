@@ -2,11 +2,11 @@
 // variable held to the dial's range. The scale starts at the bottom and runs clockwise through
 // the left, the top and the right to just short of the bottom again.
 // Tooltip only, no controls, no module state.
-#include "airspeed.h"
+#include "gauges/flight/airspeed.h"
 
 #include <iterator>
 
-#include "needle_dial.h"
+#include "gauges/needle_dial.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // over a dial marked 0.1 to 0.9 km takes the variable unchanged, beyond its
 // table and NaN included, and leaves what to show to the host.
 // Tooltip only, no controls, no module state.
-#include "altimeters.h"
+#include "gauges/flight/altimeters.h"
 
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "frame/value_rules.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 // pointer's own variable, held to 0..30000. The dial face lies over both; the
 // pointers show through its gaps between the rings.
 // Tooltip only, no controls, no module state.
-#include "altimeters.h"
+#include "gauges/flight/altimeters.h"
 
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "frame/value_rules.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 

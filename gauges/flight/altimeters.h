@@ -3,8 +3,8 @@
 // same tooltip.
 #pragma once
 
-#include "gauge_facts.h"
-#include "velmar_tavrin.h"
+#include "frame/gauge_facts.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace velmar_tavrin::altimeters {
 

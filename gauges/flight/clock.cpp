@@ -3,12 +3,12 @@
 // a table of two turns. One callback serves both hands and passes each hand's
 // own variable through unchanged, NaN and values past the tables included.
 // Tooltip only, no controls, no module state.
-#include "clock.h"
+#include "gauges/flight/clock.h"
 
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "frame/value_rules.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 

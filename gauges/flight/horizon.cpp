@@ -5,12 +5,12 @@
 // reversed by the rotation scale. The bezel and the picture answer the
 // gauge's one failure (kFailureKey).
 // Tooltip only, no controls, no module state.
-#include "horizon.h"
+#include "gauges/flight/horizon.h"
 
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "frame/value_rules.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 

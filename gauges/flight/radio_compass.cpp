@@ -3,12 +3,12 @@
 // The rose takes the variable unchanged, NaN and values outside its table
 // included, and leaves what to show to the host.
 // Tooltip only, no controls, no module state.
-#include "radio_compass.h"
+#include "gauges/flight/radio_compass.h"
 
 #include <iterator>
 
-#include "needle_dial.h"
-#include "value_rules.h"
+#include "gauges/needle_dial.h"
+#include "frame/value_rules.h"
 
 namespace {
 

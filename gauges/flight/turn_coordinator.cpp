@@ -4,12 +4,12 @@
 // needle whose bitmap is a long transparent arm with the ball at its far end,
 // pivoted at the top index mark so that the ball runs along the tube.
 // Tooltip only, no controls, no module state.
-#include "turn_coordinator.h"
+#include "gauges/flight/turn_coordinator.h"
 
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "frame/value_rules.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // speed variable held to the dial's range (sink 20 to climb 40, 256 units per m/s),
 // zero at 9 o'clock. A cover with the bezel, the hub and a bar out to
 // 3 o'clock lies over the needle. Tooltip only, no controls, no module state.
-#include "vertical_speed.h"
+#include "gauges/flight/vertical_speed.h"
 
 #include <iterator>
 
-#include "needle_dial.h"
+#include "gauges/needle_dial.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "demo.h"
+#include "host/cli/demo.h"
 
 #include <fmt/format.h>
 
-#include "controls/fuel_tank_switch.h"
-#include "engine_controls.h"
-#include "eval_command.h"
-#include "host_ids.h"
-#include "panel_host.h"
-#include "play_command.h"
-#include "render_command.h"
-#include "velmar_tavrin.h"
+#include "gauges/controls/fuel_tank_switch.h"
+#include "quadrant/engine_controls.h"
+#include "host/cli/eval_command.h"
+#include "frame/host_ids.h"
+#include "host/panel_host.h"
+#include "host/cli/play_command.h"
+#include "host/cli/render_command.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace panelhost {
 namespace {

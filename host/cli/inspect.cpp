@@ -1,15 +1,15 @@
-#include "inspect.h"
+#include "host/cli/inspect.h"
 
 #include <fmt/format.h>
 
 #include <map>
 
-#include "bitmap.h"
-#include "element_kinds.h"
-#include "number_text.h"
-#include "panel_host.h"
-#include "record_check.h"
-#include "variable_catalogue.h"
+#include "host/bitmap.h"
+#include "host/element_kinds.h"
+#include "host/number_text.h"
+#include "host/panel_host.h"
+#include "host/record_check.h"
+#include "host/sim/variable_catalogue.h"
 
 namespace panelhost {
 namespace {

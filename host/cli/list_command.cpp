@@ -1,16 +1,16 @@
-#include "list_command.h"
+#include "host/cli/list_command.h"
 
 #include <fmt/format.h>
 
 #include <map>
 #include <set>
 
-#include "default_layout.h"
-#include "element_kinds.h"
-#include "number_text.h"
-#include "panel.h"
-#include "record_check.h"
-#include "variable_catalogue.h"
+#include "host/panel/default_layout.h"
+#include "host/element_kinds.h"
+#include "host/number_text.h"
+#include "host/panel/panel.h"
+#include "host/record_check.h"
+#include "host/sim/variable_catalogue.h"
 
 namespace panelhost {
 namespace {

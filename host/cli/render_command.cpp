@@ -1,4 +1,4 @@
-#include "render_command.h"
+#include "host/cli/render_command.h"
 
 #include <fmt/format.h>
 
@@ -6,12 +6,12 @@
 #include <map>
 #include <optional>
 
-#include "default_layout.h"
-#include "options.h"
-#include "number_text.h"
-#include "output.h"
-#include "panel.h"
-#include "variable_catalogue.h"
+#include "host/panel/default_layout.h"
+#include "host/cli/options.h"
+#include "host/number_text.h"
+#include "host/render/output.h"
+#include "host/panel/panel.h"
+#include "host/sim/variable_catalogue.h"
 
 namespace panelhost::panel {
 namespace {

@@ -1,13 +1,13 @@
-#include "default_layout.h"
+#include "host/panel/default_layout.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <map>
 
-#include "bitmap.h"
-#include "cockpit.h"
-#include "record_check.h"
+#include "host/bitmap.h"
+#include "gauges/cockpit.h"
+#include "host/record_check.h"
 
 namespace panelhost::panel {
 namespace {

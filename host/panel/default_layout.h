@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "layout.h"
-#include "panel_host.h"
+#include "host/panel/layout.h"
+#include "host/panel_host.h"
 
 namespace panelhost::panel {
 

@@ -1,4 +1,4 @@
-#include "panel.h"
+#include "host/panel/panel.h"
 
 #include <fmt/format.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "hotspots.h"
+#include "host/render/hotspots.h"
 
 namespace panelhost::panel {
 namespace {

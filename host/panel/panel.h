@@ -23,9 +23,9 @@
 #include <string_view>
 #include <vector>
 
-#include "gauge_renderer.h"
-#include "layout.h"
-#include "panel_host.h"
+#include "host/render/gauge_renderer.h"
+#include "host/panel/layout.h"
+#include "host/panel_host.h"
 
 namespace panelhost::panel {
 

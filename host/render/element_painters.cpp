@@ -1,4 +1,4 @@
-#include "element_painters.h"
+#include "host/render/element_painters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <numbers>
 #include <optional>
 
-#include "strip.h"
+#include "host/render/strip.h"
 
 namespace panelhost::render {
 namespace {

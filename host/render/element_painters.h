@@ -35,10 +35,10 @@
 #include <optional>
 #include <vector>
 
-#include "calibration.h"
-#include "canvas.h"
-#include "element_kinds.h"
-#include "panel_host.h"
+#include "host/render/calibration.h"
+#include "host/render/canvas.h"
+#include "host/element_kinds.h"
+#include "host/panel_host.h"
 
 namespace panelhost::render {
 

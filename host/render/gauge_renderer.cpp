@@ -1,4 +1,4 @@
-#include "gauge_renderer.h"
+#include "host/render/gauge_renderer.h"
 
 #include <fmt/format.h>
 

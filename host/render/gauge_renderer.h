@@ -62,12 +62,12 @@
 #include <string>
 #include <vector>
 
-#include "canvas.h"
-#include "element_painters.h"
-#include "failures.h"
-#include "module_library.h"
-#include "panel_host.h"
-#include "record_check.h"
+#include "host/render/canvas.h"
+#include "host/render/element_painters.h"
+#include "host/render/failures.h"
+#include "host/module_library.h"
+#include "host/panel_host.h"
+#include "host/record_check.h"
 
 namespace panelhost::render {
 

@@ -1,4 +1,4 @@
-#include "hotspots.h"
+#include "host/render/hotspots.h"
 
 #include <fmt/format.h>
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "gauge_records.h"
+#include "frame/gauge_records.h"
 
 namespace panelhost::render {
 

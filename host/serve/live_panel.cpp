@@ -1,4 +1,4 @@
-#include "live_panel.h"
+#include "host/serve/live_panel.h"
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -14,15 +14,15 @@
 #include <map>
 #include <set>
 
-#include "default_layout.h"
-#include "element_kinds.h"
-#include "hotspots.h"
-#include "input_files.h"
-#include "number_text.h"
-#include "output.h"
-#include "panel.h"
-#include "sim_model.h"
-#include "variable_catalogue.h"
+#include "host/panel/default_layout.h"
+#include "host/element_kinds.h"
+#include "host/render/hotspots.h"
+#include "host/input_files.h"
+#include "host/number_text.h"
+#include "host/render/output.h"
+#include "host/panel/panel.h"
+#include "host/sim/sim_model.h"
+#include "host/sim/variable_catalogue.h"
 
 namespace panelhost::serve {
 namespace fs = std::filesystem;

@@ -40,7 +40,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host_variables.h"
+#include "host/host_variables.h"
 
 namespace panelhost::serve {
 

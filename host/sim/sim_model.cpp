@@ -1,4 +1,4 @@
-#include "sim_model.h"
+#include "host/sim/sim_model.h"
 
 #include <fmt/format.h>
 
@@ -6,15 +6,15 @@
 #include <array>
 #include <cmath>
 
-#include "controls/autopilot.h"
-#include "controls/battery_switch.h"
-#include "controls/ejection_handle.h"
-#include "controls/fuel_tank_switch.h"
-#include "controls/fuel_warnings.h"
-#include "controls/ignition.h"
-#include "engine_controls.h"
-#include "host_ids.h"
-#include "number_text.h"
+#include "gauges/controls/autopilot.h"
+#include "gauges/controls/battery_switch.h"
+#include "gauges/controls/ejection_handle.h"
+#include "gauges/controls/fuel_tank_switch.h"
+#include "gauges/controls/fuel_warnings.h"
+#include "gauges/controls/ignition.h"
+#include "quadrant/engine_controls.h"
+#include "frame/host_ids.h"
+#include "host/number_text.h"
 
 namespace panelhost::sim {
 namespace {

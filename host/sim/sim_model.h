@@ -54,9 +54,9 @@
 #include <string>
 #include <vector>
 
-#include "controls/bombing.h"
-#include "engine/fuel.h"
-#include "panel_host.h"
+#include "gauges/controls/bombing.h"
+#include "gauges/engine/fuel.h"
+#include "host/panel_host.h"
 
 namespace panelhost::sim {
 

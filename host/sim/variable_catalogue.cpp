@@ -1,23 +1,23 @@
-#include "variable_catalogue.h"
+#include "host/sim/variable_catalogue.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 
-#include "controls/bombing.h"
-#include "engine/ammo_counter.h"
-#include "engine/fuel.h"
-#include "engine/manifold_pressure.h"
-#include "engine/pressures.h"
-#include "engine/tachometers.h"
-#include "engine/temperatures.h"
-#include "engine_controls.h"
-#include "flight/airspeed.h"
-#include "flight/altimeters.h"
-#include "flight/horizon.h"
-#include "flight/turn_coordinator.h"
-#include "flight/vertical_speed.h"
-#include "host_ids.h"
+#include "gauges/controls/bombing.h"
+#include "gauges/engine/ammo_counter.h"
+#include "gauges/engine/fuel.h"
+#include "gauges/engine/manifold_pressure.h"
+#include "gauges/engine/pressures.h"
+#include "gauges/engine/tachometers.h"
+#include "gauges/engine/temperatures.h"
+#include "quadrant/engine_controls.h"
+#include "gauges/flight/airspeed.h"
+#include "gauges/flight/altimeters.h"
+#include "gauges/flight/horizon.h"
+#include "gauges/flight/turn_coordinator.h"
+#include "gauges/flight/vertical_speed.h"
+#include "frame/host_ids.h"
 
 namespace panelhost::sim {
 namespace {

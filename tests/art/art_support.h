@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bmp_reader.h"
+#include "tests/art/bmp_reader.h"
 
 namespace art_checks {
 

@@ -9,17 +9,17 @@
 #include <cmath>
 #include <vector>
 
-#include "art_support.h"
-#include "catalogue.h"
-#include "controls/autopilot.h"
-#include "controls/battery_switch.h"
-#include "controls/bombing.h"
-#include "controls/console_icons.h"
-#include "controls/ejection_handle.h"
-#include "controls/fuel_warnings.h"
-#include "controls/ignition.h"
-#include "engine/ammo_counter.h"
-#include "engine_controls.h"
+#include "tests/art/art_support.h"
+#include "tools/artgen/catalogue.h"
+#include "gauges/controls/autopilot.h"
+#include "gauges/controls/battery_switch.h"
+#include "gauges/controls/bombing.h"
+#include "gauges/controls/console_icons.h"
+#include "gauges/controls/ejection_handle.h"
+#include "gauges/controls/fuel_warnings.h"
+#include "gauges/controls/ignition.h"
+#include "gauges/engine/ammo_counter.h"
+#include "quadrant/engine_controls.h"
 
 namespace art_checks {
 namespace {

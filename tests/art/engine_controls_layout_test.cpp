@@ -8,17 +8,17 @@
 #include <cmath>
 #include <vector>
 
-#include "art_support.h"
-#include "catalogue.h"
-#include "controls/autopilot.h"
-#include "controls/battery_switch.h"
-#include "controls/bombing.h"
-#include "controls/console_icons.h"
-#include "controls/ejection_handle.h"
-#include "engine/manifold_pressure.h"
-#include "engine/pressures.h"
-#include "engine/tachometers.h"
-#include "engine/temperatures.h"
+#include "tests/art/art_support.h"
+#include "tools/artgen/catalogue.h"
+#include "gauges/controls/autopilot.h"
+#include "gauges/controls/battery_switch.h"
+#include "gauges/controls/bombing.h"
+#include "gauges/controls/console_icons.h"
+#include "gauges/controls/ejection_handle.h"
+#include "gauges/engine/manifold_pressure.h"
+#include "gauges/engine/pressures.h"
+#include "gauges/engine/tachometers.h"
+#include "gauges/engine/temperatures.h"
 
 namespace art_checks {
 namespace {

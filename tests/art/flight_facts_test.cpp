@@ -6,13 +6,13 @@
 
 #include <cmath>
 
-#include "art_support.h"
-#include "flight/altimeters.h"
-#include "flight/horizon.h"
-#include "flight/radio_compass.h"
-#include "flight/turn_coordinator.h"
-#include "flight/vertical_speed.h"
-#include "flight/whiskey_compass.h"
+#include "tests/art/art_support.h"
+#include "gauges/flight/altimeters.h"
+#include "gauges/flight/horizon.h"
+#include "gauges/flight/radio_compass.h"
+#include "gauges/flight/turn_coordinator.h"
+#include "gauges/flight/vertical_speed.h"
+#include "gauges/flight/whiskey_compass.h"
 
 namespace art_checks {
 namespace {

@@ -9,11 +9,11 @@
 #include <set>
 #include <tuple>
 
-#include "art_support.h"
-#include "bitmap.h"
-#include "catalogue.h"
-#include "module_files.h"
-#include "module_library.h"
+#include "tests/art/art_support.h"
+#include "host/bitmap.h"
+#include "tools/artgen/catalogue.h"
+#include "tests/support/module_files.h"
+#include "host/module_library.h"
 
 namespace art_checks {
 namespace {

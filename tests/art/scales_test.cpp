@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "art_support.h"
-#include "render/calibration.h"
-#include "catalogue.h"
-#include "flight/airspeed.h"
-#include "flight/altimeters.h"
-#include "flight/clock.h"
-#include "flight/vertical_speed.h"
+#include "tests/art/art_support.h"
+#include "host/render/calibration.h"
+#include "tools/artgen/catalogue.h"
+#include "gauges/flight/airspeed.h"
+#include "gauges/flight/altimeters.h"
+#include "gauges/flight/clock.h"
+#include "gauges/flight/vertical_speed.h"
 
 namespace art_checks {
 namespace {

@@ -3,8 +3,8 @@
 // always 0; the needle passes the altitude through. "Altimeter (m)": one
 // callback serves both pointers, each reading its own element's variable,
 // held to 0..30000.
-#include "flight/altimeters.h"
-#include "value_cases.h"
+#include "gauges/flight/altimeters.h"
+#include "tests/conformance/value_cases.h"
 
 namespace conformance {
 namespace {

@@ -4,9 +4,9 @@
 // tooltip. Expected values are the steps' own results, bit for bit.
 #include <limits>
 
-#include "engine/ammo_counter.h"
-#include "module_fixture.h"
-#include "value_cases.h"
+#include "gauges/engine/ammo_counter.h"
+#include "tests/conformance/module_fixture.h"
+#include "tests/conformance/value_cases.h"
 
 namespace conformance {
 namespace {

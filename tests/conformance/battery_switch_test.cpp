@@ -3,9 +3,9 @@
 // away from the shown position, and only the next update moves the position.
 #include <limits>
 
-#include "controls/battery_switch.h"
-#include "module_fixture.h"
-#include "value_cases.h"
+#include "gauges/controls/battery_switch.h"
+#include "tests/conformance/module_fixture.h"
+#include "tests/conformance/value_cases.h"
 
 namespace conformance {
 namespace {

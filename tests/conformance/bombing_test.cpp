@@ -4,9 +4,9 @@
 // event on every click and then flips the lever the module keeps.
 #include <limits>
 
-#include "controls/bombing.h"
-#include "module_fixture.h"
-#include "value_cases.h"
+#include "gauges/controls/bombing.h"
+#include "tests/conformance/module_fixture.h"
+#include "tests/conformance/value_cases.h"
 
 namespace conformance {
 namespace {

@@ -2,8 +2,8 @@
 // records, the gauge table, the headers and the standard routines.
 #include <cstring>
 
-#include "module_fixture.h"
-#include "velmar_tavrin.h"
+#include "tests/conformance/module_fixture.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace conformance {
 namespace {

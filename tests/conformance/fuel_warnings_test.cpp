@@ -3,9 +3,9 @@
 // tooltip and no click areas.
 #include <limits>
 
-#include "controls/fuel_warnings.h"
-#include "module_fixture.h"
-#include "value_cases.h"
+#include "gauges/controls/fuel_warnings.h"
+#include "tests/conformance/module_fixture.h"
+#include "tests/conformance/value_cases.h"
 
 namespace conformance {
 namespace {

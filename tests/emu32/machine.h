@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "pe32_image.h"
-#include "records32.h"
+#include "tests/emu32/pe32_image.h"
+#include "tests/emu32/records32.h"
 
 namespace emu32 {
 

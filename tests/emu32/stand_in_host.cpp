@@ -1,8 +1,8 @@
-#include "stand_in_host.h"
+#include "tests/emu32/stand_in_host.h"
 
 #include <algorithm>
 
-#include "mouse_dispatch.h"
+#include "host/mouse_dispatch.h"
 
 namespace emu32 {
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <unistd.h>
 
-#include "module_files.h"
-#include "panel_host.h"
+#include "tests/support/module_files.h"
+#include "host/panel_host.h"
 
 namespace panelhost {
 namespace {

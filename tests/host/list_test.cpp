@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "list_command.h"
-#include "module_files.h"
-#include "velmar_tavrin.h"
-#include "variable_catalogue.h"
+#include "host/cli/list_command.h"
+#include "tests/support/module_files.h"
+#include "gauges/velmar_tavrin.h"
+#include "host/sim/variable_catalogue.h"
 
 namespace panelhost {
 namespace {

@@ -2,10 +2,10 @@
 // which child a drag belongs to.
 #include <gtest/gtest.h>
 
-#include "module_files.h"
-#include "mouse_dispatch.h"
-#include "mouse_rows.h"
-#include "panel_host.h"
+#include "tests/support/module_files.h"
+#include "host/mouse_dispatch.h"
+#include "frame/mouse_rows.h"
+#include "host/panel_host.h"
 
 namespace {
 

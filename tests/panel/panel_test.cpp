@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <map>
 
-#include "module_files.h"
-#include "default_layout.h"
-#include "panel.h"
-#include "sim_model.h"
-#include "variable_catalogue.h"
-#include "velmar_tavrin.h"
+#include "tests/support/module_files.h"
+#include "host/panel/default_layout.h"
+#include "host/panel/panel.h"
+#include "host/sim/sim_model.h"
+#include "host/sim/variable_catalogue.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace panelhost::panel {
 namespace {

@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "flight/altimeters.h"
-#include "flight/horizon.h"
-#include "flight/whiskey_compass.h"
-#include "gauge_renderer.h"
-#include "output.h"
-#include "strip.h"
+#include "gauges/flight/altimeters.h"
+#include "gauges/flight/horizon.h"
+#include "gauges/flight/whiskey_compass.h"
+#include "host/render/gauge_renderer.h"
+#include "host/render/output.h"
+#include "host/render/strip.h"
 
 namespace panelhost::render {
 namespace {

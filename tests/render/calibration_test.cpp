@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "calibration.h"
-#include "element_rows.h"
-#include "engine/fuel.h"
-#include "engine/manifold_pressure.h"
-#include "engine/tachometers.h"
-#include "flight/airspeed.h"
-#include "flight/altimeters.h"
-#include "flight/clock.h"
-#include "flight/radio_compass.h"
-#include "flight/turn_coordinator.h"
-#include "flight/vertical_speed.h"
+#include "host/render/calibration.h"
+#include "frame/element_rows.h"
+#include "gauges/engine/fuel.h"
+#include "gauges/engine/manifold_pressure.h"
+#include "gauges/engine/tachometers.h"
+#include "gauges/flight/airspeed.h"
+#include "gauges/flight/altimeters.h"
+#include "gauges/flight/clock.h"
+#include "gauges/flight/radio_compass.h"
+#include "gauges/flight/turn_coordinator.h"
+#include "gauges/flight/vertical_speed.h"
 
 namespace panelhost::render {
 namespace {

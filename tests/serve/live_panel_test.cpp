@@ -11,15 +11,15 @@
 #include <fstream>
 #include <functional>
 
-#include "controls/console_icons.h"
-#include "controls/fuel_tank_switch.h"
-#include "engine/fuel.h"
-#include "engine_controls.h"
-#include "host_ids.h"
-#include "live_panel.h"
-#include "module_files.h"
-#include "panel_host.h"
-#include "variable_catalogue.h"
+#include "gauges/controls/console_icons.h"
+#include "gauges/controls/fuel_tank_switch.h"
+#include "gauges/engine/fuel.h"
+#include "quadrant/engine_controls.h"
+#include "frame/host_ids.h"
+#include "host/serve/live_panel.h"
+#include "tests/support/module_files.h"
+#include "host/panel_host.h"
+#include "host/sim/variable_catalogue.h"
 
 namespace panelhost::serve {
 namespace {

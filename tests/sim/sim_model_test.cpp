@@ -8,18 +8,18 @@
 #include <limits>
 #include <vector>
 
-#include "controls/autopilot.h"
-#include "controls/battery_switch.h"
-#include "controls/console_icons.h"
-#include "controls/ejection_handle.h"
-#include "controls/fuel_tank_switch.h"
-#include "controls/fuel_warnings.h"
-#include "controls/ignition.h"
-#include "engine_controls.h"
-#include "host_ids.h"
-#include "module_files.h"
-#include "sim_model.h"
-#include "variable_catalogue.h"
+#include "gauges/controls/autopilot.h"
+#include "gauges/controls/battery_switch.h"
+#include "gauges/controls/console_icons.h"
+#include "gauges/controls/ejection_handle.h"
+#include "gauges/controls/fuel_tank_switch.h"
+#include "gauges/controls/fuel_warnings.h"
+#include "gauges/controls/ignition.h"
+#include "quadrant/engine_controls.h"
+#include "frame/host_ids.h"
+#include "tests/support/module_files.h"
+#include "host/sim/sim_model.h"
+#include "host/sim/variable_catalogue.h"
 
 namespace panelhost::sim {
 namespace {

@@ -20,20 +20,20 @@
 #include <string>
 #include <vector>
 
-#include "bitmap.h"
-#include "catalogue.h"
-#include "default_layout.h"
-#include "element_kinds.h"
-#include "engine_controls.h"
-#include "flight/radio_compass.h"
-#include "flight/turn_coordinator.h"
-#include "module_files.h"
-#include "mouse_dispatch.h"
-#include "panel_host.h"
-#include "record_check.h"
-#include "sim_model.h"
-#include "variable_catalogue.h"
-#include "velmar_tavrin.h"
+#include "host/bitmap.h"
+#include "tools/artgen/catalogue.h"
+#include "host/panel/default_layout.h"
+#include "host/element_kinds.h"
+#include "quadrant/engine_controls.h"
+#include "gauges/flight/radio_compass.h"
+#include "gauges/flight/turn_coordinator.h"
+#include "tests/support/module_files.h"
+#include "host/mouse_dispatch.h"
+#include "host/panel_host.h"
+#include "host/record_check.h"
+#include "host/sim/sim_model.h"
+#include "host/sim/variable_catalogue.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace {
 

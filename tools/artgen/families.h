@@ -1,7 +1,7 @@
 // One adder per gauge family; each appends that family's bitmaps and scales.
 #pragma once
 
-#include "catalogue.h"
+#include "tools/artgen/catalogue.h"
 
 namespace artgen {
 
