@@ -39,21 +39,6 @@ struct LivePanel::Session {
   std::map<std::uint32_t, bool> windows;  // the host's open/closed record as last sent
 
   explicit Session(fs::path copies) : folder(std::move(copies)) {}
-
-  // The topmost shown gauge at (x, y) in panel pixels.
-  std::optional<std::size_t> gauge_at(std::int32_t x, std::int32_t y) const { return panel->gauge_at(x, y); }
-
-  // Panel pixels to the gauge's own pixels (a scaled gauge is drawn larger
-  // or smaller than its background).
-  PIXPOINT gauge_point(std::size_t index, std::int32_t x, std::int32_t y) const {
-    const panel::PlacedGauge& placed = panel->gauges()[index];
-    const PIXSIZE own = placed.gauge->size();
-    const auto scale = [](std::int32_t at, std::int32_t origin, std::int32_t drawn, std::int32_t size) {
-      if (drawn <= 0) return 0;
-      return static_cast<std::int32_t>(std::floor(static_cast<double>(at - origin) * size / drawn));
-    };
-    return {scale(x, placed.origin.x, placed.size.x, own.x), scale(y, placed.origin.y, placed.size.y, own.y)};
-  }
 };
 
 namespace {
@@ -419,7 +404,7 @@ nlohmann::json LivePanel::mouse(std::int32_t x, std::int32_t y, MouseAction acti
       return answer;
     }
   } else {
-    index = session.gauge_at(x, y);
+    index = session.panel->gauge_at(x, y);
     if (action == MouseAction::press) drag_gauge_ = index;
     if (!index) {
       answer["gauge"] = nullptr;
@@ -428,11 +413,11 @@ nlohmann::json LivePanel::mouse(std::int32_t x, std::int32_t y, MouseAction acti
     }
   }
   panel::PlacedGauge& placed = session.panel->gauges()[*index];
-  const PIXPOINT point = session.gauge_point(*index, x, y);
+  const PIXPOINT point = session.panel->gauge_point(placed, x, y);
   const FLAGS32 flags = action == MouseAction::press  ? MOUSE_LEFTSINGLE
                         : action == MouseAction::drag ? MOUSE_LEFTDRAG
                                                       : MOUSE_RIGHTSINGLE;
-  const MouseOutcome outcome = session.host.mouse(*placed.gauge, point, flags);
+  const MouseOutcome outcome = session.panel->mouse(placed, point, flags);
   answer["gauge"] = placed.placement->reference();
   answer["point"] = {point.x, point.y};
   answer["handled"] = outcome.handled;
@@ -454,34 +439,26 @@ nlohmann::json LivePanel::mouse(std::int32_t x, std::int32_t y, MouseAction acti
 nlohmann::json LivePanel::hover(std::int32_t x, std::int32_t y) const {
   check_point(x, y);
   std::lock_guard lock(mutex_);
-  Session& session = *session_;
+  const panel::Panel& panel = *session_->panel;
   nlohmann::json answer = {{"x", x}, {"y", y}, {"gauge", nullptr}, {"cursor", "default"}};
-  const auto index = session.gauge_at(x, y);
+  const auto index = panel.gauge_at(x, y);
   if (!index) return answer;
-  const panel::PlacedGauge& placed = session.panel->gauges()[*index];
-  const PIXPOINT point = session.gauge_point(*index, x, y);
+  const panel::PlacedGauge& placed = panel.gauges()[*index];
+  const PIXPOINT point = panel.gauge_point(placed, x, y);
   answer["gauge"] = placed.placement->reference();
   answer["point"] = {point.x, point.y};
   const auto rows = placed.gauge->mouse_rows();
-  const auto inside = [&](const render::Hotspot& spot) {
-    return point.x >= spot.origin.x && point.y >= spot.origin.y && point.x < spot.origin.x + spot.size.x &&
-           point.y < spot.origin.y + spot.size.y;
-  };
-  std::optional<render::Hotspot> parent, child;
-  for (const render::Hotspot& spot : render::hotspots(rows, placed.gauge->size())) {
-    if (!inside(spot)) continue;
-    if (spot.parent) parent = spot;
-    else if (!child) child = spot;
-  }
-  if (parent && parent->help_id) answer["help_id"] = fmt::format("{:#x}", parent->help_id);
-  if (child) {
-    answer["row"] = child->row;
-    answer["cursor_number"] = child->cursor;
-    answer["cursor"] = cursor_css(child->cursor);
-    answer["mouse_flags"] = fmt::format("{:#x}", child->mouse_flags);
-    if (rows[child->row].key_event_id) {
-      answer["key_event"] = sim::key_event_label(rows[child->row].key_event_id);
-    }
+  const auto parent = help_parent(rows, placed.gauge->size(), point);
+  if (parent && rows[parent->row].help_id) answer["help_id"] = fmt::format("{:#x}", rows[parent->row].help_id);
+  // The row a click there reaches, by the rule dispatch follows: a row
+  // whose flags take no click is not named.
+  if (const auto target = panel.mouse_target(placed, point, kClickFlags)) {
+    const MOUSERECT& row = rows[target->row];
+    answer["row"] = target->row;
+    answer["cursor_number"] = row.cursor;
+    answer["cursor"] = cursor_css(row.cursor);
+    answer["mouse_flags"] = fmt::format("{:#x}", row.mouse_flags);
+    if (row.key_event_id) answer["key_event"] = sim::key_event_label(row.key_event_id);
   }
   return answer;
 }

@@ -446,5 +446,55 @@ TEST(LivePanelWindows, ThePageTogglesTheWindowsOfItsOwnHost) {
   fs::remove_all(folder);
 }
 
+
+// Hover names the row a click there reaches, by the rule dispatch follows:
+// never a row whose flags take no click (the fixture's first row takes drag
+// steps only; hover used to name it over the gauge's whole top half), and
+// nothing under a shown window.
+TEST(LivePanelHover, NamesOnlyTheRowAClickReaches) {
+  std::string pattern = (fs::temp_directory_path() / "live-panel-hover-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
+  const fs::path layout = folder / "clicks.cfg";
+  // The gauge at (4, 6); a window over its bottom-left corner, gauge pixels
+  // (0, 9) to (3, 11).
+  constexpr std::int32_t kX = 4, kY = 6;
+  std::ofstream(layout) << "[Window00]\nsize_mm=40,30\ngauge00=click_fixture!Clicks, " << kX << ", " << kY
+                        << "\n[Window01]\nwindow_pos=4,15\nsize_mm=4,5\n";
+  {
+    LivePanel panel(LiveOptions{test_support::program_dir(), layout.string(), 18.0});
+    const auto row_of = [](const nlohmann::json& answer) {
+      return answer.contains("row") ? std::optional(answer["row"].get<std::size_t>()) : std::nullopt;
+    };
+    struct Case {
+      std::int32_t x, y;  // gauge pixels
+      std::optional<std::size_t> row;
+    };
+    const Case cases[] = {
+        {2, 2, 2},              // the drag-only row lies over the left-click row: the click's row
+        {12, 2, std::nullopt},  // the drag-only row alone: no click takes it
+        {12, 8, 3},             // the right-click row
+        {2, 8, 2},
+        {2, 10, std::nullopt},  // under the window
+    };
+    for (const Case& c : cases)
+      EXPECT_EQ(row_of(panel.hover(kX + c.x, kY + c.y)), c.row) << c.x << ", " << c.y;
+
+    // Over every pixel of the gauge, hover names the row the first click
+    // in table order takes there, and no row where no click takes one.
+    for (std::int32_t y = 0; y < 12; ++y)
+      for (std::int32_t x = 0; x < 16; ++x) {
+        SCOPED_TRACE(testing::Message() << x << ", " << y);
+        const auto hovered = row_of(panel.hover(kX + x, kY + y));
+        const auto left = row_of(panel.mouse(kX + x, kY + y, MouseAction::press));
+        panel.mouse(kX + x, kY + y, MouseAction::release);
+        const auto right = row_of(panel.mouse(kX + x, kY + y, MouseAction::right));
+        const auto first = left && right ? std::min(left, right) : left ? left : right;
+        EXPECT_EQ(hovered, first);
+      }
+  }
+  fs::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace panelhost::serve
