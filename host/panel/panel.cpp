@@ -143,9 +143,13 @@ std::optional<MouseTarget> Panel::mouse_target(const PlacedGauge& placed, PIXPOI
   return find_mouse_target(placed.gauge->mouse_rows(), placed.gauge->size(), point, event_flags);
 }
 
-MouseOutcome Panel::mouse(PlacedGauge& placed, PIXPOINT point, FLAGS32 event_flags) {
-  if (!(event_flags & MOUSE_LEFTDRAG) && covering_window(placed, point)) return {};
-  return host_.mouse(*placed.gauge, point, event_flags);
+std::optional<Panel::GaugePoint> Panel::mouse_at(std::int32_t x, std::int32_t y) const {
+  const auto index = gauge_at(x, y);
+  if (!index) return std::nullopt;
+  const PlacedGauge& placed = gauges_[*index];
+  const PIXPOINT point = gauge_point(placed, x, y);
+  if (covering_window(placed, point)) return std::nullopt;
+  return GaugePoint{*index, point};
 }
 
 std::optional<std::size_t> Panel::covering_window(const PlacedGauge& placed, PIXPOINT point) const {

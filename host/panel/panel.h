@@ -100,16 +100,21 @@ class Panel {
   // pixels) on the panel, if one does: a click there does not reach it.
   std::optional<std::size_t> covering_window(const PlacedGauge& placed, PIXPOINT point) const;
   // The child rectangle of the gauge's mouse table that a click (or another
-  // event with these flags) at its point reaches: nothing where a shown
-  // window above the gauge's covers the point, else the first child in
-  // table order that holds the point and takes the event. The live page's
-  // hover names the row this gives for kClickFlags.
+  // event with these flags) at its point (its own pixels) reaches: nothing
+  // where a shown window above the gauge's covers the point, else the first
+  // child in table order that holds the point and takes the event. The
+  // live page's hover names the row this gives for kClickFlags.
   std::optional<MouseTarget> mouse_target(const PlacedGauge& placed, PIXPOINT point, FLAGS32 event_flags) const;
-  // A mouse event at a point of the gauge, dispatched by that rule: a
-  // click under a shown window reaches nothing (no handler runs); a drag
-  // step goes to the row the last press took, wherever it is (the host's
-  // capture).
-  MouseOutcome mouse(PlacedGauge& placed, PIXPOINT point, FLAGS32 event_flags);
+  // The gauge a click at a panel point lands on (an index into gauges())
+  // and the point in the gauge's own pixels; nothing where no gauge is, or
+  // where the gauge's pixel drawn there lies under a shown window above the
+  // gauge's (mouse_target's rule). Clicks and hover on the live page start
+  // here.
+  struct GaugePoint {
+    std::size_t gauge;
+    PIXPOINT point;
+  };
+  std::optional<GaugePoint> mouse_at(std::int32_t x, std::int32_t y) const;
   // The parts of a box (panel pixels) of a gauge in `window` that no shown
   // window above it covers: where a click reaches that window.
   std::vector<Rect> reachable(std::size_t window, Rect box) const;

@@ -66,7 +66,8 @@ nlohmann::json LivePanel::mouse(std::int32_t x, std::int32_t y, MouseAction acti
       return answer;
     }
   } else {
-    index = session.panel->gauge_at(x, y);
+    const auto at = session.panel->mouse_at(x, y);
+    if (at) index = at->gauge;
     if (action == MouseAction::press) drag_gauge_ = index;
     if (!index) {
       answer["gauge"] = nullptr;
@@ -79,7 +80,7 @@ nlohmann::json LivePanel::mouse(std::int32_t x, std::int32_t y, MouseAction acti
   const FLAGS32 flags = action == MouseAction::press  ? MOUSE_LEFTSINGLE
                         : action == MouseAction::drag ? MOUSE_LEFTDRAG
                                                       : MOUSE_RIGHTSINGLE;
-  const MouseOutcome outcome = session.panel->mouse(placed, point, flags);
+  const MouseOutcome outcome = session.host.mouse(*placed.gauge, point, flags);
   answer["gauge"] = placed.placement->reference();
   answer["point"] = {point.x, point.y};
   answer["handled"] = outcome.handled;
@@ -103,10 +104,10 @@ nlohmann::json LivePanel::hover(std::int32_t x, std::int32_t y) const {
   std::lock_guard lock(mutex_);
   const panel::Panel& panel = *session_->panel;
   nlohmann::json answer = {{"x", x}, {"y", y}, {"gauge", nullptr}, {"cursor", "default"}};
-  const auto index = panel.gauge_at(x, y);
-  if (!index) return answer;
-  const panel::PlacedGauge& placed = panel.gauges()[*index];
-  const PIXPOINT point = panel.gauge_point(placed, x, y);
+  const auto at = panel.mouse_at(x, y);
+  if (!at) return answer;
+  const panel::PlacedGauge& placed = panel.gauges()[at->gauge];
+  const PIXPOINT point = at->point;
   answer["gauge"] = placed.placement->reference();
   answer["point"] = {point.x, point.y};
   const auto rows = placed.gauge->mouse_rows();
