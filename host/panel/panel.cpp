@@ -133,7 +133,7 @@ PIXPOINT Panel::gauge_point(const PlacedGauge& placed, std::int32_t x, std::int3
   const PIXSIZE own = placed.gauge->size();
   const auto scale = [](std::int32_t at, std::int32_t origin, std::int32_t drawn, std::int32_t size) {
     if (drawn <= 0) return 0;
-    return static_cast<std::int32_t>(std::floor(static_cast<double>(at - origin) * size / drawn));
+    return held32(static_cast<std::int64_t>(std::floor(static_cast<double>(std::int64_t{at} - origin) * size / drawn)));
   };
   return {scale(x, placed.origin.x, placed.size.x, own.x), scale(y, placed.origin.y, placed.size.y, own.y)};
 }
