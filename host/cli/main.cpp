@@ -14,7 +14,7 @@
 #include "host/panel_host.h"
 #include "host/cli/play_command.h"
 #include "host/cli/render_command.h"
-#include "host/serve/serve_command.h"
+#include "host/cli/serve_command.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/serve/serve_command.h"
+#include "host/cli/serve_command.h"
 
 #include <fmt/format.h>
 #include <pthread.h>
