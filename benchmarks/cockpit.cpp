@@ -1,13 +1,13 @@
-#include "cockpit.h"
+#include "benchmarks/cockpit.h"
 
 #include <fmt/format.h>
 
 #include <cmath>
 #include <system_error>
 
-#include "default_layout.h"
-#include "module_files.h"
-#include "variable_catalogue.h"
+#include "host/panel/default_layout.h"
+#include "tests/support/module_files.h"
+#include "host/sim/variable_catalogue.h"
 
 namespace panelhost::bench {
 namespace {

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "panel.h"
-#include "panel_host.h"
+#include "host/panel/panel.h"
+#include "host/panel_host.h"
 
 namespace panelhost::bench {
 

@@ -24,9 +24,9 @@
 #include <memory>
 #include <vector>
 
-#include "cockpit.h"
-#include "module_files.h"
-#include "player.h"
+#include "benchmarks/cockpit.h"
+#include "tests/support/module_files.h"
+#include "host/scenario/player.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "element_list_routines.h"
+#include "frame/element_list_routines.h"
 
-#include "panel_services.h"
+#include "frame/panel_services.h"
 
 namespace frame {
 namespace {

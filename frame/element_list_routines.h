@@ -5,7 +5,7 @@
 // version-700 gauge from its own header, so these add nothing to it.
 #pragma once
 
-#include "gauge_records.h"
+#include "frame/gauge_records.h"
 
 namespace frame {
 

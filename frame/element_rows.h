@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gauge_facts.h"
-#include "gauge_records.h"
+#include "frame/gauge_facts.h"
+#include "frame/gauge_records.h"
 
 namespace frame {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "gauge_records.h"
-#include "host_ids.h"
+#include "frame/gauge_records.h"
+#include "frame/host_ids.h"
 
 namespace frame {
 

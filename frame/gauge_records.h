@@ -309,23 +309,35 @@ struct MOUSERECT {
 
 // --- Host services ----------------------------------------------------------
 
-// The host's service table, in a fixed order; new services only ever go at
-// the end. Modules reach it through `ImportTable` entry 0 and never call a
-// slot directly: the wrappers in panel_services.h do.
+// The host's services, one row each, in the order of their slots in the
+// service table: name, result, the result a module takes from it (what its
+// callers rely on), parameters, the parameters' names. New services only
+// ever go at the end. The table below, the module's wrappers
+// (panel_services.h), panelhost's service members and their static slots,
+// and the 32-bit test host's stubs are all made from these rows.
+#define PANELS_SERVICES(X)                                                                                             \
+  /* name                    result  taken   parameters                                          their names */        \
+  X(element_list_query,      void,   void,   (ELEMENT_HEADER* root),                             (root))               \
+  X(element_list_install,    void,   void,   (ELEMENT_HEADER* root, std::uint32_t argument),     (root, argument))     \
+  X(element_list_initialize, void,   void,   (ELEMENT_HEADER* root),                             (root))               \
+  X(element_list_update,     void,   void,   (ELEMENT_HEADER* root),                             (root))               \
+  X(element_list_generate,   void,   void,   (ELEMENT_HEADER* root, std::uint32_t argument),     (root, argument))     \
+  X(element_list_plot,       void,   void,   (ELEMENT_HEADER* root),                             (root))               \
+  X(element_list_kill,       void,   void,   (ELEMENT_HEADER* root),                             (root))               \
+  X(mouse_list_install,      void,   void,   (MOUSERECT* table, GAUGEHDR* gauge, PIXSIZE* size), (table, gauge, size)) \
+  X(mouse_list_register,     void,   void,   (MOUSERECT* table, GAUGEHDR* gauge),                (table, gauge))       \
+  X(mouse_list_unregister,   void,   void,   (MOUSERECT* table, GAUGEHDR* gauge),                (table, gauge))       \
+  X(panel_window_toggle,     BOOL32, BOOL32, (std::uint32_t window_id),                          (window_id))          \
+  X(trigger_key_event,       BOOL32, void,   (std::uint32_t event_id, std::uint32_t value),      (event_id, value))    \
+  X(lookup_var,              void,   void,   (MODULE_VAR* var),                                  (var))
+
+// The host's service table: one slot per row above. Modules reach it
+// through `ImportTable` entry 0 and never call a slot directly: the wrappers
+// in panel_services.h do.
 struct PANELS {
-  /* element_list_query      */ void(GAUGE_CALL* element_list_query)(ELEMENT_HEADER* root);
-  /* element_list_install    */ void(GAUGE_CALL* element_list_install)(ELEMENT_HEADER* root, std::uint32_t argument);
-  /* element_list_initialize */ void(GAUGE_CALL* element_list_initialize)(ELEMENT_HEADER* root);
-  /* element_list_update     */ void(GAUGE_CALL* element_list_update)(ELEMENT_HEADER* root);
-  /* element_list_generate   */ void(GAUGE_CALL* element_list_generate)(ELEMENT_HEADER* root, std::uint32_t argument);
-  /* element_list_plot       */ void(GAUGE_CALL* element_list_plot)(ELEMENT_HEADER* root);
-  /* element_list_kill       */ void(GAUGE_CALL* element_list_kill)(ELEMENT_HEADER* root);
-  /* mouse_list_install      */ void(GAUGE_CALL* mouse_list_install)(MOUSERECT* table, GAUGEHDR* gauge, PIXSIZE* size);
-  /* mouse_list_register     */ void(GAUGE_CALL* mouse_list_register)(MOUSERECT* table, GAUGEHDR* gauge);
-  /* mouse_list_unregister   */ void(GAUGE_CALL* mouse_list_unregister)(MOUSERECT* table, GAUGEHDR* gauge);
-  /* panel_window_toggle     */ BOOL32(GAUGE_CALL* panel_window_toggle)(std::uint32_t window_id);
-  /* trigger_key_event       */ BOOL32(GAUGE_CALL* trigger_key_event)(std::uint32_t event_id, std::uint32_t value);
-  /* lookup_var              */ void(GAUGE_CALL* lookup_var)(MODULE_VAR* var);
+#define PANELS_SLOT(name, result, taken, parameters, names) result(GAUGE_CALL* name) parameters;
+  PANELS_SERVICES(PANELS_SLOT)
+#undef PANELS_SLOT
 };
 
 }  // extern "C"
@@ -349,6 +361,25 @@ static_assert(sizeof(PANELS) == 13 * 4);
 
 static_assert(offsetof(MODULE_VAR, value) % 8 == 0);
 static_assert(sizeof(PANELS) == 13 * sizeof(void*));
+
+// Each service's slot in the table, by name.
+enum class PanelsSlot : std::size_t {
+#define PANELS_SLOT_NAME(name, result, taken, parameters, names) name,
+  PANELS_SERVICES(PANELS_SLOT_NAME)
+#undef PANELS_SLOT_NAME
+};
+
+#define PANELS_SLOT_COUNT(name, result, taken, parameters, names) +1
+inline constexpr std::size_t kPanelsSlots = 0 PANELS_SERVICES(PANELS_SLOT_COUNT);
+#undef PANELS_SLOT_COUNT
+static_assert(kPanelsSlots == 13);
+
+// Every slot where the host looks for it: one pointer after another, in
+// the rows' order.
+#define PANELS_SLOT_PLACE(name, result, taken, parameters, names) \
+  static_assert(offsetof(PANELS, name) == static_cast<std::size_t>(PanelsSlot::name) * sizeof(void*));
+PANELS_SERVICES(PANELS_SLOT_PLACE)
+#undef PANELS_SLOT_PLACE
 
 // `Linkage` as a module defines it: the fixed part, then `GaugeCount` gauge
 // references and the null that ends the table.

@@ -1,7 +1,7 @@
 // What every gauge module has besides its gauges: the library entry point and
 // the module routines that `Linkage` names. All of them only report success;
 // nothing runs before the host first calls a gauge.
-#include "module_entry.h"
+#include "frame/module_entry.h"
 
 #if defined(_WIN32)
 #include <windows.h>

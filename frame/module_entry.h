@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gauge_records.h"
+#include "frame/gauge_records.h"
 
 namespace frame {
 

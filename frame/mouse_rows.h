@@ -3,9 +3,9 @@
 
 #include <array>
 
-#include "gauge_facts.h"
-#include "gauge_records.h"
-#include "panel_services.h"
+#include "frame/gauge_facts.h"
+#include "frame/gauge_records.h"
+#include "frame/panel_services.h"
 
 namespace frame {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "gauge_records.h"
+#include "frame/gauge_records.h"
 
 namespace frame {
 

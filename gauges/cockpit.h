@@ -10,8 +10,8 @@
 #include <span>
 #include <string_view>
 
-#include "engine_controls.h"
-#include "velmar_tavrin.h"
+#include "quadrant/engine_controls.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace velmar_tavrin::cockpit {
 
@@ -77,5 +77,22 @@ inline constexpr Group kGroups[] = {
     {6, kEngineInstruments},
     {0, kControls},
 };
+
+// How many places of the groups hold `gauge`.
+constexpr int places_of(Gauge gauge) {
+  int found = 0;
+  for (const Group& group : kGroups)
+    for (const Place& place : group.places)
+      for (const Gauge& slot : place) found += slot.module == gauge.module && slot.name == gauge.name ? 1 : 0;
+  return found;
+}
+
+// Every gauge of both modules sits on the panel exactly once: a row added to
+// the gauge table without its place here stops the build, naming the gauge.
+#define VELMAR_TAVRIN_ON_COCKPIT(code, name, width_mm, header) \
+  static_assert(places_of(vt(k##code)) == 1, "\"" name "\" must have exactly one place in cockpit.h");
+VELMAR_TAVRIN_GAUGES(VELMAR_TAVRIN_ON_COCKPIT)
+#undef VELMAR_TAVRIN_ON_COCKPIT
+static_assert(places_of(kEngineControls) == 1, "\"Engine Controls\" must have exactly one place in cockpit.h");
 
 }  // namespace velmar_tavrin::cockpit

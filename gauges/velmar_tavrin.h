@@ -1,14 +1,56 @@
-// Velmar_Tavrin's gauge table as facts: every gauge's position, name literal
-// and default width, in panel order. Gauge headers take their name and width
-// from here; panelhost's layout, its scenarios and the tests name gauges
-// through it; the validity walk checks that the built module's table holds
-// these names at these positions.
+// Velmar_Tavrin's gauge table as facts: every gauge's position, name literal,
+// default width and header, one row per gauge, in panel order. Gauge headers
+// take their name and width from here; the module's `Linkage` and the
+// header declarations are made from the same rows; panelhost's layout, its
+// scenarios and the tests name gauges through it; the validity walk checks
+// that the built module's table holds these names at these positions.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+// One row per gauge, in gauge-table order: a row's place is the gauge's
+// position (from 0). `k<code name>` names the position in code; the gauge
+// header is the `GAUGEHDR` its gauge file defines.
+#define VELMAR_TAVRIN_GAUGES(X)                                                          \
+  /* code name            name literal                width  gauge header */             \
+  X(Fuel,                   "Fuel",                     128,   fuel_gauge)               \
+  X(FuelTankSwitch,         "Fuel Tank Switch",         128,   fuel_tank_switch_gauge)   \
+  X(MasterBatterySwitch,    "Master Battery Switch",    128,   battery_switch_gauge)     \
+  X(AirspeedIndicator,      "Airspeed Indicator",       128,   airspeed_gauge)           \
+  X(VerticalSpeedIndicator, "Vertical Speed Indicator", 128,   vertical_speed_gauge)     \
+  X(ArtificialHorizon,      "Artificial Horizon",       128,   horizon_gauge)            \
+  X(Tachometer0,            "Tachometer 0",             128,   tachometer0_gauge)        \
+  X(Tachometer1,            "Tachometer 1",             128,   tachometer1_gauge)        \
+  X(RadiatorTemp0,          "Radiator Temp 0",          128,   radiator_temp0_gauge)     \
+  X(RadiatorTemp1,          "Radiator Temp 1",          128,   radiator_temp1_gauge)     \
+  X(OilTemp0,               "Oil Temp 0",               128,   oil_temp0_gauge)          \
+  X(OilTemp1,               "Oil Temp 1",               128,   oil_temp1_gauge)          \
+  X(RadioCompass,           "Radio Compass",            128,   radio_compass_gauge)      \
+  X(AltimeterKm,            "Altimeter (Km)",           128,   altimeter_km_gauge)       \
+  X(AltimeterM,             "Altimeter (m)",            128,   altimeter_m_gauge)        \
+  X(Clock,                  "Clock",                    128,   clock_gauge)              \
+  X(AmmoCounter,            "Ammo Counter",             128,   ammo_counter_gauge)       \
+  X(FuelPressure0,          "Fuel Pressure 0",          128,   fuel_pressure0_gauge)     \
+  X(FuelPressure1,          "Fuel Pressure 1",          128,   fuel_pressure1_gauge)     \
+  X(OilPressure0,           "Oil Pressure 0",           128,   oil_pressure0_gauge)      \
+  X(OilPressure1,           "Oil Pressure 1",           128,   oil_pressure1_gauge)      \
+  X(ManifoldPressure0,      "Manifold Pressure 0",      128,   manifold_pressure0_gauge) \
+  X(ManifoldPressure1,      "Manifold Pressure 1",      128,   manifold_pressure1_gauge) \
+  X(TurnCoordinator,        "Turn Coordinator",         128,   turn_coordinator_gauge)   \
+  X(WhiskeyCompass,         "Whiskey Compass",          128,   whiskey_compass_gauge)    \
+  X(IconLeftConsole,        "Icon Left Console",        28,    console_left_gauge)       \
+  X(IconRightConsole,       "Icon Right Console",       28,    console_right_gauge)      \
+  X(IconEngineConsole,      "Icon Engine Console",      28,    console_engine_gauge)     \
+  X(Engine0Ignition,        "Engine0 Ignition",         128,   ignition0_gauge)          \
+  X(Engine1Ignition,        "Engine1 Ignition",         128,   ignition1_gauge)          \
+  X(Autopilot,              "Autopilot",                128,   autopilot_gauge)          \
+  X(FuelWarningLeft,        "Fuel Warning - Left",      32,    fuel_warning_left_gauge)  \
+  X(FuelWarningRight,       "Fuel Warning - Right",     32,    fuel_warning_right_gauge) \
+  X(BombingControls,        "Bombing Controls",         128,   bombing_gauge)            \
+  X(EjectionSeatHandle,     "Ejection Seat Handle",     128,   ejection_handle_gauge)
 
 namespace velmar_tavrin {
 
@@ -19,83 +61,16 @@ struct GaugeEntry {
   std::uint32_t width_mm;
 };
 
-inline constexpr std::array<GaugeEntry, 35> kGaugeTable = {{
-    // position  name literal                width (mm)
-    /*  0 */ {"Fuel",                        128},
-    /*  1 */ {"Fuel Tank Switch",            128},
-    /*  2 */ {"Master Battery Switch",       128},
-    /*  3 */ {"Airspeed Indicator",          128},
-    /*  4 */ {"Vertical Speed Indicator",    128},
-    /*  5 */ {"Artificial Horizon",          128},
-    /*  6 */ {"Tachometer 0",                128},
-    /*  7 */ {"Tachometer 1",                128},
-    /*  8 */ {"Radiator Temp 0",             128},
-    /*  9 */ {"Radiator Temp 1",             128},
-    /* 10 */ {"Oil Temp 0",                  128},
-    /* 11 */ {"Oil Temp 1",                  128},
-    /* 12 */ {"Radio Compass",               128},
-    /* 13 */ {"Altimeter (Km)",              128},
-    /* 14 */ {"Altimeter (m)",               128},
-    /* 15 */ {"Clock",                       128},
-    /* 16 */ {"Ammo Counter",                128},
-    /* 17 */ {"Fuel Pressure 0",             128},
-    /* 18 */ {"Fuel Pressure 1",             128},
-    /* 19 */ {"Oil Pressure 0",              128},
-    /* 20 */ {"Oil Pressure 1",              128},
-    /* 21 */ {"Manifold Pressure 0",         128},
-    /* 22 */ {"Manifold Pressure 1",         128},
-    /* 23 */ {"Turn Coordinator",            128},
-    /* 24 */ {"Whiskey Compass",             128},
-    /* 25 */ {"Icon Left Console",           28},
-    /* 26 */ {"Icon Right Console",          28},
-    /* 27 */ {"Icon Engine Console",         28},
-    /* 28 */ {"Engine0 Ignition",            128},
-    /* 29 */ {"Engine1 Ignition",            128},
-    /* 30 */ {"Autopilot",                   128},
-    /* 31 */ {"Fuel Warning - Left",         32},
-    /* 32 */ {"Fuel Warning - Right",        32},
-    /* 33 */ {"Bombing Controls",            128},
-    /* 34 */ {"Ejection Seat Handle",        128},
-}};
+#define VELMAR_TAVRIN_GAUGE_ENTRY(code, name, width_mm, header) GaugeEntry{name, width_mm},
+inline constexpr std::array kGaugeTable{VELMAR_TAVRIN_GAUGES(VELMAR_TAVRIN_GAUGE_ENTRY)};
+#undef VELMAR_TAVRIN_GAUGE_ENTRY
+
+inline constexpr std::size_t kGaugeCount = kGaugeTable.size();
 
 // Gauge table positions, by the gauge's name in code.
-enum Position : std::size_t {
-  kFuel = 0,
-  kFuelTankSwitch = 1,
-  kMasterBatterySwitch = 2,
-  kAirspeedIndicator = 3,
-  kVerticalSpeedIndicator = 4,
-  kArtificialHorizon = 5,
-  kTachometer0 = 6,
-  kTachometer1 = 7,
-  kRadiatorTemp0 = 8,
-  kRadiatorTemp1 = 9,
-  kOilTemp0 = 10,
-  kOilTemp1 = 11,
-  kRadioCompass = 12,
-  kAltimeterKm = 13,
-  kAltimeterM = 14,
-  kClock = 15,
-  kAmmoCounter = 16,
-  kFuelPressure0 = 17,
-  kFuelPressure1 = 18,
-  kOilPressure0 = 19,
-  kOilPressure1 = 20,
-  kManifoldPressure0 = 21,
-  kManifoldPressure1 = 22,
-  kTurnCoordinator = 23,
-  kWhiskeyCompass = 24,
-  kIconLeftConsole = 25,
-  kIconRightConsole = 26,
-  kIconEngineConsole = 27,
-  kEngine0Ignition = 28,
-  kEngine1Ignition = 29,
-  kAutopilot = 30,
-  kFuelWarningLeft = 31,
-  kFuelWarningRight = 32,
-  kBombingControls = 33,
-  kEjectionSeatHandle = 34,
-};
+#define VELMAR_TAVRIN_POSITION(code, name, width_mm, header) k##code,
+enum Position : std::size_t { VELMAR_TAVRIN_GAUGES(VELMAR_TAVRIN_POSITION) };
+#undef VELMAR_TAVRIN_POSITION
 
 constexpr const char* gauge_name(Position position) { return kGaugeTable[position].name; }
 

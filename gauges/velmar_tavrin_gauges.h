@@ -2,45 +2,15 @@
 // gauge file makes its header: name and width from the gauge table's facts.
 #pragma once
 
-#include "element_list_routines.h"
-#include "gauge_records.h"
-#include "velmar_tavrin.h"
+#include "frame/element_list_routines.h"
+#include "frame/gauge_records.h"
+#include "gauges/velmar_tavrin.h"
 
-extern GAUGEHDR fuel_gauge;
-extern GAUGEHDR fuel_tank_switch_gauge;
-extern GAUGEHDR tachometer0_gauge;
-extern GAUGEHDR tachometer1_gauge;
-extern GAUGEHDR radiator_temp0_gauge;
-extern GAUGEHDR radiator_temp1_gauge;
-extern GAUGEHDR oil_temp0_gauge;
-extern GAUGEHDR oil_temp1_gauge;
-extern GAUGEHDR ammo_counter_gauge;
-extern GAUGEHDR fuel_pressure0_gauge;
-extern GAUGEHDR fuel_pressure1_gauge;
-extern GAUGEHDR oil_pressure0_gauge;
-extern GAUGEHDR oil_pressure1_gauge;
-extern GAUGEHDR manifold_pressure0_gauge;
-extern GAUGEHDR manifold_pressure1_gauge;
-extern GAUGEHDR battery_switch_gauge;
-extern GAUGEHDR console_left_gauge;
-extern GAUGEHDR console_right_gauge;
-extern GAUGEHDR console_engine_gauge;
-extern GAUGEHDR ignition0_gauge;
-extern GAUGEHDR ignition1_gauge;
-extern GAUGEHDR autopilot_gauge;
-extern GAUGEHDR fuel_warning_left_gauge;
-extern GAUGEHDR fuel_warning_right_gauge;
-extern GAUGEHDR bombing_gauge;
-extern GAUGEHDR ejection_handle_gauge;
-extern GAUGEHDR airspeed_gauge;
-extern GAUGEHDR vertical_speed_gauge;
-extern GAUGEHDR horizon_gauge;
-extern GAUGEHDR radio_compass_gauge;
-extern GAUGEHDR altimeter_km_gauge;
-extern GAUGEHDR altimeter_m_gauge;
-extern GAUGEHDR clock_gauge;
-extern GAUGEHDR turn_coordinator_gauge;
-extern GAUGEHDR whiskey_compass_gauge;
+// Each gauge's header, defined in its gauge file: one declaration per row of
+// the gauge table.
+#define VELMAR_TAVRIN_GAUGE_DECLARATION(code, name, width_mm, header) extern GAUGEHDR header;
+VELMAR_TAVRIN_GAUGES(VELMAR_TAVRIN_GAUGE_DECLARATION)
+#undef VELMAR_TAVRIN_GAUGE_DECLARATION
 
 namespace velmar_tavrin {
 

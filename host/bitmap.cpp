@@ -1,4 +1,4 @@
-#include "bitmap.h"
+#include "host/bitmap.h"
 
 #include <cstring>
 #include <fmt/format.h>

@@ -1,4 +1,4 @@
-#include "element_kinds.h"
+#include "host/element_kinds.h"
 
 namespace panelhost {
 namespace {
@@ -35,9 +35,9 @@ std::vector<ElementPicture> element_pictures(const ELEMENT_HEADER* element) {
       [&](const auto* record, auto kind) {
         std::uint32_t n = 0;
         for (const char* role : kind.pictures) pictures.push_back({id + n++, role});
-        if constexpr (std::is_same_v<decltype(kind), ElementKind<ELEMENT_ICON>>)
-          for (std::uint32_t i = 0; i < record->picture_count; ++i)
-            pictures.push_back({id + i, "picture " + std::to_string(i)});
+        if constexpr (requires { kind.series; })
+          for (std::uint32_t i = 0; i < record->*kind.series_count; ++i)
+            pictures.push_back({id + n + i, std::string(kind.series) + " " + std::to_string(i)});
       },
       [] {});
   return pictures;

@@ -4,7 +4,9 @@
 // source variable, value callback and the host's value live in the record,
 // and the fields that scale or bound it). Evaluation, the record checks,
 // inspect and the renderer read these tables instead of each switching on the
-// kind; painting, which differs in kind, keeps its own switch.
+// kind; what drawing does differently by kind is each kind's painter
+// (render/element_painters.h), which the renderer reaches through
+// visit_element below.
 #pragma once
 
 #include <array>
@@ -16,7 +18,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "gauge_records.h"
+#include "frame/gauge_records.h"
 
 namespace panelhost {
 
@@ -60,7 +62,8 @@ struct ElementKind<ELEMENT_NEEDLE> {
 };
 
 // An icon draws one picture of a series of `picture_count` (ids upwards
-// from its bitmap id), so its pictures are the record's, not the kind's.
+// from its bitmap id), so its pictures are the record's, not the kind's:
+// each is a `series` picture ("picture 2" in a list of them).
 template <>
 struct ElementKind<ELEMENT_ICON> {
   using Element = ELEMENT_ICON;
@@ -68,6 +71,8 @@ struct ElementKind<ELEMENT_ICON> {
   static constexpr bool whole_pixels = true;
   static constexpr const char* name = "icon";
   static constexpr std::array<const char*, 0> pictures{};
+  static constexpr const char* series = "picture";
+  static constexpr std::uint32_t Element::*series_count = &Element::picture_count;
   static constexpr std::array axes{
       Axis<Element, ICON_CALLBACK>{"value", &Element::source_var, &Element::value_callback, &Element::host_value},
   };
@@ -124,7 +129,7 @@ struct ElementKind<ELEMENT_SLIDER> {
 };
 
 // Calls visitor(ElementKind<T>{}) for a known kind code, else unknown().
-// This is the one switch on the kind outside painting.
+// This is the one switch on the kind.
 template <typename Visitor, typename Unknown>
 decltype(auto) visit_kind(std::uint32_t kind, Visitor&& visitor, Unknown&& unknown) {
   switch (kind) {
@@ -150,6 +155,16 @@ decltype(auto) visit_element(Header* element, Visitor&& visitor, Unknown&& unkno
         return visitor(reinterpret_cast<Record*>(element), kind);
       },
       unknown);
+}
+
+// The role of a kind's picture `i` (bitmap id + i): the row's, or past them
+// its series' (an icon's "picture").
+template <typename Kind>
+constexpr const char* picture_role(std::size_t i) {
+  if constexpr (requires { Kind::series; }) {
+    if (i >= Kind::pictures.size()) return Kind::series;
+  }
+  return Kind::pictures.at(i);
 }
 
 // "value callback" for a kind's only axis, "x value callback" and so on.

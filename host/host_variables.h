@@ -7,7 +7,7 @@
 #include <map>
 #include <optional>
 
-#include "gauge_records.h"
+#include "frame/gauge_records.h"
 
 namespace panelhost {
 

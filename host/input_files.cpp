@@ -1,4 +1,4 @@
-#include "input_files.h"
+#include "host/input_files.h"
 
 #include <fmt/format.h>
 

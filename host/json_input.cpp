@@ -1,10 +1,10 @@
-#include "json_input.h"
+#include "host/json_input.h"
 
 #include <fmt/format.h>
 
 #include <vector>
 
-#include "input_files.h"
+#include "host/input_files.h"
 
 namespace panelhost {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "gauge_records.h"
+#include "frame/gauge_records.h"
 
 namespace panelhost {
 

@@ -1,4 +1,4 @@
-#include "panel_host.h"
+#include "host/panel_host.h"
 
 #include <fmt/format.h>
 
@@ -8,9 +8,9 @@
 #include <random>
 #include <utility>
 
-#include "bitmap.h"
-#include "element_kinds.h"
-#include "mouse_dispatch.h"
+#include "host/bitmap.h"
+#include "host/element_kinds.h"
+#include "host/mouse_dispatch.h"
 
 namespace panelhost {
 namespace {
@@ -24,49 +24,19 @@ PanelObserver* observer = nullptr;
 
 }  // namespace
 
-// The static service table: each slot reaches the current host. A service
-// never throws back into module code; a problem it meets is kept and raised
-// once the module's routine has returned.
+// The static service table: each slot reaches the current host's member of
+// the same name. A service never throws back into module code; a problem it
+// meets is kept and raised once the module's routine has returned.
 struct ServiceTrampolines {
-  static void GAUGE_CALL element_list_query(ELEMENT_HEADER* root) {
-    if (current_host) current_host->log_call("element_list_query", {root});
-  }
-  static void GAUGE_CALL element_list_install(ELEMENT_HEADER* root, std::uint32_t argument) {
-    if (current_host) current_host->element_list_install(root, argument);
-  }
-  static void GAUGE_CALL element_list_initialize(ELEMENT_HEADER* root) {
-    if (current_host) current_host->log_call("element_list_initialize", {root});
-  }
-  static void GAUGE_CALL element_list_update(ELEMENT_HEADER* root) {
-    if (current_host) current_host->element_list_update(root);
-  }
-  static void GAUGE_CALL element_list_generate(ELEMENT_HEADER* root, std::uint32_t argument) {
-    if (current_host) current_host->log_call("element_list_generate", {root}, argument);
-  }
-  static void GAUGE_CALL element_list_plot(ELEMENT_HEADER* root) {
-    if (current_host) current_host->log_call("element_list_plot", {root});
-  }
-  static void GAUGE_CALL element_list_kill(ELEMENT_HEADER* root) {
-    if (current_host) current_host->element_list_kill(root);
-  }
-  static void GAUGE_CALL mouse_list_install(MOUSERECT* rows, GAUGEHDR* gauge, PIXSIZE* size) {
-    if (current_host) current_host->mouse_list_install(rows, gauge, size);
-  }
-  static void GAUGE_CALL mouse_list_register(MOUSERECT* rows, GAUGEHDR* gauge) {
-    if (current_host) current_host->mouse_list_register(rows, gauge);
-  }
-  static void GAUGE_CALL mouse_list_unregister(MOUSERECT* rows, GAUGEHDR* gauge) {
-    if (current_host) current_host->mouse_list_unregister(rows, gauge);
-  }
-  static BOOL32 GAUGE_CALL panel_window_toggle(std::uint32_t window_id) {
-    return current_host ? current_host->panel_window_toggle(window_id) : 0;
-  }
-  static BOOL32 GAUGE_CALL trigger_key_event(std::uint32_t event_id, std::uint32_t value) {
-    return current_host ? current_host->trigger_key_event(event_id, value) : 0;
-  }
-  static void GAUGE_CALL lookup_var(MODULE_VAR* var) {
-    if (current_host) current_host->lookup_var(var);
-  }
+  template <auto Service, typename = decltype(Service)>
+  struct Slot;
+  template <auto Service, typename Result, typename... Args>
+  struct Slot<Service, Result (PanelHost::*)(Args...)> {
+    static Result GAUGE_CALL call(Args... args) {
+      if (current_host) return (current_host->*Service)(args...);
+      return Result();
+    }
+  };
 
   static PANELS table;
   static std::optional<std::string> pending_error;
@@ -85,13 +55,9 @@ struct ServiceTrampolines {
 };
 
 PANELS ServiceTrampolines::table = {
-    ServiceTrampolines::element_list_query,   ServiceTrampolines::element_list_install,
-    ServiceTrampolines::element_list_initialize, ServiceTrampolines::element_list_update,
-    ServiceTrampolines::element_list_generate, ServiceTrampolines::element_list_plot,
-    ServiceTrampolines::element_list_kill,    ServiceTrampolines::mouse_list_install,
-    ServiceTrampolines::mouse_list_register,  ServiceTrampolines::mouse_list_unregister,
-    ServiceTrampolines::panel_window_toggle,  ServiceTrampolines::trigger_key_event,
-    ServiceTrampolines::lookup_var,
+#define PANELHOST_SLOT(name, result, taken, parameters, names) &ServiceTrampolines::Slot<&PanelHost::name>::call,
+    PANELS_SERVICES(PANELHOST_SLOT)
+#undef PANELHOST_SLOT
 };
 std::optional<std::string> ServiceTrampolines::pending_error;
 
@@ -124,6 +90,7 @@ PanelHost::~PanelHost() {
   for (auto& module : modules_)
     if (const auto owner = module_owners.find(module->identity()); owner != module_owners.end() && owner->second == this)
       module_owners.erase(owner);
+  checks_.clear();
   modules_.clear();
   std::erase(live_hosts, this);
   std::error_code ignored;
@@ -165,12 +132,13 @@ ModuleLibrary& PanelHost::load(const std::filesystem::path& path) {
     module.reset();
     module = open_private_copy(path);
   }
-  check_gauge_table(*module);
+  CheckedGaugeTable table = check_named_gauge_table(*module);
   module->import_table()->panels.pointer = &ServiceTrampolines::table;
   {
     const std::lock_guard lock(hosts_mutex);
     module_owners[module->identity()] = this;
   }
+  checks_[module.get()].table = std::move(table);
   modules_.push_back(std::move(module));
   if (observer) observer->loaded(*this, *modules_.back());
   return *modules_.back();
@@ -197,13 +165,48 @@ std::unique_ptr<ModuleLibrary> PanelHost::open_private_copy(const std::filesyste
   return module;
 }
 
+PanelHost::ModuleChecks* PanelHost::checks_of(const ModuleLibrary& module) {
+  const auto found = checks_.find(&module);
+  return found == checks_.end() ? nullptr : &found->second;
+}
+
+std::vector<GAUGEHDR*> PanelHost::gauge_table(const ModuleLibrary& module) {
+  if (const ModuleChecks* checks = checks_of(module)) return checks->table.gauges;
+  return check_gauge_table(module);
+}
+
+std::string PanelHost::gauge_name(const ModuleLibrary& module, std::size_t position) {
+  if (const ModuleChecks* checks = checks_of(module)) return checks->table.names.at(position);
+  return check_gauge_name(module, check_gauge_table(module).at(position), position);
+}
+
+std::vector<ElementNode> PanelHost::gauge_elements(const ModuleLibrary& module, std::size_t position,
+                                                   const std::string& where) {
+  ModuleChecks* checks = checks_of(module);
+  if (!checks) return check_elements(module, check_gauge_table(module).at(position), where);
+  if (const auto found = checks->elements.find(position); found != checks->elements.end()) return found->second;
+  return checks->elements[position] = check_elements(module, checks->table.gauges.at(position), where);
+}
+
+std::optional<BitmapSize> PanelHost::bitmap_size(const ModuleLibrary& module, std::uint32_t id,
+                                                 const std::string& what) {
+  ModuleChecks* checks = checks_of(module);
+  if (checks)
+    if (const auto found = checks->bitmap_sizes.find(id); found != checks->bitmap_sizes.end()) return found->second;
+  const auto bytes = module.resource(kResourceTypeBitmap, id);
+  if (!bytes) return std::nullopt;
+  const BitmapSize size = panelhost::bitmap_size(*bytes, what);
+  if (checks) checks->bitmap_sizes[id] = size;
+  return size;
+}
+
 GaugeInstance& PanelHost::install(ModuleLibrary& module, std::string_view gauge_name) {
-  const std::vector<GAUGEHDR*> table = check_gauge_table(module);
+  const std::vector<GAUGEHDR*> table = this->gauge_table(module);
   GAUGEHDR* header = nullptr;
   std::size_t position = 0;
   std::string known;
   for (std::size_t i = 0; i < table.size(); ++i) {
-    const std::string name = check_gauge_name(module, table[i], i);
+    const std::string name = this->gauge_name(module, i);
     known += (known.empty() ? "\"" : ", \"") + name + "\"";
     if (name == gauge_name && !header) {
       header = table[i];
@@ -221,7 +224,7 @@ GaugeInstance& PanelHost::install(ModuleLibrary& module, std::string_view gauge_
   gauge->header_ = header;
   gauge->module_ = &module;
   gauge->name_ = std::string(gauge_name);
-  gauge->elements_ = check_elements(module, header, where);
+  gauge->elements_ = gauge_elements(module, position, where);
   gauge->values_.resize(gauge->elements_.size());
   gauge->slots_.resize(gauge->elements_.size());
   for (std::size_t i = 0; i < gauge->elements_.size(); ++i)
@@ -344,20 +347,28 @@ void PanelHost::install_images(GaugeInstance& gauge) {
     const std::uint32_t id = node.element->bitmap_id;
     const std::string what = fmt::format("{}: gauge \"{}\": {}", gauge.module_->path().string(), gauge.name_,
                                          bitmap_name(id));
-    const auto bytes = gauge.module_->resource(kResourceTypeBitmap, id);
-    if (!bytes) throw HostError(what + ": the module has no such bitmap");
-    BitmapSize size{};
+    std::optional<BitmapSize> found;
     try {
-      size = bitmap_size(*bytes, what);
+      found = bitmap_size(*gauge.module_, id, what);
     } catch (const BitmapError& error) {
       throw HostError(error.what());
     }
+    if (!found) throw HostError(what + ": the module has no such bitmap");
+    const BitmapSize size = *found;
     auto image = std::make_unique<INSTALLED_IMAGE>();
     image->size = {size.width, size.height};
     reinterpret_cast<ELEMENT_STATIC_IMAGE*>(node.element)->image = image.get();
     gauge.images_[node.element] = std::move(image);
   }
 }
+
+// The services this host only records.
+void PanelHost::element_list_query(ELEMENT_HEADER* root) { log_call("element_list_query", {root}); }
+void PanelHost::element_list_initialize(ELEMENT_HEADER* root) { log_call("element_list_initialize", {root}); }
+void PanelHost::element_list_generate(ELEMENT_HEADER* root, std::uint32_t argument) {
+  log_call("element_list_generate", {root}, argument);
+}
+void PanelHost::element_list_plot(ELEMENT_HEADER* root) { log_call("element_list_plot", {root}); }
 
 void PanelHost::element_list_install(ELEMENT_HEADER* root, std::uint32_t argument) {
   log_call("element_list_install", {root}, argument);

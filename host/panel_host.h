@@ -24,10 +24,11 @@
 #include <string_view>
 #include <vector>
 
-#include "gauge_records.h"
-#include "host_variables.h"
-#include "module_library.h"
-#include "record_check.h"
+#include "host/bitmap.h"
+#include "frame/gauge_records.h"
+#include "host/host_variables.h"
+#include "host/module_library.h"
+#include "host/record_check.h"
 
 namespace panelhost {
 
@@ -167,6 +168,19 @@ class PanelHost {
   // Loads a module and fills its `ImportTable` with this host's services.
   ModuleLibrary& load(const std::filesystem::path& path);
 
+  // The record checks of a module this host loaded (record_check.h), each
+  // made once while the host has the module: the gauge table, a gauge's
+  // name and its element tree (the gauge at `position` of the table) and a
+  // bitmap's size. A later ask returns what the first found; a check that
+  // fails throws as the check does, naming `where` or `what`, and is made
+  // again if asked again. For a module of another host nothing is kept.
+  std::vector<GAUGEHDR*> gauge_table(const ModuleLibrary& module);
+  std::string gauge_name(const ModuleLibrary& module, std::size_t position);
+  std::vector<ElementNode> gauge_elements(const ModuleLibrary& module, std::size_t position, const std::string& where);
+  // Nothing if the module has no such bitmap; throws BitmapError naming
+  // `what` if it does not decode.
+  std::optional<BitmapSize> bitmap_size(const ModuleLibrary& module, std::uint32_t id, const std::string& what);
+
   // Installs the named gauge of a loaded module. Version-700 gauges are
   // installed from their header's fields, version-610 gauges through their
   // own install routine.
@@ -219,16 +233,11 @@ class PanelHost {
   static void set_observer(PanelObserver* observer);
 
  private:
-  // Services, reached through the static table.
-  void element_list_install(ELEMENT_HEADER* root, std::uint32_t argument);
-  void element_list_update(ELEMENT_HEADER* root);
-  void element_list_kill(ELEMENT_HEADER* root);
-  void mouse_list_install(MOUSERECT* table, GAUGEHDR* gauge, PIXSIZE* size);
-  void mouse_list_register(MOUSERECT* table, GAUGEHDR* gauge);
-  void mouse_list_unregister(MOUSERECT* table, GAUGEHDR* gauge);
-  BOOL32 panel_window_toggle(std::uint32_t window_id);
-  BOOL32 trigger_key_event(std::uint32_t event_id, std::uint32_t value);
-  void lookup_var(MODULE_VAR* var);
+  // The services, one member each as the service table lists them
+  // (gauge_records.h), reached through its static slots.
+#define PANELHOST_SERVICE(name, result, taken, parameters, names) result name parameters;
+  PANELS_SERVICES(PANELHOST_SERVICE)
+#undef PANELHOST_SERVICE
   void log_call(std::string_view service, ServiceRecords records, std::uint32_t argument = 0);
 
   std::unique_ptr<ModuleLibrary> open_private_copy(const std::filesystem::path& path);
@@ -241,8 +250,17 @@ class PanelHost {
 
   friend struct ServiceTrampolines;
 
+  // What the record checks found in one loaded module.
+  struct ModuleChecks {
+    CheckedGaugeTable table;
+    std::map<std::size_t, std::vector<ElementNode>> elements;  // by table position
+    std::map<std::uint32_t, BitmapSize> bitmap_sizes;
+  };
+  ModuleChecks* checks_of(const ModuleLibrary& module);
+
   HostVariables variables_;
   std::vector<std::unique_ptr<ModuleLibrary>> modules_;
+  std::map<const ModuleLibrary*, ModuleChecks> checks_;  // for each of modules_
   std::vector<std::unique_ptr<GaugeInstance>> gauges_;
   std::vector<KeyEvent> key_events_;
   std::vector<WindowToggle> window_toggles_;

@@ -1,4 +1,4 @@
-#include "record_check.h"
+#include "host/record_check.h"
 
 #include <fmt/format.h>
 
@@ -60,6 +60,10 @@ void check_kind_fields(const ModuleLibrary& module, ELEMENT_HEADER* element, con
 }  // namespace
 
 std::vector<GAUGEHDR*> check_gauge_table(const ModuleLibrary& module) {
+  return check_named_gauge_table(module).gauges;
+}
+
+CheckedGaugeTable check_named_gauge_table(const ModuleLibrary& module) {
   const std::string file = module.path().string();
   IMPORT_TABLE* imports = module.import_table();
   require_inside(module, imports, 1, "ImportTable");
@@ -77,13 +81,14 @@ std::vector<GAUGEHDR*> check_gauge_table(const ModuleLibrary& module) {
     gauges.push_back(table[i]);
   }
   if (gauges.empty()) throw RecordError(fmt::format("{}: the gauge table is empty (its first entry is null)", file));
+  std::vector<std::string> names;
   for (std::size_t i = 0; i < gauges.size(); ++i) {
     GAUGEHDR* gauge = gauges[i];
     const std::string where = fmt::format("gauge table entry {}", i);
     if (gauge->header_version != kGaugeHeaderVersion700 && gauge->header_version != kGaugeHeaderVersion610)
       throw RecordError(fmt::format("{}: {}: header version {} (700 or 610 expected)", file, where,
                                     gauge->header_version));
-    check_gauge_name(module, gauge, i);
+    names.push_back(check_gauge_name(module, gauge, i));
     require_code(module, reinterpret_cast<const void*>(gauge->query_routine), where + ": query routine");
     require_code(module, reinterpret_cast<const void*>(gauge->install_routine), where + ": install routine");
     require_code(module, reinterpret_cast<const void*>(gauge->initialize_routine), where + ": initialize routine");
@@ -92,7 +97,7 @@ std::vector<GAUGEHDR*> check_gauge_table(const ModuleLibrary& module) {
     require_code(module, reinterpret_cast<const void*>(gauge->draw_routine), where + ": draw routine");
     require_code(module, reinterpret_cast<const void*>(gauge->kill_routine), where + ": kill routine");
   }
-  return gauges;
+  return {std::move(gauges), std::move(names)};
 }
 
 std::string check_gauge_name(const ModuleLibrary& module, const GAUGEHDR* gauge, std::size_t position) {

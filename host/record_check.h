@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "element_kinds.h"
-#include "gauge_records.h"
-#include "module_library.h"
+#include "host/element_kinds.h"
+#include "frame/gauge_records.h"
+#include "host/module_library.h"
 
 namespace panelhost {
 
@@ -44,6 +44,14 @@ struct ElementNode {
 
 // The gauge table up to its null; throws RecordError naming the module.
 std::vector<GAUGEHDR*> check_gauge_table(const ModuleLibrary& module);
+
+// The same walk, keeping each gauge's name (checked as check_gauge_name
+// checks it), in table order.
+struct CheckedGaugeTable {
+  std::vector<GAUGEHDR*> gauges;
+  std::vector<std::string> names;
+};
+CheckedGaugeTable check_named_gauge_table(const ModuleLibrary& module);
 
 // The gauge's name, checked to be a terminated string inside the module.
 std::string check_gauge_name(const ModuleLibrary& module, const GAUGEHDR* gauge, std::size_t position);

@@ -3,14 +3,14 @@
 // and drags, turns the mouse height into a lever value and sends it with the
 // lever's key event. The host changes the variable in answer and the knob
 // follows on the next update; the gauge keeps no state.
-#include "engine_controls.h"
+#include "quadrant/engine_controls.h"
 
 #include <array>
 
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "panel_services.h"
-#include "quadrant_routines.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "frame/panel_services.h"
+#include "quadrant/quadrant_routines.h"
 
 namespace {
 

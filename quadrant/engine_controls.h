@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "gauge_facts.h"
-#include "gauge_records.h"
+#include "frame/gauge_facts.h"
+#include "frame/gauge_records.h"
 
 extern GAUGEHDR engine_controls_gauge;
 

@@ -1,9 +1,9 @@
 // quadrant: the engine-controls module. Its exported records, and the
 // routines of its one version-610 gauge.
-#include "engine_controls.h"
-#include "module_entry.h"
-#include "panel_services.h"
-#include "quadrant_routines.h"
+#include "quadrant/engine_controls.h"
+#include "frame/module_entry.h"
+#include "frame/panel_services.h"
+#include "quadrant/quadrant_routines.h"
 
 extern "C" {
 

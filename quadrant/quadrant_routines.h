@@ -3,7 +3,7 @@
 // register and unregister its mouse table themselves.
 #pragma once
 
-#include "gauge_records.h"
+#include "frame/gauge_records.h"
 
 namespace quadrant {
 

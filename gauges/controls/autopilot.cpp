@@ -4,11 +4,12 @@
 // same variable as the upper right switch. A click on a switch sends that
 // switch's key event and nothing else: the picture follows once the host has
 // changed the variable. No module state.
-#include "autopilot.h"
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
+#include "gauges/controls/autopilot.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "gauges/two_state_switch.h"
+#include "frame/value_rules.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 
@@ -21,10 +22,16 @@ double GAUGE_CALL autopilot_switch_value(ELEMENT_ICON* icon) {
   return frame::truncate_to_u32(frame::source_f64(icon));
 }
 
-constexpr MOUSE_HANDLER autopilot_upper_right_mouse = frame::send_event_mouse<kSwitches[0].event>;
-constexpr MOUSE_HANDLER autopilot_upper_left_mouse = frame::send_event_mouse<kSwitches[1].event>;
-constexpr MOUSE_HANDLER autopilot_lower_left_mouse = frame::send_event_mouse<kSwitches[2].event>;
-constexpr MOUSE_HANDLER autopilot_lower_right_mouse = frame::send_event_mouse<kSwitches[3].event>;
+// --- The switches -------------------------------------------------------------
+
+// Switch S of the table as a two-state switch (two_state_switch.h): its
+// click area is its icon's square, and a click sends its event whatever it
+// shows.
+constexpr velmar_tavrin::TwoStateSwitch autopilot_switch(std::size_t s) {
+  const Switch& row = kSwitches[s];
+  return {row.bitmap, row.position, {row.position.x, row.position.y, kSwitchSize, kSwitchSize}, row.variable,
+          row.event,  velmar_tavrin::SwitchClick::sends, nullptr, 0, &autopilot_gauge};
+}
 
 // --- Failure table ----------------------------------------------------------
 
@@ -36,22 +43,21 @@ using frame::kTransparent;
 using frame::kTransparentErased;
 using frame::next;
 
-// Switch S of the table, its chain going on with `Next`.
-constexpr ELEMENT_ICON switch_icon(std::size_t s, ELEMENT_HEADER** next_elements) {
-  return frame::icon(
-      // bitmap              position               pivot   gauge             next           failures            flags
-      {kSwitches[s].bitmap,  kSwitches[s].position, {0, 0}, &autopilot_gauge, next_elements, autopilot_failures, kTransparentErased},
-      // source var          callback                pictures
-      kSwitches[s].variable, autopilot_switch_value, kPictures);
+// Switch S's icon, its chain going on with the next switch of the table.
+template <std::size_t S>
+constexpr ELEMENT_ICON& switch_icon() {
+  if constexpr (S + 1 == kSwitchCount)
+    return velmar_tavrin::switch_icon<autopilot_switch(S), autopilot_switch_value>;
+  else
+    return velmar_tavrin::switch_icon<autopilot_switch(S), autopilot_switch_value, next<switch_icon<S + 1>()>>;
 }
 
-constinit ELEMENT_ICON autopilot_lower_right = switch_icon(3, nullptr);
-constinit ELEMENT_ICON autopilot_lower_left = switch_icon(2, next<autopilot_lower_right>);
-constinit ELEMENT_ICON autopilot_upper_left = switch_icon(1, next<autopilot_lower_left>);
-constinit ELEMENT_ICON autopilot_upper_right = switch_icon(0, next<autopilot_upper_left>);
+constexpr ELEMENT_ICON& autopilot_upper_right = switch_icon<0>();
 
 constinit ELEMENT_ICON autopilot_lamp = frame::icon(
+    // bitmap                position               pivot   gauge             next                         failures            flags
     {kLampBitmap,            kLampPosition,         {0, 0}, &autopilot_gauge, next<autopilot_upper_right>, autopilot_failures, kTransparentErased},
+    // source var            callback                pictures
     kLampVariable,           autopilot_switch_value, kPictures);
 
 constinit ELEMENT_STATIC_IMAGE autopilot_panel = frame::static_image(
@@ -59,16 +65,12 @@ constinit ELEMENT_STATIC_IMAGE autopilot_panel = frame::static_image(
 
 // --- Mouse rows -------------------------------------------------------------
 
-// Each click area is its switch's square.
-constexpr frame::Box box(const Switch& s) { return {s.position.x, s.position.y, kSwitchSize, kSwitchSize}; }
-
 MOUSERECT autopilot_mouse_rects[] = {
     frame::mouse_parent({0, 0, 0, 0}, 0),
-    //                 box                cursor              flags             handler
-    frame::mouse_child(box(kSwitches[0]), frame::CURSOR_HAND, MOUSE_LEFTSINGLE, autopilot_upper_right_mouse),
-    frame::mouse_child(box(kSwitches[1]), frame::CURSOR_HAND, MOUSE_LEFTSINGLE, autopilot_upper_left_mouse),
-    frame::mouse_child(box(kSwitches[2]), frame::CURSOR_HAND, MOUSE_LEFTSINGLE, autopilot_lower_left_mouse),
-    frame::mouse_child(box(kSwitches[3]), frame::CURSOR_HAND, MOUSE_LEFTSINGLE, autopilot_lower_right_mouse),
+    velmar_tavrin::switch_mouse_child<autopilot_switch(0)>(),
+    velmar_tavrin::switch_mouse_child<autopilot_switch(1)>(),
+    velmar_tavrin::switch_mouse_child<autopilot_switch(2)>(),
+    velmar_tavrin::switch_mouse_child<autopilot_switch(3)>(),
     frame::mouse_end_parent(),
     frame::mouse_end_table(),
 };

@@ -2,8 +2,8 @@
 // and the tests share.
 #pragma once
 
-#include "gauge_facts.h"
-#include "velmar_tavrin.h"
+#include "frame/gauge_facts.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace velmar_tavrin::battery_switch {
 
@@ -11,10 +11,10 @@ inline constexpr Position kPosition = kMasterBatterySwitch;
 inline constexpr std::uint32_t kHelpId = 0xAB4B;
 
 inline constexpr std::uint32_t kPlateBitmap = 0x1600;
-inline constexpr std::uint32_t kSwitchBitmap = 0x1700;  // 0x1700 off, 0x1701 on
+inline constexpr std::uint32_t kSwitchBitmap = 0x1700;  // this id off, the next on
 inline constexpr std::uint32_t kSwitchPictures = 2;
 
-// Host variable 364: the battery, on at exactly 1.0 (a NaN reads as on too).
+// The master battery: on at exactly 1.0 (a NaN reads as on too).
 inline constexpr std::uint32_t kBatteryVariable = hostvar::master_battery;
 // The one key event, a toggle: each half sends it only away from the shown side.
 inline constexpr std::uint32_t kToggleEvent = keyevent::battery_toggle;

@@ -2,14 +2,15 @@
 // the tests share.
 #pragma once
 
-#include "gauge_facts.h"
-#include "velmar_tavrin.h"
+#include "gauges/click_step.h"
+#include "frame/gauge_facts.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace velmar_tavrin::bombing {
 
 inline constexpr Position kPosition = kBombingControls;
 
-// Host variable 326 on a scale whose full value is kFull: the red lamp lights
+// The bomb bay doors variable, on a scale whose full value is kFull: the red lamp lights
 // once it leaves 0, the green one from two-thirds of full, and the release
 // buttons act only at exactly full.
 inline constexpr std::uint32_t kBayVariable = hostvar::bomb_bay_doors;
@@ -38,11 +39,9 @@ inline constexpr std::uint32_t kLeverDown = 0;
 inline constexpr std::uint32_t kLeverUp = 1;
 inline constexpr std::uint32_t kInitialLever = kLeverDown;
 
-struct Transition {
-  std::uint32_t before;
-  std::uint32_t sends;
-  std::uint32_t after;
-};
+// One click on the switch: the lever it finds, the key event it sends, the
+// lever it leaves (click_step.h).
+using Transition = ClickTransition<std::uint32_t>;
 //                                           before      sends         after
 inline constexpr Transition kSwitchClick[] = {{kLeverDown, kSwitchEvent, kLeverUp},
                                               {kLeverUp,   kSwitchEvent, kLeverDown}};

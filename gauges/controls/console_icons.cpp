@@ -3,10 +3,10 @@
 // (console_icons.h). A click toggles the button's panel window and hands the
 // host's answer back as the click's result. No state: whether a window is
 // open is the host's.
-#include "console_icons.h"
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "velmar_tavrin_gauges.h"
+#include "gauges/controls/console_icons.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 

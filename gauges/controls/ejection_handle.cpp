@@ -1,10 +1,10 @@
 // "Ejection Seat Handle": the handle is its one picture. A left click on the
 // middle of the plate sends the ejection key event at once; there is no
 // guard and no state.
-#include "ejection_handle.h"
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "velmar_tavrin_gauges.h"
+#include "gauges/controls/ejection_handle.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 

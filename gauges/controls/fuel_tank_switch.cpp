@@ -1,13 +1,13 @@
 // "Fuel Tank Switch": a four-position tank selector. The knob picture follows
-// the host's tank selection, host variable 307, delivered integer-coded; four
+// the host's tank selection, a variable delivered integer-coded; four
 // click areas, one beside each mark, ask the host for a selection with a key
 // event. The gauge keeps no state: the picture changes only once the host has
 // acted on the event.
-#include "fuel_tank_switch.h"
+#include "gauges/controls/fuel_tank_switch.h"
 
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "velmar_tavrin_gauges.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ using namespace velmar_tavrin::fuel_tank_switch;
 
 // --- Value callbacks and mouse handlers -------------------------------------
 
-// Host variable 307 is integer-coded: read its low 32 bits, never the float.
+// The tank selection is integer-coded: read its low 32 bits, never the float.
 double GAUGE_CALL fuel_selector_value(ELEMENT_ICON* icon) {
   const std::uint32_t code = module_var_u32(icon->source_var);
   for (const Selection& selection : kSelections)

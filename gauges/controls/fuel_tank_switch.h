@@ -2,8 +2,8 @@
 // the tests share.
 #pragma once
 
-#include "gauge_facts.h"
-#include "velmar_tavrin.h"
+#include "frame/gauge_facts.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace velmar_tavrin::fuel_tank_switch {
 
@@ -11,16 +11,16 @@ inline constexpr Position kPosition = kFuelTankSwitch;
 inline constexpr std::uint32_t kHelpId = 0xAB2D;
 
 inline constexpr std::uint32_t kDialBitmap = 0x1400;
-inline constexpr std::uint32_t kKnobBitmap = 0x1500;  // four pictures, 0x1500 to 0x1503
+inline constexpr std::uint32_t kKnobBitmap = 0x1500;  // four pictures, from this id on
 inline constexpr std::uint32_t kKnobPictures = 4;
 
-// Host variable 307, integer-coded: the host's tank selection.
+// The host's tank selection, integer-coded.
 inline constexpr std::uint32_t kSelectionVariable = hostvar::fuel_tank_selection;
 
 // The host's selection codes, and the knob picture each shows. Codes the dial
 // has no mark for show both tanks.
 struct Selection {
-  std::uint32_t code;       // host variable 307
+  std::uint32_t code;       // the tank selection variable's value
   std::uint32_t picture;    // knob picture number
   std::uint32_t event;      // the key event that asks for it
   const char* name;

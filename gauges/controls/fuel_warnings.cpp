@@ -1,12 +1,12 @@
 // "Fuel Warning - Left" and "Fuel Warning - Right": two lamps, one definition
-// made once per row of the lamps' table (fuel_warnings.h). Both show host
-// variable 376 through the one callback fuel_warning_value, truncated to a
+// made once per row of the lamps' table (fuel_warnings.h). Both show the host's
+// fuel warning through the one callback fuel_warning_value, truncated to a
 // whole number, so they always show the same picture. Tooltip only, no state.
-#include "element_rows.h"
-#include "fuel_warnings.h"
-#include "mouse_rows.h"
-#include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
+#include "frame/element_rows.h"
+#include "gauges/controls/fuel_warnings.h"
+#include "frame/mouse_rows.h"
+#include "frame/value_rules.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 
 #include <cstddef>
 
-#include "gauge_facts.h"
-#include "velmar_tavrin.h"
+#include "frame/gauge_facts.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace velmar_tavrin::fuel_warnings {
 
 inline constexpr std::uint32_t kHelpId = 0xA8A2;
 
-// Host variable 376: 1.0 lights both lamps.
+// The host's fuel warning: 1.0 lights both lamps.
 inline constexpr std::uint32_t kWarningVariable = hostvar::fuel_warning;
 inline constexpr std::uint32_t kPictures = 2;  // dark, lit red
 

@@ -10,11 +10,11 @@
 // before the next update steps on from there; the next update brings the
 // state back to what the host shows. The starter sends its event on every
 // click and leaves the state alone.
-#include "element_rows.h"
-#include "ignition.h"
-#include "mouse_rows.h"
-#include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
+#include "frame/element_rows.h"
+#include "gauges/controls/ignition.h"
+#include "frame/mouse_rows.h"
+#include "frame/value_rules.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 
@@ -46,15 +46,13 @@ double GAUGE_CALL ignition_value(ELEMENT_ICON*) {
   return ignition_state<E>;
 }
 
-// One click on a switch: the row for the state found names the event and the
-// state after it.
+// One click on a switch: the row for the state found names the event, as
+// what it asks of this engine, and the state after it.
 template <std::size_t E, const Transition (&Table)[4]>
 BOOL32 GAUGE_CALL ignition_switch_mouse(PIXPOINT*, FLAGS32) {
-  for (const Transition& row : Table) {
-    if (row.before != ignition_state<E>) continue;
-    frame::trigger_key_event(kEngines[E].events[row.sends], 0);
-    ignition_state<E> = row.after;
-    break;
+  if (const Transition* row = velmar_tavrin::click_step(Table, ignition_state<E>)) {
+    frame::trigger_key_event(kEngines[E].events[row->sends], 0);
+    ignition_state<E> = row->after;
   }
   return 1;
 }

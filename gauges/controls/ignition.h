@@ -6,8 +6,9 @@
 
 #include <cstddef>
 
-#include "gauge_facts.h"
-#include "velmar_tavrin.h"
+#include "gauges/click_step.h"
+#include "frame/gauge_facts.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace velmar_tavrin::ignition {
 
@@ -62,13 +63,9 @@ inline constexpr Engine kEngines[] = {
 };
 inline constexpr std::size_t kEngineCount = std::size(kEngines);
 
-// One click on a switch: the state it finds, the event it sends, the state it
-// leaves.
-struct Transition {
-  std::uint32_t before;
-  Ask sends;
-  std::uint32_t after;
-};
+// One click on a switch: the state it finds, the event it asks for, the state
+// it leaves (click_step.h).
+using Transition = ClickTransition<Ask>;
 
 // The first switch toggles bit 0.
 //                                            before     sends          after

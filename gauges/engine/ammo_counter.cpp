@@ -1,19 +1,19 @@
-// "Ammo Counter": five red bars behind five columns of windows. Host
-// variable 358 is shared out between the outer strip (columns 1 and 5) and
-// the centre strip (column 3); host variable 357 goes in halves to the inner
+// "Ammo Counter": five red bars behind five columns of windows. The outer
+// ammunition count is shared out between the outer strip (columns 1 and 5) and
+// the centre strip (column 3); the inner ammunition count goes in halves to the inner
 // strip (columns 2 and 4). The strips slide only along y; their x callback is
 // one function for all three. Tooltip only, no controls, no module state.
 //
 // Every step is computed in 64-bit doubles in the order written: each
 // operation's result is a double before the next one reads it.
-#include "ammo_counter.h"
+#include "gauges/engine/ammo_counter.h"
 
 #include <cfloat>
 
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "frame/value_rules.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ double f64(double x) {
 
 // --- Value callbacks and mouse handlers -------------------------------------
 
-// Host variable 358, as much of it as each outer column shows: half of it up
+// The outer ammunition count, as much of it as each outer column shows: half of it up
 // to 140, then a third of the excess on top of 70.
 double GAUGE_CALL ammo_outer_y_value(ELEMENT_MOVING_IMAGE* strip) {
   const double a = module_var_f64(strip->source_var_y);
@@ -42,14 +42,14 @@ double GAUGE_CALL ammo_outer_y_value(ELEMENT_MOVING_IMAGE* strip) {
   return frame::clamp(r, 0.0, kOuterMaximum);
 }
 
-// Host variable 357: each inner column shows half.
+// The inner ammunition count: each inner column shows half.
 double GAUGE_CALL ammo_inner_y_value(ELEMENT_MOVING_IMAGE* strip) {
   const double a = module_var_f64(strip->source_var_y);
   const double r = f64(a / 2.0);
   return frame::clamp(r, 0.0, kInnerMaximum);
 }
 
-// Host variable 358: a third of what lies above the outer columns' 140.
+// The outer ammunition count: a third of what lies above the outer columns' 140.
 double GAUGE_CALL ammo_centre_y_value(ELEMENT_MOVING_IMAGE* strip) {
   const double a = module_var_f64(strip->source_var_y);
   const double r = a > kOuterShare ? f64(f64(a - kOuterShare) / 3.0) : 0.0;

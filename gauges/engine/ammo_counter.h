@@ -2,8 +2,8 @@
 // tests share.
 #pragma once
 
-#include "gauge_facts.h"
-#include "velmar_tavrin.h"
+#include "frame/gauge_facts.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace velmar_tavrin::ammo_counter {
 
@@ -19,7 +19,7 @@ inline constexpr std::uint32_t kOverlayBitmap = 0x4200;
 
 constexpr std::uint32_t window_bitmap(std::uint32_t strip_bitmap) { return strip_bitmap + 1; }
 
-// Host variable 358 feeds the outer and centre columns, 357 the inner pair.
+// One count feeds the outer and centre columns, the other the inner pair.
 inline constexpr std::uint32_t kOuterVariable = hostvar::ammo_outer;
 inline constexpr std::uint32_t kInnerVariable = hostvar::ammo_inner;
 
@@ -33,13 +33,17 @@ inline constexpr PIXPOINT kCentreStripPosition{56, 22};
 inline constexpr double kStripMinimum = 0.0;
 inline constexpr double kStripMaximum = 200.0;
 
-// Host variable 358's first 140 go to the two outer columns in halves; what
+// The outer count's first 140 go to the two outer columns in halves; what
 // lies above is shared three ways with the centre column. The outer columns
-// stop at 140, the centre at 70 (host variable 358 at 350); the inner pair
-// shows half of host variable 357 and stops at 200.
+// stop at 140, the centre at 70 (the outer count at 350); the inner pair
+// shows half of the inner count and stops at 200.
 inline constexpr double kOuterShare = 140.0;
 inline constexpr double kOuterMaximum = 140.0;
 inline constexpr double kCentreMaximum = 70.0;
 inline constexpr double kInnerMaximum = 200.0;
+
+// Each variable's full load: where its columns stop.
+inline constexpr double kOuterFull = kOuterShare + 3.0 * kCentreMaximum;
+inline constexpr double kInnerFull = 2.0 * kInnerMaximum;
 
 }  // namespace velmar_tavrin::ammo_counter

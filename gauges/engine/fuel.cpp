@@ -1,13 +1,13 @@
-// "Fuel": both tanks' quantities on one dial. The left needle follows host
-// variable 304 on the L half-scale, the right needle host variable 303 on the
+// "Fuel": both tanks' quantities on one dial. The left needle follows left
+// tank's quantity on the L half-scale, the right needle the right tank's on the
 // R half-scale; an overlay (glass, divider, unit legend) covers both.
 // Tooltip only, no controls, no module state.
-#include "fuel.h"
+#include "gauges/engine/fuel.h"
 
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "frame/value_rules.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 

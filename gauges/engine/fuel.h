@@ -2,8 +2,8 @@
 // share.
 #pragma once
 
-#include "gauge_facts.h"
-#include "velmar_tavrin.h"
+#include "frame/gauge_facts.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace velmar_tavrin::fuel {
 
@@ -27,14 +27,14 @@ inline constexpr double kMaximum = 264.0;
 inline constexpr PIXPOINT kPivot{64, 64};
 inline constexpr PIXPOINT kNeedlePivot{5, 4};
 
-// point (dial pixels)            value (host variable 304)
+// point (dial pixels)            value (left tank quantity)
 inline constexpr frame::CalibrationRow kLeftRows[] = {
     {30, 103,                     0.0},
     {30, 24,                      264.0},
 };
 
 // Stored from the high value down: the row order is part of the data.
-// point (dial pixels)            value (host variable 303)
+// point (dial pixels)            value (right tank quantity)
 inline constexpr frame::CalibrationRow kRightRows[] = {
     {92, 24,                      264.0},
     {92, 103,                     0.0},

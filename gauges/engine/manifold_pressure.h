@@ -3,14 +3,17 @@
 // both engines, and a row of differences for each.
 #pragma once
 
-#include "gauge_facts.h"
-#include "velmar_tavrin.h"
+#include <iterator>
+
+#include "frame/gauge_facts.h"
+#include "gauges/needle_dial_facts.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace velmar_tavrin::manifold_pressure {
 
 inline constexpr std::uint32_t kHelpId = 0xAB46;
 
-// In the units of host variables 391 and 430. The clamp range is the table's.
+// In the manifold pressure variables' units. The clamp range is the table's.
 inline constexpr double kMinimum = 0.0;
 inline constexpr double kMaximum = 3811.0;
 
@@ -22,27 +25,23 @@ inline constexpr std::int32_t kMaxDegreesPerTick = 90;
 
 // Each needle holds its own copy of these rows. Rows 1 and 2 are the printed
 // scale's ends, 0.6 and 1.8 atmospheres absolute.
-// point (dial pixels)            value (host variables 391, 430)
+// point (dial pixels)            value (manifold pressure)
 inline constexpr frame::CalibrationRow kRows[] = {
     {63, 127,                     0.0},
     {43, 86,                      1270.0},
     {62, 86,                      3811.0},
 };
 
-// What sets one gauge apart from the other. The two dials carry one picture,
-// and so do the two needles.
-struct Member {
-  Position position;
-  std::uint32_t dial_bitmap;
-  std::uint32_t needle_bitmap;
-  std::uint32_t variable;
-  std::uint32_t help_id;
-};
+// What every member shares (needle_dial_facts.h).
+inline constexpr NeedleFamily kFamily{kPivot, kNeedlePivot, kMaxDegreesPerTick, kRows, std::size(kRows), kMinimum, kMaximum};
 
-// position             dial    needle  host variable                        help id
+// What sets one gauge apart from the other. The two dials carry one picture,
+// and so do the two needles; nothing covers a needle.
+using Member = NeedleMember;
+// position             dial    needle  overlay     host variable                        help id
 inline constexpr Member kMembers[] = {
-    {kManifoldPressure0, 0x4B00, 0x4C00, hostvar::engine0_manifold_pressure, kHelpId},
-    {kManifoldPressure1, 0x4D00, 0x4E00, hostvar::engine1_manifold_pressure, kHelpId},
+    {kManifoldPressure0, 0x4B00, 0x4C00, kNoOverlay, hostvar::engine0_manifold_pressure, kHelpId},
+    {kManifoldPressure1, 0x4D00, 0x4E00, kNoOverlay, hostvar::engine1_manifold_pressure, kHelpId},
 };
 
 }  // namespace velmar_tavrin::manifold_pressure

@@ -3,8 +3,11 @@
 // and a row of differences for each.
 #pragma once
 
-#include "gauge_facts.h"
-#include "velmar_tavrin.h"
+#include <iterator>
+
+#include "frame/gauge_facts.h"
+#include "gauges/needle_dial_facts.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace velmar_tavrin::tachometers {
 
@@ -32,19 +35,15 @@ inline constexpr frame::CalibrationRow kRows[] = {
     {110, 91,                     3500.0},
 };
 
-// What sets one tachometer apart from the other.
-struct Member {
-  Position position;
-  std::uint32_t needle_bitmap;
-  std::uint32_t overlay_bitmap;
-  std::uint32_t variable;
-  std::uint32_t help_id;
-};
+// What every member shares (needle_dial_facts.h).
+inline constexpr NeedleFamily kFamily{kPivot, kNeedlePivot, kMaxDegreesPerTick, kRows, std::size(kRows), kMinimum, kMaximum};
 
-// position        needle  overlay  host variable          help id
+// What sets one tachometer apart from the other: both show the one dial.
+using Member = NeedleMember;
+// position        dial         needle  overlay  host variable          help id
 inline constexpr Member kMembers[] = {
-    {kTachometer0,   0x2000, 0x2100,  hostvar::engine0_rpm,  kHelpId},
-    {kTachometer1,   0x2300, 0x2400,  hostvar::engine1_rpm,  kHelpId},
+    {kTachometer0,   kDialBitmap, 0x2000, 0x2100,  hostvar::engine0_rpm,  kHelpId},
+    {kTachometer1,   kDialBitmap, 0x2300, 0x2400,  hostvar::engine1_rpm,  kHelpId},
 };
 
 }  // namespace velmar_tavrin::tachometers

@@ -3,8 +3,11 @@
 // and one calibration for all four; a row of differences for each.
 #pragma once
 
-#include "gauge_facts.h"
-#include "velmar_tavrin.h"
+#include <iterator>
+
+#include "frame/gauge_facts.h"
+#include "gauges/needle_dial_facts.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace velmar_tavrin::temperatures {
 
@@ -28,17 +31,12 @@ inline constexpr frame::CalibrationRow kRows[] = {
     {105, 47,                     708.0},
 };
 
+// What every member shares (needle_dial_facts.h).
+inline constexpr NeedleFamily kFamily{kPivot, kNeedlePivot, kMaxDegreesPerTick, kRows, std::size(kRows), kMinimum, kMaximum};
+
 // What sets one temperature gauge apart from the others. The resources of a
 // role all carry the same picture.
-struct Member {
-  Position position;
-  std::uint32_t dial_bitmap;
-  std::uint32_t needle_bitmap;
-  std::uint32_t overlay_bitmap;
-  std::uint32_t variable;
-  std::uint32_t help_id;
-};
-
+using Member = NeedleMember;
 // position          dial    needle  overlay  host variable                           help id
 inline constexpr Member kMembers[] = {
     {kRadiatorTemp0, 0x2500, 0x2600, 0x2700,  hostvar::engine0_radiator_temperature,  kRadiatorHelpId},

@@ -1,33 +1,27 @@
-// "Airspeed Indicator": one needle on a km/h dial, following host variable 61
-// held to 0..486. The scale starts at the bottom and runs clockwise through
+// "Airspeed Indicator": one needle on a km/h dial, following the airspeed
+// variable held to the dial's range. The scale starts at the bottom and runs clockwise through
 // the left, the top and the right to just short of the bottom again.
 // Tooltip only, no controls, no module state.
-#include "airspeed.h"
+#include "gauges/flight/airspeed.h"
 
 #include <iterator>
 
-#include "needle_dial.h"
-#include "value_rules.h"
+#include "gauges/needle_dial.h"
 
 namespace {
 
 using namespace velmar_tavrin::airspeed;
 
-// --- Value callbacks and mouse handlers -------------------------------------
-
-double GAUGE_CALL airspeed_value(ELEMENT_NEEDLE* needle) {
-  return frame::clamp(frame::source_f64(needle), kMinimum, kMaximum);
-}
-
 // --- The gauge as a needle dial ---------------------------------------------
 
-// The dial and its one needle (needle_dial.h); nothing covers the needle.
+// The dial and its one needle (needle_dial.h), which clamps the variable to
+// kMinimum..kMaximum; nothing covers the needle.
 constexpr velmar_tavrin::NeedleDialRow kAirspeedDial = {
-    kPosition, kDialBitmap, kNeedleBitmap, /* no overlay */ 0, kPivot, kNeedlePivot, /* max degrees/tick */ 18,
-    kVariable, kRows, std::size(kRows), kHelpId, &airspeed_gauge};
+    kPosition, kDialBitmap, kNeedleBitmap, velmar_tavrin::kNoOverlay, kPivot, kNeedlePivot, /* max degrees/tick */ 18,
+    kVariable, kRows, std::size(kRows), kHelpId, &airspeed_gauge, kMinimum, kMaximum};
 
 }  // namespace
 
 // --- Gauge header -----------------------------------------------------------
 
-constinit GAUGEHDR airspeed_gauge = velmar_tavrin::needle_dial_header<kAirspeedDial, airspeed_value>();
+constinit GAUGEHDR airspeed_gauge = velmar_tavrin::needle_dial_header<kAirspeedDial>();

@@ -2,8 +2,8 @@
 // and the tests share.
 #pragma once
 
-#include "gauge_facts.h"
-#include "velmar_tavrin.h"
+#include "frame/gauge_facts.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace velmar_tavrin::airspeed {
 
@@ -28,7 +28,7 @@ inline constexpr PIXPOINT kPivot{64, 64};
 inline constexpr PIXPOINT kNeedlePivot{12, 4};
 
 // The labelled stretch from 100 to 700 km/h has no row of its own.
-// point (dial pixels)            value (host variable 61)
+// point (dial pixels)            value (airspeed)
 inline constexpr frame::CalibrationRow kRows[] = {
     {64, 121,                     0.0},      //   0 km/h, straight down
     {23, 105,                     27.0},     //  50 km/h

@@ -1,14 +1,14 @@
-// "Altimeter (Km)": host variable 73 twice over. A counter strip behind a
+// "Altimeter (Km)": the altitude variable twice over. A counter strip behind a
 // small window rolls continuously through the thousands, 0 to 30; a needle
 // over a dial marked 0.1 to 0.9 km takes the variable unchanged, beyond its
 // table and NaN included, and leaves what to show to the host.
 // Tooltip only, no controls, no module state.
-#include "altimeters.h"
+#include "gauges/flight/altimeters.h"
 
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "frame/value_rules.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 

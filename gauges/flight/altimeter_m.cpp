@@ -1,15 +1,15 @@
 // "Altimeter (m)": two triangular pointers run around two concentric rings,
-// the outer one turn per 100 units of host variable 73, the inner one turn
+// the outer one turn per 100 units of the altitude variable, the inner one turn
 // per 1000. One callback serves both pointers, each call reading the calling
 // pointer's own variable, held to 0..30000. The dial face lies over both; the
 // pointers show through its gaps between the rings.
 // Tooltip only, no controls, no module state.
-#include "altimeters.h"
+#include "gauges/flight/altimeters.h"
 
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "frame/value_rules.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 

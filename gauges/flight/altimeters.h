@@ -3,8 +3,8 @@
 // same tooltip.
 #pragma once
 
-#include "gauge_facts.h"
-#include "velmar_tavrin.h"
+#include "frame/gauge_facts.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace velmar_tavrin::altimeters {
 
@@ -43,7 +43,7 @@ inline constexpr PIXPOINT kPivot{56, 58};
 inline constexpr PIXPOINT kNeedlePivot{16, 10};
 
 // The dial's marks are the value over 1000 km; the table stops at 0.9.
-// point (dial pixels)            value (host variable 73)
+// point (dial pixels)            value (altitude)
 inline constexpr frame::CalibrationRow kNeedleRows[] = {
     {57, 99,                      0.0},      // bottom of the scale, below the counter
     {57, 12,                      500.0},    // 0.5, straight up
@@ -70,13 +70,13 @@ inline constexpr PIXPOINT kPivot{64, 64};
 inline constexpr PIXPOINT kPointerPivot{64, 64};
 
 // Each table covers the first half turn of its ring, clockwise from the bottom.
-// point (dial pixels)            value (host variable 73)
+// point (dial pixels)            value (altitude)
 inline constexpr frame::CalibrationRow kOuterRows[] = {
     {64, 128,                     0.0},      // straight down
     {64, 1,                       50.0},     // straight up
 };
 
-// point (dial pixels)            value (host variable 73)
+// point (dial pixels)            value (altitude)
 inline constexpr frame::CalibrationRow kInnerRows[] = {
     {64, 128,                     0.0},      // straight down
     {64, 1,                       500.0},    // straight up

@@ -1,14 +1,14 @@
-// "Clock": two hands on a small face. The long hand follows host variable 4
-// at sixty units a turn, the short hand host variable 3 at twelve a turn over
+// "Clock": two hands on a small face. The long hand follows the minutes
+// variable at sixty units a turn, the short hand the hours at twelve a turn over
 // a table of two turns. One callback serves both hands and passes each hand's
 // own variable through unchanged, NaN and values past the tables included.
 // Tooltip only, no controls, no module state.
-#include "clock.h"
+#include "gauges/flight/clock.h"
 
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "frame/value_rules.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 

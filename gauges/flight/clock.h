@@ -2,8 +2,8 @@
 // share.
 #pragma once
 
-#include "gauge_facts.h"
-#include "velmar_tavrin.h"
+#include "frame/gauge_facts.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace velmar_tavrin::clock {
 
@@ -24,7 +24,7 @@ inline constexpr PIXPOINT kLongHandPivot{13, 5};
 inline constexpr PIXPOINT kShortHandPivot{7, 4};
 
 // Sixty units a turn; no row for the last quarter.
-// point (face pixels)            value (host variable 4)
+// point (face pixels)            value (minutes)
 inline constexpr frame::CalibrationRow kLongHandRows[] = {
     {37, 9,                       0.0},      // 12 o'clock
     {66, 37,                      15.0},     // 3 o'clock
@@ -33,7 +33,7 @@ inline constexpr frame::CalibrationRow kLongHandRows[] = {
 };
 
 // Twelve units a turn, over two turns; no row for the last quarter.
-// point (face pixels)            value (host variable 3)
+// point (face pixels)            value (hours)
 inline constexpr frame::CalibrationRow kShortHandRows[] = {
     {37, 9,                       0.0},      // 12 o'clock
     {66, 37,                      3.0},      // 3 o'clock

@@ -1,15 +1,16 @@
 // "Artificial Horizon": a sky-and-ground picture behind a fixed aircraft
 // symbol, seen through a dome-shaped opening. The picture is one sprite: it
-// moves up and down with host variable 78, held to -42..42, and turns with
-// host variable 80, which reaches the host unlimited and with its sign
-// reversed by the rotation scale. The bezel and the picture answer failure 8.
+// moves up and down with the pitch variable, held to -42..42, and turns with
+// the bank variable, which reaches the host unlimited and with its sign
+// reversed by the rotation scale. The bezel and the picture answer the
+// gauge's one failure (kFailureKey).
 // Tooltip only, no controls, no module state.
-#include "horizon.h"
+#include "gauges/flight/horizon.h"
 
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "frame/value_rules.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 

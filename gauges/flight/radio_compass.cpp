@@ -1,14 +1,14 @@
 // "Radio Compass": a whole compass rose turns behind a fixed aircraft symbol
-// and a vertical line, so that host variable 84 (0 to 359) stands at the top.
+// and a vertical line, so that the bearing variable (0 to 359) stands at the top.
 // The rose takes the variable unchanged, NaN and values outside its table
 // included, and leaves what to show to the host.
 // Tooltip only, no controls, no module state.
-#include "radio_compass.h"
+#include "gauges/flight/radio_compass.h"
 
 #include <iterator>
 
-#include "needle_dial.h"
-#include "value_rules.h"
+#include "gauges/needle_dial.h"
+#include "frame/value_rules.h"
 
 namespace {
 
@@ -16,6 +16,7 @@ using namespace velmar_tavrin::radio_compass;
 
 // --- Value callbacks and mouse handlers -------------------------------------
 
+// Not a clamp: the rose's own callback rather than the dial's.
 double GAUGE_CALL radio_compass_value(ELEMENT_NEEDLE* rose) { return frame::source_f64(rose); }
 
 // --- The gauge as a needle dial ---------------------------------------------
@@ -24,7 +25,7 @@ double GAUGE_CALL radio_compass_value(ELEMENT_NEEDLE* rose) { return frame::sour
 // (needle_dial.h).
 constexpr velmar_tavrin::NeedleDialRow kRadioCompassDial = {
     kPosition, kFaceBitmap, kRoseBitmap, kAircraftBitmap, kPivot, kRosePivot, /* max degrees/tick */ 18,
-    kVariable, kRoseRows, std::size(kRoseRows), kHelpId, &radio_compass_gauge};
+    kVariable, kRoseRows, std::size(kRoseRows), kHelpId, &radio_compass_gauge, /* no clamp */ 0.0, 0.0};
 
 }  // namespace
 

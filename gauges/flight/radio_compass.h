@@ -2,8 +2,8 @@
 // tests share.
 #pragma once
 
-#include "gauge_facts.h"
-#include "velmar_tavrin.h"
+#include "frame/gauge_facts.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace velmar_tavrin::radio_compass {
 
@@ -23,7 +23,7 @@ inline constexpr PIXPOINT kRosePivot{64, 64};
 
 // One counterclockwise turn of the rose's north (its bitmap's +x) as the
 // value rises, stored from the high value down; 359 and 0 share a point.
-// point (face pixels)            value (host variable 84)
+// point (face pixels)            value (bearing)
 inline constexpr frame::CalibrationRow kRoseRows[] = {
     {64, 16,                      359.0},    // north up
     {110, 64,                     270.0},    // north right: west at the top

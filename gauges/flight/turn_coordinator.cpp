@@ -1,15 +1,15 @@
-// "Turn Coordinator": a ball in a curved tube follows host variable 69, held
-// to -127..127, and a pointer pivoted below the tube follows host variable 70,
+// "Turn Coordinator": a ball in a curved tube follows the turn ball variable,
+// held to -127..127, and a pointer pivoted below the tube the turn rate,
 // held to -3600..3600; positive values move both to the right. The ball is a
 // needle whose bitmap is a long transparent arm with the ball at its far end,
 // pivoted at the top index mark so that the ball runs along the tube.
 // Tooltip only, no controls, no module state.
-#include "turn_coordinator.h"
+#include "gauges/flight/turn_coordinator.h"
 
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "frame/value_rules.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // the tests share.
 #pragma once
 
-#include "gauge_facts.h"
-#include "velmar_tavrin.h"
+#include "frame/gauge_facts.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace velmar_tavrin::turn_coordinator {
 
@@ -30,14 +30,14 @@ inline constexpr PIXPOINT kPointerPivot{64, 112};
 inline constexpr PIXPOINT kPointerBitmapPivot{7, 5};
 
 // Stored from the high value down: the row order is part of the data.
-// point (dial pixels)            value (host variable 69)
+// point (dial pixels)            value (turn ball)
 inline constexpr frame::CalibrationRow kBallRows[] = {
     {94, 88,                      127.0},    // right end of the tube
     {64, 96,                      0.0},      // centre, between the centre lines
     {32, 88,                      -127.0},   // left end of the tube
 };
 
-// point (dial pixels)            value (host variable 70)
+// point (dial pixels)            value (turn rate)
 inline constexpr frame::CalibrationRow kPointerRows[] = {
     {18, 47,                      -3600.0},  // top of the legend L
     {64, 14,                      0.0},      // the top index mark

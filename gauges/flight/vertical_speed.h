@@ -2,8 +2,8 @@
 // panelhost and the tests share.
 #pragma once
 
-#include "gauge_facts.h"
-#include "velmar_tavrin.h"
+#include "frame/gauge_facts.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace velmar_tavrin::vertical_speed {
 
@@ -30,7 +30,7 @@ inline constexpr PIXPOINT kPivot{64, 64};
 inline constexpr PIXPOINT kNeedlePivot{4, 4};
 
 // Each value is 256 times the dial mark at its point, negative for sink.
-// point (dial pixels)            value (host variable 65)
+// point (dial pixels)            value (vertical speed)
 inline constexpr frame::CalibrationRow kRows[] = {
     {64, 120,                     -5120.0},  // sink 20
     {35, 112,                     -2560.0},  // sink 10

@@ -1,13 +1,13 @@
 // "Whiskey Compass": a compass card strip slides behind a small window with
-// a lubber line, driven by host variable 83. The card's callback holds the
+// a lubber line, driven by the compass heading. The card's callback holds the
 // heading to 0..30000, far wider than the card's 0..360 range, which the host
 // applies. Tooltip only, no controls, no module state.
-#include "whiskey_compass.h"
+#include "gauges/flight/whiskey_compass.h"
 
-#include "element_rows.h"
-#include "mouse_rows.h"
-#include "value_rules.h"
-#include "velmar_tavrin_gauges.h"
+#include "frame/element_rows.h"
+#include "frame/mouse_rows.h"
+#include "frame/value_rules.h"
+#include "gauges/velmar_tavrin_gauges.h"
 
 namespace {
 

@@ -1,11 +1,15 @@
-#include "demo.h"
+#include "host/cli/demo.h"
 
 #include <fmt/format.h>
 
-#include "eval_command.h"
-#include "panel_host.h"
-#include "play_command.h"
-#include "render_command.h"
+#include "gauges/controls/fuel_tank_switch.h"
+#include "quadrant/engine_controls.h"
+#include "host/cli/eval_command.h"
+#include "frame/host_ids.h"
+#include "host/panel_host.h"
+#include "host/cli/play_command.h"
+#include "host/cli/render_command.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace panelhost {
 namespace {
@@ -16,15 +20,25 @@ struct DemoGauge {
   std::vector<std::string> steps;
 };
 
+// "ID=VALUE" for --set and --set-int, the variable named by its host id.
+std::string set(std::uint32_t variable, const char* value) { return fmt::format("{}={}", variable, value); }
+std::string set(std::uint32_t variable, std::uint32_t code) { return fmt::format("{}={}", variable, code); }
+
+namespace tank = velmar_tavrin::fuel_tank_switch;
+
 // Each gauge that exists, driven through its main cases.
 const std::vector<DemoGauge>& demo_gauges() {
+  namespace vt = velmar_tavrin;
   static const std::vector<DemoGauge> gauges = {
-      {"Velmar_Tavrin", "Fuel", {"--set", "304=132.5", "--set", "303=264", "--update", "--set", "304=nan", "--set", "303=-5", "--update"}},
-      {"Velmar_Tavrin", "Fuel Tank Switch",
-       {"--set-int", "307=2", "--update", "--click", "60,20", "--click", "20,60", "--click", "100,60", "--click",
-        "60,100", "--click", "64,64"}},
-      {"quadrant", "Engine Controls",
-       {"--set", "129=8192", "--update", "--click", "10,0", "--click", "10,105,0x00800000", "--click", "150,209"}},
+      {vt::kModuleName, vt::gauge_name(vt::kFuel),
+       {"--set", set(hostvar::fuel_left, "132.5"), "--set", set(hostvar::fuel_right, "264"), "--update", "--set",
+        set(hostvar::fuel_left, "nan"), "--set", set(hostvar::fuel_right, "-5"), "--update"}},
+      {vt::kModuleName, vt::gauge_name(vt::kFuelTankSwitch),
+       {"--set-int", set(hostvar::fuel_tank_selection, tank::kLeft.code), "--update", "--click", "60,20", "--click", "20,60",
+        "--click", "100,60", "--click", "60,100", "--click", "64,64"}},
+      {quadrant::kModuleName, quadrant::kGaugeName,
+       {"--set", set(hostvar::engine0_lever1, "8192"), "--update", "--click", "10,0", "--click", "10,105,0x00800000",
+        "--click", "150,209"}},
   };
   return gauges;
 }
@@ -32,24 +46,26 @@ const std::vector<DemoGauge>& demo_gauges() {
 // The panel in a steady cruise: both engines at cruise power, tanks three
 // quarters full, climbing gently through 2500 m in a shallow right turn.
 std::vector<std::string> cruise_state() {
+  using namespace hostvar;
   return {
-      "61=189",                                  // airspeed: 350 km/h
-      "65=256",                                  // climbing 1 m/s
-      "69=-8", "70=500",                         // a shallow right turn, nearly balanced
-      "73=2500", "78=2", "80=6",                 // altitude, pitch, bank
-      "83=95", "84=40",                          // compass heading, radio bearing
-      "3=10", "4=25",                            // the clock: 10:25
-      "303=190", "304=200",                      // fuel, right and left
-      "390=2350", "429=2350",                    // engine speeds
-      "399=1", "400=1", "438=1", "439=1",        // both magnetos of both engines on
-      "391=3000", "430=3000",                    // manifold pressures
-      "416=615", "455=615",                      // oil temperatures (Rankine)
-      "417=640", "456=640",                      // radiator temperatures (Rankine)
-      "418=12288", "457=12288",                  // oil pressures
-      "425=4096", "464=4096",                    // fuel pressures
-      "129=11500", "164=11500",                  // throttles
-      "128=12300", "163=12300",                  // propeller pitch
-      "130=14750", "165=14750",                  // mixture
+      set(airspeed, "189"),                                              // 350 km/h
+      set(vertical_speed, "256"),                                        // climbing 1 m/s
+      set(turn_ball, "-8"), set(turn_rate, "500"),                       // a shallow right turn, nearly balanced
+      set(altitude, "2500"), set(pitch, "2"), set(bank, "6"),
+      set(compass_heading, "95"), set(radio_compass_bearing, "40"),
+      set(clock_hours, "10"), set(clock_minutes, "25"),                  // 10:25
+      set(fuel_right, "190"), set(fuel_left, "200"),
+      set(engine0_rpm, "2350"), set(engine1_rpm, "2350"),
+      set(engine0_ignition1, "1"), set(engine0_ignition2, "1"),          // both magnetos of both engines on
+      set(engine1_ignition1, "1"), set(engine1_ignition2, "1"),
+      set(engine0_manifold_pressure, "3000"), set(engine1_manifold_pressure, "3000"),
+      set(engine0_oil_temperature, "615"), set(engine1_oil_temperature, "615"),          // Rankine
+      set(engine0_radiator_temperature, "640"), set(engine1_radiator_temperature, "640"),  // Rankine
+      set(engine0_oil_pressure, "12288"), set(engine1_oil_pressure, "12288"),
+      set(engine0_fuel_pressure, "4096"), set(engine1_fuel_pressure, "4096"),
+      set(engine0_lever1, "11500"), set(engine1_lever1, "11500"),        // throttles
+      set(engine0_lever2, "12300"), set(engine1_lever2, "12300"),        // propeller pitch
+      set(engine0_lever3, "14750"), set(engine1_lever3, "14750"),        // mixture
   };
 }
 
@@ -76,8 +92,8 @@ int run_demo_pictures(const std::filesystem::path& modules_dir, const std::files
   panel::RenderOptions render;
   render.modules_dir = modules_dir;
   render.sets = cruise_state();
-  render.sets.push_back("364=1");    // battery on
-  render.set_ints = {"307=1"};       // both tanks
+  render.sets.push_back(set(hostvar::master_battery, "1"));
+  render.set_ints = {set(hostvar::fuel_tank_selection, tank::kBoth.code)};
   render.out = out_dir / "panel.png";
   panel::run_render(render, out, progress);
   render.hotspots = true;

@@ -1,9 +1,9 @@
-#include "eval_command.h"
+#include "host/cli/eval_command.h"
 
 #include <fmt/format.h>
 
-#include "number_text.h"
-#include "record_check.h"
+#include "host/number_text.h"
+#include "host/record_check.h"
 
 namespace panelhost {
 namespace {

@@ -11,9 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "gauge_records.h"
-#include "options.h"
-#include "panel_host.h"
+#include "frame/gauge_records.h"
+#include "host/cli/options.h"
+#include "host/panel_host.h"
 
 namespace panelhost {
 

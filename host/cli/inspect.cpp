@@ -1,15 +1,15 @@
-#include "inspect.h"
+#include "host/cli/inspect.h"
 
 #include <fmt/format.h>
 
 #include <map>
 
-#include "bitmap.h"
-#include "element_kinds.h"
-#include "number_text.h"
-#include "panel_host.h"
-#include "record_check.h"
-#include "variable_catalogue.h"
+#include "host/bitmap.h"
+#include "host/element_kinds.h"
+#include "host/number_text.h"
+#include "host/panel_host.h"
+#include "host/record_check.h"
+#include "host/sim/variable_catalogue.h"
 
 namespace panelhost {
 namespace {
@@ -188,7 +188,7 @@ std::string code_reference(const ModuleLibrary& module, const void* function) {
 }
 
 json inspect_module(PanelHost& host, ModuleLibrary& module) {
-  const std::vector<GAUGEHDR*> table = check_gauge_table(module);
+  const std::vector<GAUGEHDR*> table = host.gauge_table(module);
   const LINKAGE_HEAD* linkage = module.linkage();
   json report = {
       {"module", module.name()},
@@ -203,7 +203,7 @@ json inspect_module(PanelHost& host, ModuleLibrary& module) {
   json gauges = json::array();
   for (std::size_t i = 0; i < table.size(); ++i) {
     GAUGEHDR* gauge = table[i];
-    const std::string name = check_gauge_name(module, gauge, i);
+    const std::string name = host.gauge_name(module, i);
     const std::string where = fmt::format("gauge \"{}\" (table entry {})", name, i);
     json routines = json::object();
     routines["query"] = callback_json(module, gauge->query_routine);
@@ -214,7 +214,7 @@ json inspect_module(PanelHost& host, ModuleLibrary& module) {
     routines["draw"] = callback_json(module, gauge->draw_routine);
     routines["kill"] = callback_json(module, gauge->kill_routine);
     json elements = json::array();
-    const std::vector<ElementNode> nodes = check_elements(module, gauge, where);
+    const std::vector<ElementNode> nodes = host.gauge_elements(module, i, where);
     for (std::size_t e = 0; e < nodes.size(); ++e) elements.push_back(element_json(module, nodes[e], e, failures, where));
     gauges.push_back({
         {"position", i},

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "module_library.h"
-#include "panel_host.h"
+#include "host/module_library.h"
+#include "host/panel_host.h"
 
 namespace panelhost {
 

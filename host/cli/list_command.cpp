@@ -1,16 +1,16 @@
-#include "list_command.h"
+#include "host/cli/list_command.h"
 
 #include <fmt/format.h>
 
 #include <map>
 #include <set>
 
-#include "default_layout.h"
-#include "element_kinds.h"
-#include "number_text.h"
-#include "panel.h"
-#include "record_check.h"
-#include "variable_catalogue.h"
+#include "host/panel/default_layout.h"
+#include "host/element_kinds.h"
+#include "host/number_text.h"
+#include "host/panel/panel.h"
+#include "host/record_check.h"
+#include "host/sim/variable_catalogue.h"
 
 namespace panelhost {
 namespace {
@@ -51,10 +51,10 @@ json list_panel(const ListOptions& options) {
   }
   for (const std::string& name : module_order) {
     ModuleLibrary& module = host.load(options.modules_dir / (name + ".gau"));
-    const std::vector<GAUGEHDR*> table = check_gauge_table(module);
-    report["modules"].push_back({{"name", name}, {"file", module.path().string()}, {"gauges", table.size()}});
-    for (std::size_t i = 0; i < table.size(); ++i) {
-      const std::string gauge = check_gauge_name(module, table[i], i);
+    const std::size_t gauges = host.gauge_table(module).size();
+    report["modules"].push_back({{"name", name}, {"file", module.path().string()}, {"gauges", gauges}});
+    for (std::size_t i = 0; i < gauges; ++i) {
+      const std::string gauge = host.gauge_name(module, i);
       const std::string reference = name + "!" + gauge;
       const auto [first, last] = placed.equal_range(reference);
       json placements = json::array();

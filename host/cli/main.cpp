@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <iostream>
 
-#include "demo.h"
-#include "eval_command.h"
-#include "inspect.h"
-#include "list_command.h"
-#include "panel_host.h"
-#include "play_command.h"
-#include "render_command.h"
-#include "serve_command.h"
+#include "host/cli/demo.h"
+#include "host/cli/eval_command.h"
+#include "host/cli/inspect.h"
+#include "host/cli/list_command.h"
+#include "host/panel_host.h"
+#include "host/cli/play_command.h"
+#include "host/cli/render_command.h"
+#include "host/cli/serve_command.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "options.h"
+#include "host/cli/options.h"
 
 #include <fmt/format.h>
 
-#include "number_text.h"
-#include "variable_catalogue.h"
+#include "host/number_text.h"
+#include "host/sim/variable_catalogue.h"
 
 namespace panelhost {
 

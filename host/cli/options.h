@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "panel_host.h"
+#include "host/panel_host.h"
 
 namespace panelhost {
 

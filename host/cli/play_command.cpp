@@ -1,12 +1,12 @@
-#include "play_command.h"
+#include "host/cli/play_command.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <csignal>
 
-#include "options.h"
-#include "player.h"
+#include "host/cli/options.h"
+#include "host/scenario/player.h"
 
 namespace panelhost::scenario {
 namespace {

@@ -1,16 +1,17 @@
-#include "render_command.h"
+#include "host/cli/render_command.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
-#include "default_layout.h"
-#include "options.h"
-#include "number_text.h"
-#include "output.h"
-#include "panel.h"
-#include "variable_catalogue.h"
+#include "host/panel/default_layout.h"
+#include "host/cli/options.h"
+#include "host/number_text.h"
+#include "host/render/output.h"
+#include "host/panel/panel.h"
+#include "host/sim/variable_catalogue.h"
 
 namespace panelhost::panel {
 namespace {
@@ -37,9 +38,8 @@ void start_failures(PanelHost& host, const RenderOptions& options) {
   }
 }
 
-Layout single_gauge_layout(PanelHost& host, const RenderOptions& options) {
+Layout single_gauge_layout(const RenderOptions& options, const std::map<std::string, PIXSIZE>& sizes) {
   const std::string& reference = *options.gauge;
-  const auto sizes = gauge_sizes(host, options.modules_dir);
   const auto found = sizes.find(reference);
   if (found == sizes.end()) {
     std::string known;
@@ -124,16 +124,22 @@ int run_render(const RenderOptions& given, std::ostream& out, std::ostream& warn
   if (options.updates == 0 || options.updates > kMaxUpdates)
     throw UsageError(fmt::format("--updates must lie from 1 to {}", kMaxUpdates));
   PanelHost host;
-  Layout layout = options.gauge         ? single_gauge_layout(host, options)
+  // The built-in panel's gauge sizes, read once and only when needed.
+  std::optional<std::map<std::string, PIXSIZE>> sizes;
+  const auto gauge_sizes_once = [&]() -> const std::map<std::string, PIXSIZE>& {
+    if (!sizes) sizes = gauge_sizes(host, options.modules_dir);
+    return *sizes;
+  };
+  Layout layout = options.gauge         ? single_gauge_layout(options, gauge_sizes_once())
                   : options.layout_file ? read_layout(*options.layout_file)
-                                        : default_layout(host, options.modules_dir);
+                                        : arrange_default_layout(gauge_sizes_once());
   if (options.window) layout = one_window(std::move(layout), *options.window);
   // The layout as the designer writes it: the zoom only scales the drawing.
   if (options.print_layout) {
     out << layout_text(layout);
     return 0;
   }
-  if (options.zoom != 1) layout = zoomed(std::move(layout), options.zoom, gauge_sizes(host, options.modules_dir));
+  if (options.zoom != 1) layout = zoomed(std::move(layout), options.zoom, gauge_sizes_once());
   // What is drawn stays within a panel's pixels, at any zoom.
   std::uint64_t pixels = 0;
   for (const PanelWindow& window : layout.windows)

@@ -1,13 +1,13 @@
-#include "default_layout.h"
+#include "host/panel/default_layout.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <map>
 
-#include "bitmap.h"
-#include "cockpit.h"
-#include "record_check.h"
+#include "host/bitmap.h"
+#include "gauges/cockpit.h"
+#include "host/record_check.h"
 
 namespace panelhost::panel {
 namespace {
@@ -43,22 +43,24 @@ std::map<std::string, PIXSIZE> gauge_sizes(PanelHost& host, const std::filesyste
   std::map<std::string, PIXSIZE> sizes;
   for (const std::string& name : names) {
     const std::filesystem::path file = modules_dir / (name + ".gau");
+    // The host keeps what it checks here, for the panel that installs these
+    // gauges next.
     ModuleLibrary& module = host.load(file);
-    const std::vector<GAUGEHDR*> table = check_gauge_table(module);
-    for (std::size_t i = 0; i < table.size(); ++i) {
-      const std::string gauge = check_gauge_name(module, table[i], i);
-      const auto elements = check_elements(module, table[i], fmt::format("gauge \"{}\"", gauge));
+    const std::size_t gauges = host.gauge_table(module).size();
+    for (std::size_t i = 0; i < gauges; ++i) {
+      const std::string gauge = host.gauge_name(module, i);
+      const auto elements = host.gauge_elements(module, i, fmt::format("gauge \"{}\"", gauge));
       const std::uint32_t id = elements.front().element->bitmap_id;
-      const auto bytes = module.resource(kResourceTypeBitmap, id);
-      if (!bytes)
-        throw LayoutError(fmt::format("default layout: {}: gauge \"{}\": {}: the module has no such bitmap",
-                                      file.string(), gauge, bitmap_name(id)));
+      std::optional<BitmapSize> size;
       try {
-        const BitmapSize size = bitmap_size(*bytes, bitmap_name(id));
-        sizes[name + "!" + gauge] = {size.width, size.height};
+        size = host.bitmap_size(module, id, bitmap_name(id));
       } catch (const BitmapError& error) {
         throw LayoutError(fmt::format("default layout: {}: gauge \"{}\": {}", file.string(), gauge, error.what()));
       }
+      if (!size)
+        throw LayoutError(fmt::format("default layout: {}: gauge \"{}\": {}: the module has no such bitmap",
+                                      file.string(), gauge, bitmap_name(id)));
+      sizes[name + "!" + gauge] = {size->width, size->height};
     }
   }
   return sizes;

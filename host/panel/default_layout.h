@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "layout.h"
-#include "panel_host.h"
+#include "host/panel/layout.h"
+#include "host/panel_host.h"
 
 namespace panelhost::panel {
 
@@ -32,6 +32,8 @@ std::vector<std::string> default_modules(const std::filesystem::path& modules_di
 std::string no_default_modules(const std::filesystem::path& modules_dir);
 
 // Background sizes of every gauge of those modules, by "MODULE!GAUGE NAME".
+// The modules are loaded into `host` and checked there once: a panel of the
+// same host installs their gauges from what these checks found.
 std::map<std::string, PIXSIZE> gauge_sizes(PanelHost& host, const std::filesystem::path& modules_dir);
 
 // The arrangement itself, for gauges of these sizes ("MODULE!GAUGE NAME").

@@ -1,4 +1,4 @@
-#include "layout.h"
+#include "host/panel/layout.h"
 
 #include <fmt/format.h>
 
@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "input_files.h"
+#include "host/input_files.h"
 
 namespace panelhost::panel {
 namespace {

@@ -38,7 +38,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gauge_records.h"
+#include "frame/gauge_records.h"
 
 namespace panelhost::panel {
 

@@ -1,4 +1,4 @@
-#include "panel.h"
+#include "host/panel/panel.h"
 
 #include <fmt/format.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "hotspots.h"
+#include "host/render/hotspots.h"
 
 namespace panelhost::panel {
 namespace {
@@ -127,6 +127,29 @@ PIXPOINT Panel::panel_point(const PlacedGauge& placed, PIXPOINT point) const {
     return static_cast<std::int32_t>(std::clamp(scaled, -2147483648.0, 2147483647.0));
   };
   return {scale(point.x, placed.origin.x, placed.size.x, own.x), scale(point.y, placed.origin.y, placed.size.y, own.y)};
+}
+
+PIXPOINT Panel::gauge_point(const PlacedGauge& placed, std::int32_t x, std::int32_t y) const {
+  const PIXSIZE own = placed.gauge->size();
+  const auto scale = [](std::int32_t at, std::int32_t origin, std::int32_t drawn, std::int32_t size) {
+    if (drawn <= 0) return 0;
+    return held32(static_cast<std::int64_t>(std::floor(static_cast<double>(std::int64_t{at} - origin) * size / drawn)));
+  };
+  return {scale(x, placed.origin.x, placed.size.x, own.x), scale(y, placed.origin.y, placed.size.y, own.y)};
+}
+
+std::optional<MouseTarget> Panel::mouse_target(const PlacedGauge& placed, PIXPOINT point, FLAGS32 event_flags) const {
+  if (covering_window(placed, point)) return std::nullopt;
+  return find_mouse_target(placed.gauge->mouse_rows(), placed.gauge->size(), point, event_flags);
+}
+
+std::optional<Panel::GaugePoint> Panel::mouse_at(std::int32_t x, std::int32_t y) const {
+  const auto index = gauge_at(x, y);
+  if (!index) return std::nullopt;
+  const PlacedGauge& placed = gauges_[*index];
+  const PIXPOINT point = gauge_point(placed, x, y);
+  if (covering_window(placed, point)) return std::nullopt;
+  return GaugePoint{*index, point};
 }
 
 std::optional<std::size_t> Panel::covering_window(const PlacedGauge& placed, PIXPOINT point) const {

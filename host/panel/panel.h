@@ -23,9 +23,10 @@
 #include <string_view>
 #include <vector>
 
-#include "gauge_renderer.h"
-#include "layout.h"
-#include "panel_host.h"
+#include "host/render/gauge_renderer.h"
+#include "host/panel/layout.h"
+#include "host/mouse_dispatch.h"
+#include "host/panel_host.h"
 
 namespace panelhost::panel {
 
@@ -93,9 +94,27 @@ class Panel {
   // A point of the gauge in its own pixels, in panel pixels (a scaled
   // gauge is drawn larger or smaller than its background).
   PIXPOINT panel_point(const PlacedGauge& placed, PIXPOINT point) const;
+  // A panel point in the gauge's own pixels: the gauge pixel drawn there.
+  PIXPOINT gauge_point(const PlacedGauge& placed, std::int32_t x, std::int32_t y) const;
   // The shown window above the gauge's own that covers its point (its own
   // pixels) on the panel, if one does: a click there does not reach it.
   std::optional<std::size_t> covering_window(const PlacedGauge& placed, PIXPOINT point) const;
+  // The child rectangle of the gauge's mouse table that a click (or another
+  // event with these flags) at its point (its own pixels) reaches: nothing
+  // where a shown window above the gauge's covers the point, else the first
+  // child in table order that holds the point and takes the event. The
+  // live page's hover names the row this gives for kClickFlags.
+  std::optional<MouseTarget> mouse_target(const PlacedGauge& placed, PIXPOINT point, FLAGS32 event_flags) const;
+  // The gauge a click at a panel point lands on (an index into gauges())
+  // and the point in the gauge's own pixels; nothing where no gauge is, or
+  // where the gauge's pixel drawn there lies under a shown window above the
+  // gauge's (mouse_target's rule). Clicks and hover on the live page start
+  // here.
+  struct GaugePoint {
+    std::size_t gauge;
+    PIXPOINT point;
+  };
+  std::optional<GaugePoint> mouse_at(std::int32_t x, std::int32_t y) const;
   // The parts of a box (panel pixels) of a gauge in `window` that no shown
   // window above it covers: where a click reaches that window.
   std::vector<Rect> reachable(std::size_t window, Rect box) const;

@@ -32,9 +32,9 @@
 #include <optional>
 #include <tuple>
 
-#include "input_files.h"
-#include "module_library.h"
-#include "platform/elf_resources.h"
+#include "host/input_files.h"
+#include "host/module_library.h"
+#include "host/platform/elf_resources.h"
 
 namespace panelhost {
 namespace {

@@ -6,8 +6,8 @@
 #include <bit>
 #include <cstring>
 
-#include "input_files.h"
-#include "module_library.h"
+#include "host/input_files.h"
+#include "host/module_library.h"
 
 namespace panelhost {
 namespace {

@@ -1,4 +1,4 @@
-#include "calibration.h"
+#include "host/render/calibration.h"
 
 #include <algorithm>
 #include <cmath>

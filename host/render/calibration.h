@@ -45,7 +45,7 @@
 #include <span>
 #include <vector>
 
-#include "gauge_records.h"
+#include "frame/gauge_records.h"
 
 namespace panelhost::render {
 

@@ -1,4 +1,4 @@
-#include "canvas.h"
+#include "host/render/canvas.h"
 
 #include <fmt/format.h>
 

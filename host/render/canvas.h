@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "bitmap.h"
+#include "host/bitmap.h"
 
 namespace panelhost::render {
 

@@ -1,6 +1,6 @@
-#include "failures.h"
+#include "host/render/failures.h"
 
-#include "record_check.h"
+#include "host/record_check.h"
 
 namespace panelhost::render {
 

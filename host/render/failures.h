@@ -27,7 +27,7 @@
 #include <set>
 #include <vector>
 
-#include "gauge_records.h"
+#include "frame/gauge_records.h"
 
 namespace panelhost::render {
 

@@ -1,5 +1,7 @@
 // Drawing one gauge: its element tree, in drawing order, from the bitmaps of
-// its module and the values of the last update.
+// its module and the values of the last update. What differs by element kind
+// is each kind's painter (element_painters.h); the renderer does the rest:
+// failures, layers, damage, darkening.
 //
 // What each element kind shows, in pixels of the gauge's background:
 //
@@ -21,7 +23,7 @@
 //    texture scale, moved by value × scale pixels along its own x and y, and
 //    the whole is turned about the window's centre by rotation value × scale
 //    RADIANS, clockwise on screen for a positive product (so the horizon's
-//    bank, host variable 80 with scale -1, turns the picture against the
+//    bank, read with a negative scale, turns the picture against the
 //    bank). Moving before turning keeps a horizon sliding across itself when
 //    it is banked. The window shows the texture and its own pixels by the
 //    rule of strip.h. Per axis, a NaN keeps the axis's last value (0 at
@@ -60,13 +62,12 @@
 #include <string>
 #include <vector>
 
-#include "calibration.h"
-#include "canvas.h"
-#include "failures.h"
-#include "strip.h"
-#include "module_library.h"
-#include "panel_host.h"
-#include "record_check.h"
+#include "host/render/canvas.h"
+#include "host/render/element_painters.h"
+#include "host/render/failures.h"
+#include "host/module_library.h"
+#include "host/panel_host.h"
+#include "host/record_check.h"
 
 namespace panelhost::render {
 
@@ -97,17 +98,6 @@ class BitmapMap : public BitmapSource {
 
  private:
   std::map<std::uint32_t, Bitmap> bitmaps_;
-};
-
-// What an element shows after an update. `value` holds per kind: needle
-// angle (degrees, not wrapped); icon picture number; moving image strip shift
-// x, y; sprite move x, y and turn (radians); slider shift x, y.
-struct ElementState {
-  bool shown = false;
-  bool dark = false;  // a failure's dark action (failures.h)
-  bool away = false;  // sprite: its texture is moved out of any window
-  std::array<double, 3> value{};
-  bool operator==(const ElementState&) const = default;
 };
 
 class GaugeRenderer {
@@ -177,24 +167,9 @@ class GaugeRenderer {
   std::size_t moving_elements() const;
 
  private:
-  struct Art {
-    std::vector<Image> pictures;  // the element's bitmap(s); icons: one per picture
-    std::vector<Image::Box> boxes;  // each picture's drawn box
-    Image window;                 // moving image and sprite: the window mask
-    Image window_cover;           // the window's own pixels, drawn over the strip
-    Image::Box cover_box;
-    std::vector<FAILURE_RECORD> failures;
-    NeedleCalibration calibration;
-    NeedleMotion motion;
-    bool constant = false;  // no axis has a variable or a callback
-  };
-
   void load_art(std::size_t index, const BitmapSource& bitmaps);
   ElementState next_state(std::size_t index, const ElementValues& values, const Failures& failures);
   void paint(cairo_t* context, std::size_t index) const;
-  void paint_element(cairo_t* context, std::size_t index) const;
-  static void paint_sprite(cairo_t* context, const ELEMENT_SPRITE& sprite, const Art& art, const ElementState& state,
-                           double x, double y);
   void build_layers();
   void redraw();
   void add_damage(Image::Box box);
@@ -202,7 +177,7 @@ class GaugeRenderer {
   std::vector<ElementNode> elements_;
   PIXSIZE size_;
   std::string what_;
-  std::vector<Art> art_;
+  std::vector<ElementArt> art_;
   std::vector<ElementState> states_;
   std::size_t first_moving_ = 0;  // elements [first_moving_, end_moving_) are redrawn
   std::size_t end_moving_ = 0;

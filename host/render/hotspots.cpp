@@ -1,10 +1,12 @@
-#include "hotspots.h"
+#include "host/render/hotspots.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include "host/mouse_dispatch.h"
 
 // Labels use cairo's text API, which keeps fontconfig's pattern caches for
 // the life of the process; the leak checker of sanitized builds is told
@@ -22,36 +24,10 @@ std::string Hotspot::label() const {
 }
 
 std::vector<Hotspot> hotspots(std::span<const MOUSERECT> rows, PIXSIZE gauge_size) {
-  struct Area {
-    std::int64_t x, y, width, height;
-  };
-  std::vector<Area> enclosing{{0, 0, gauge_size.x, gauge_size.y}};
   std::vector<Hotspot> spots;
-  const auto clamp32 = [](std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-  };
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const MOUSERECT& row = rows[i];
-    const Area& outer = enclosing.back();
-    if (row.kind == MOUSE_RECT_EOL) break;
-    if (row.kind == MOUSE_RECT_END_PARENT) {
-      if (enclosing.size() > 1) enclosing.pop_back();
-      continue;
-    }
-    Area area{outer.x + row.box_x, outer.y + row.box_y, row.box_width, row.box_height};
-    const bool parent = row.kind == MOUSE_RECT_PARENT;
-    if (parent && (row.box_width <= 0 || row.box_height <= 0)) area = outer;
-    if (parent) enclosing.push_back(area);
-    if (row.kind != MOUSE_RECT_PARENT && row.kind != MOUSE_RECT_CHILD) continue;
-    Hotspot spot;
-    spot.row = i;
-    spot.parent = parent;
-    spot.origin = {clamp32(area.x), clamp32(area.y)};
-    spot.size = {clamp32(area.width), clamp32(area.height)};
-    spot.cursor = row.cursor;
-    spot.help_id = row.help_id;
-    spot.mouse_flags = row.mouse_flags;
-    spots.push_back(spot);
+  for (const MouseBox& box : mouse_boxes(rows, gauge_size)) {
+    const MOUSERECT& row = rows[box.row];
+    spots.push_back({box.row, box.parent, box.origin, box.extent, row.cursor, row.help_id, row.mouse_flags});
   }
   return spots;
 }

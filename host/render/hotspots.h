@@ -1,8 +1,9 @@
 // Mouse rectangles made visible, for gauge authors checking their click
 // areas: every parent rectangle outlined in amber and labelled with its help
 // id, every child rectangle outlined in cyan and labelled with its cursor.
-// The geometry is the host's: each box is placed relative to its enclosing
-// parent, and a parent without a size spans its enclosing area.
+// The geometry is dispatch's own walk of the table (mouse_boxes): each box
+// is placed relative to its enclosing parent, and a parent without a size
+// spans its enclosing area.
 #pragma once
 
 #include <cairo.h>
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "gauge_records.h"
+#include "frame/gauge_records.h"
 
 namespace panelhost::render {
 

@@ -1,4 +1,4 @@
-#include "output.h"
+#include "host/render/output.h"
 
 #include <fmt/format.h>
 #include <gif_lib.h>
@@ -12,8 +12,8 @@
 #include <random>
 #include <unordered_map>
 
-#include "quantise.h"
-#include "input_files.h"
+#include "host/render/quantise.h"
+#include "host/input_files.h"
 
 namespace panelhost::render {
 namespace {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "canvas.h"
+#include "host/render/canvas.h"
 
 namespace panelhost::render {
 

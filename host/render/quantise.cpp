@@ -1,4 +1,4 @@
-#include "quantise.h"
+#include "host/render/quantise.h"
 
 #include <fmt/format.h>
 #include <libimagequant.h>
@@ -6,7 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "canvas.h"
+#include "host/render/canvas.h"
 
 namespace panelhost::render {
 namespace {

@@ -1,4 +1,4 @@
-#include "strip.h"
+#include "host/render/strip.h"
 
 #include <algorithm>
 #include <cmath>

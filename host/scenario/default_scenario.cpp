@@ -8,7 +8,7 @@
 //
 // Every gauge it clicks must be on the panel ("missing_gauges": "error"); the
 // fuel warning lamps light when the stand-in aircraft sees a tank run low.
-#include "player.h"
+#include "host/scenario/player.h"
 
 namespace panelhost::scenario {
 

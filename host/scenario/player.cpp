@@ -1,4 +1,4 @@
-#include "player.h"
+#include "host/scenario/player.h"
 
 #include <fmt/format.h>
 
@@ -11,12 +11,12 @@
 #include <map>
 #include <set>
 
-#include "default_layout.h"
-#include "number_text.h"
-#include "output.h"
-#include "panel.h"
-#include "sim_model.h"
-#include "variable_catalogue.h"
+#include "host/panel/default_layout.h"
+#include "host/number_text.h"
+#include "host/render/output.h"
+#include "host/panel/panel.h"
+#include "host/sim/sim_model.h"
+#include "host/sim/variable_catalogue.h"
 
 namespace panelhost::scenario {
 namespace {

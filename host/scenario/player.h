@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "scenario.h"
+#include "host/scenario/scenario.h"
 
 namespace panelhost::panel {
 class Panel;

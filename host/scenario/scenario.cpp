@@ -1,4 +1,4 @@
-#include "scenario.h"
+#include "host/scenario/scenario.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -11,10 +11,10 @@
 #include <set>
 #include <sstream>
 
-#include "input_files.h"
-#include "json_input.h"
-#include "number_text.h"
-#include "variable_catalogue.h"
+#include "host/input_files.h"
+#include "host/json_input.h"
+#include "host/number_text.h"
+#include "host/sim/variable_catalogue.h"
 
 namespace panelhost::scenario {
 namespace {

@@ -51,8 +51,8 @@
 #include <variant>
 #include <vector>
 
-#include "gauge_records.h"
-#include "host_variables.h"
+#include "frame/gauge_records.h"
+#include "host/host_variables.h"
 
 namespace panelhost::scenario {
 

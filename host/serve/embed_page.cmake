@@ -33,7 +33,7 @@ file(WRITE ${OUT}.tmp "// Generated from host/serve/page/ by embed_page.cmake; e
 #include <string_view>
 #include <utility>
 
-#include \"request_handler.h\"
+#include \"host/serve/request_handler.h\"
 
 namespace panelhost::serve {
 namespace {

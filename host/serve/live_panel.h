@@ -23,6 +23,11 @@
 // when windows opened or closed (or the panel was reloaded) since G. There
 // is no queue per page to grow: a slow page simply receives the latest
 // pixels of what changed in between.
+//
+// A file for each job: live_modules.cpp loads and reloads the modules,
+// live_stream.cpp runs the updates and the picture stream, live_requests.cpp
+// answers the page's requests, live_state.cpp writes the state JSON;
+// live_session.h holds what they share.
 #pragma once
 
 #include <chrono>
@@ -40,7 +45,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host_variables.h"
+#include "host/host_variables.h"
 
 namespace panelhost::serve {
 

@@ -1,4 +1,4 @@
-#include "request_handler.h"
+#include "host/serve/request_handler.h"
 
 #include <arpa/inet.h>
 #include <fmt/format.h>
@@ -11,8 +11,8 @@
 #include <map>
 #include <optional>
 
-#include "input_files.h"
-#include "json_input.h"
+#include "host/input_files.h"
+#include "host/json_input.h"
 
 namespace panelhost::serve {
 namespace {

@@ -36,7 +36,7 @@
 #include <utility>
 #include <vector>
 
-#include "live_panel.h"
+#include "host/serve/live_panel.h"
 
 namespace panelhost::serve {
 

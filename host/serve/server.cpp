@@ -1,4 +1,4 @@
-#include "server.h"
+#include "host/serve/server.h"
 
 // Asio's coroutine header uses std::exchange without including <utility>.
 #include <utility>

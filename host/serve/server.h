@@ -16,8 +16,8 @@
 #include <memory>
 #include <string>
 
-#include "live_panel.h"
-#include "request_handler.h"
+#include "host/serve/live_panel.h"
+#include "host/serve/request_handler.h"
 
 namespace panelhost::serve {
 

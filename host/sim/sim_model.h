@@ -9,10 +9,10 @@
 //
 // What it answers:
 //
-//  - Fuel tank selection: the selector's four events set host variable 307
-//    (integer-coded) to the selection each asks for.
-//  - Master battery: the toggle flips host variable 364 between 1.0 (on) and
-//    0.0 (off); anything but 1.0 other than a NaN counts as off, as the
+//  - Fuel tank selection: the selector's four events set the tank
+//    selection variable (integer-coded) to the selection each asks for.
+//  - Master battery: the toggle flips the battery variable between 1.0 (on)
+//    and 0.0 (off); anything but 1.0 other than a NaN counts as off, as the
 //    switch itself reads it. The switch's lamp is that variable.
 //  - Ignition, each engine: the "all off" and "all on" events set both
 //    switch variables, the "first" and "second" events flip their switch.
@@ -25,25 +25,28 @@
 //  - Autopilot: each switch's event flips its variable between 1.0 and 0.0;
 //    the lamp shows the upper right switch's variable.
 //  - Engine levers: each lever's event sets its variable to the value sent.
-//  - Bombing: the arming switch's event opens or closes the bomb bay; host
-//    variable 326 travels toward 16383.0 (open) or 0.0 (closed) at full
+//  - Bombing: the arming switch's event opens or closes the bomb bay; the
+//    bay doors' variable travels toward fully open or 0.0 (closed) at full
 //    travel in two seconds, so the panel's red lamp lights first and the
 //    green one later. A release drops a bomb only with the doors fully open
-//    (326 at exactly 16383.0, as the release buttons read it) and while any
-//    of the four are left.
+//    (their variable at exactly the full value, as the release buttons read
+//    it) and while any of the four are left.
 //  - Ejection: fires the seat and ends the flight. The seat's sequence shuts
 //    the aircraft down (battery and all four ignition switches to 0.0); from
 //    then on nobody is in the cockpit: later key events are noted as ignored
 //    and nothing moves by itself any more.
-//  - Low fuel: whenever a tank's quantity (303 or 304) has changed since the
-//    last step, host variable 376 is set from them: 1.0 while either tank
+//  - Low fuel: whenever either tank's quantity has changed since the last
+//    step, the fuel warning variable is set from them: 1.0 while either tank
 //    holds less than kLowFuel, else 0.0. While the quantities stand still
-//    the model leaves 376 alone, so a scenario may set it by hand.
+//    the model leaves the warning alone, so a scenario may set it by hand.
 //
-// The console windows (50, 51, 52) are the host's own: the console icons
-// toggle them through the host's window service, not through a key event.
+// The console windows (`panelwindow::`) are the host's own: the console
+// icons toggle them through the host's window service, not through a key
+// event.
 //
-// Every key event, answered or not, leaves a note of what was done.
+// The events it answers are one table (sim_model.cpp), which `answers`
+// reads: an event not in it changes nothing. Every key event, answered or
+// not, leaves a note of what was done.
 #pragma once
 
 #include <cstdint>
@@ -51,9 +54,9 @@
 #include <string>
 #include <vector>
 
-#include "controls/bombing.h"
-#include "engine/fuel.h"
-#include "panel_host.h"
+#include "gauges/controls/bombing.h"
+#include "gauges/engine/fuel.h"
+#include "host/panel_host.h"
 
 namespace panelhost::sim {
 
@@ -87,6 +90,11 @@ class SimModel {
   // Moves what moves by itself (the bomb bay doors) by `seconds`, and sets
   // the low-fuel warning from tank quantities that have changed.
   void advance(double seconds);
+
+  // Whether the model answers key event `event_id`: one of the events of
+  // its table, whatever state the aircraft is in (after an ejection every
+  // event is noted as ignored).
+  static bool answers(std::uint32_t event_id);
 
   const std::vector<Note>& notes() const { return state_->notes; }
   // Everything the model moves by itself: today the bomb bay doors.

@@ -1,22 +1,23 @@
-#include "variable_catalogue.h"
+#include "host/sim/variable_catalogue.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 
-#include "controls/bombing.h"
-#include "engine/fuel.h"
-#include "engine/manifold_pressure.h"
-#include "engine/pressures.h"
-#include "engine/tachometers.h"
-#include "engine/temperatures.h"
-#include "engine_controls.h"
-#include "flight/airspeed.h"
-#include "flight/altimeters.h"
-#include "flight/horizon.h"
-#include "flight/turn_coordinator.h"
-#include "flight/vertical_speed.h"
-#include "host_ids.h"
+#include "gauges/controls/bombing.h"
+#include "gauges/engine/ammo_counter.h"
+#include "gauges/engine/fuel.h"
+#include "gauges/engine/manifold_pressure.h"
+#include "gauges/engine/pressures.h"
+#include "gauges/engine/tachometers.h"
+#include "gauges/engine/temperatures.h"
+#include "quadrant/engine_controls.h"
+#include "gauges/flight/airspeed.h"
+#include "gauges/flight/altimeters.h"
+#include "gauges/flight/horizon.h"
+#include "gauges/flight/turn_coordinator.h"
+#include "gauges/flight/vertical_speed.h"
+#include "frame/host_ids.h"
 
 namespace panelhost::sim {
 namespace {
@@ -53,8 +54,8 @@ constexpr VariableInfo kCatalogue[] = {
     {hostvar::fuel_left,                    "fuel left tank",                    false,  "fuel units, 264 full",                  vt::fuel::kMinimum,                    vt::fuel::kMaximum},
     {hostvar::fuel_tank_selection,          "fuel tank selection",               true,   "code: 0 off, 1 both, 2 left, 3 right",  0.0,                                   3.0},
     {hostvar::bomb_bay_doors,               "bomb bay doors",                    false,  "0 closed to 16383 open",                0.0,                                   vt::bombing::kFull},
-    {hostvar::ammo_inner,                   "ammunition, inner guns",            false,  "rounds, 400 full",                      0.0,                                   400.0},
-    {hostvar::ammo_outer,                   "ammunition, outer guns",            false,  "rounds, 350 full",                      0.0,                                   350.0},
+    {hostvar::ammo_inner,                   "ammunition, inner guns",            false,  "rounds, 400 full",                      0.0,                                   vt::ammo_counter::kInnerFull},
+    {hostvar::ammo_outer,                   "ammunition, outer guns",            false,  "rounds, 350 full",                      0.0,                                   vt::ammo_counter::kOuterFull},
     {hostvar::master_battery,               "master battery",                    false,  "1 on, 0 off",                           0.0,                                   1.0},
     {hostvar::fuel_warning,                 "fuel warning",                      false,  "1 lit, 0 dark",                         0.0,                                   1.0},
     {hostvar::engine0_rpm,                  "engine 0 rpm",                      false,  "rpm",                                   vt::tachometers::kMinimum,             vt::tachometers::kMaximum},

@@ -1,4 +1,4 @@
-#include "art_support.h"
+#include "tests/art/art_support.h"
 
 #include <cmath>
 #include <fstream>

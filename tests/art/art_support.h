@@ -1,10 +1,11 @@
 // Shared by the art checks: the committed manifest and bitmaps, read once.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "bmp_reader.h"
+#include "tests/art/bmp_reader.h"
 
 namespace art_checks {
 
@@ -23,6 +24,11 @@ std::vector<ManifestRow> read_manifest(const std::string& path);
 // The committed bitmap of module Velmar_Tavrin (or quadrant) with this id.
 const BmpFile& vt(int id);
 const BmpFile& quadrant(int id);
+
+// A bitmap id as the gauges' facts state it, as the artwork catalogue
+// numbers it.
+constexpr int id_of(std::uint32_t facts_id) { return static_cast<int>(facts_id); }
+inline const BmpFile& vt(std::uint32_t facts_id) { return vt(id_of(facts_id)); }
 
 // Brightness (0..255) and simple colour tests used across the checks.
 int luma(artgen::Rgb c);

@@ -1,4 +1,4 @@
-#include "bmp_reader.h"
+#include "tests/art/bmp_reader.h"
 
 #include <fstream>
 #include <iterator>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "image.h"
+#include "tools/artgen/image.h"
 
 namespace art_checks {
 

@@ -2,9 +2,9 @@
 // in which nothing visible can become the transparent colour.
 #include <gtest/gtest.h>
 
-#include "bmp.h"
-#include "bmp_reader.h"
-#include "palette.h"
+#include "tools/artgen/bmp.h"
+#include "tests/art/bmp_reader.h"
+#include "tools/artgen/palette.h"
 
 namespace art_checks {
 namespace {

@@ -9,26 +9,37 @@
 #include <cmath>
 #include <vector>
 
-#include "art_support.h"
-#include "catalogue.h"
-#include "engine_controls.h"
+#include "tests/art/art_support.h"
+#include "tools/artgen/catalogue.h"
+#include "gauges/controls/autopilot.h"
+#include "gauges/controls/battery_switch.h"
+#include "gauges/controls/bombing.h"
+#include "gauges/controls/console_icons.h"
+#include "gauges/controls/ejection_handle.h"
+#include "gauges/controls/fuel_warnings.h"
+#include "gauges/controls/ignition.h"
+#include "gauges/engine/ammo_counter.h"
+#include "quadrant/engine_controls.h"
 
 namespace art_checks {
 namespace {
 
 using artgen::Image;
 using artgen::Rgb;
+namespace facts = velmar_tavrin;
+namespace ammo = velmar_tavrin::ammo_counter;
 
 bool reddish(Rgb c) { return c.r > 120 && c.r > c.g + 60 && c.r > c.b + 60; }
 
 // --- Ammo counter -------------------------------------------------------------------
 
 TEST(AmmoFacts, BackgroundIsUniformVeryDarkGrey) {
-  for (const Rgb& p : vt(0x3E00).image.pixels()) ASSERT_EQ(p, (Rgb{8, 8, 8}));
+  for (const Rgb& p : vt(ammo::kBackgroundBitmap).image.pixels()) ASSERT_EQ(p, (Rgb{8, 8, 8}));
 }
 
 TEST(AmmoFacts, WindowsAreFilledWithWindowColour) {
-  for (const int id : {0x3F01, 0x4001, 0x4101})
+  for (const std::uint32_t id : {ammo::window_bitmap(ammo::kOuterStripBitmap), ammo::window_bitmap(ammo::kInnerStripBitmap),
+                                 ammo::window_bitmap(ammo::kCentreStripBitmap)})
     for (const Rgb& p : vt(id).image.pixels()) ASSERT_EQ(p, artgen::kWindow) << std::hex << id;
 }
 
@@ -37,14 +48,14 @@ TEST(AmmoFacts, StripsAreBlackAboveTheirBarsAndTheBarsLieInTheirColumns) {
     int x0, x1;
   };
   struct Strip {
-    int id;
+    std::uint32_t id;
     int first_row;  // the bars start here; every row above is black
     std::vector<Bar> bars;
   };
   const Strip strips[] = {
-      {0x3F00, 107, {{0, 16}, {103, 119}}},  // outer: columns 1 and 5
-      {0x4000, 107, {{0, 17}, {52, 68}}},    // inner: columns 2 and 4
-      {0x4100, 108, {{0, 16}}},              // centre: column 3
+      {ammo::kOuterStripBitmap, 107, {{0, 16}, {103, 119}}},  // outer: columns 1 and 5
+      {ammo::kInnerStripBitmap, 107, {{0, 17}, {52, 68}}},  // inner: columns 2 and 4
+      {ammo::kCentreStripBitmap, 108, {{0, 16}}},  // centre: column 3
   };
   for (const Strip& s : strips) {
     SCOPED_TRACE(testing::Message() << "strip " << std::hex << s.id);
@@ -78,7 +89,7 @@ TEST(AmmoFacts, OverlayHasSevenBlackWindowsInEachColumnAndIsSolidElsewhere) {
     int x0, x1;
   };
   const Column columns[] = {{6, 19}, {32, 45}, {57, 71}, {83, 96}, {108, 122}};
-  const Image& overlay = vt(0x4200).image;
+  const Image& overlay = vt(ammo::kOverlayBitmap).image;
   for (int y = 0; y < 128; ++y)
     for (int x = 0; x < 128; ++x) {
       bool window_area = false;
@@ -133,20 +144,20 @@ Stats mean_visible(const Image& image) {
 
 TEST(ControlFacts, LitLampsAreBrightAndColouredDarkOnesAreNot) {
   struct Case {
-    int dark, lit;
-    char colour;  // 'r' or 'g'
+    std::uint32_t dark;  // picture 0; picture 1, lit, is the next id
+    char colour;         // 'r' or 'g'
   };
   const Case cases[] = {
-      {0x5C00, 0x5C01, 'r'},  // autopilot
-      {0x6200, 0x6201, 'r'},  // fuel warning, left
-      {0x6400, 0x6401, 'r'},  // fuel warning, right
-      {0x6600, 0x6601, 'r'},  // bombing, red
-      {0x6800, 0x6801, 'g'},  // bombing, green
+      {facts::autopilot::kLampBitmap, 'r'},
+      {facts::fuel_warnings::kLamps[0].lamp_bitmap, 'r'},  // left
+      {facts::fuel_warnings::kLamps[1].lamp_bitmap, 'r'},  // right
+      {facts::bombing::kRedLampBitmap, 'r'},
+      {facts::bombing::kGreenLampBitmap, 'g'},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << std::hex << c.dark << "/" << c.lit);
+    SCOPED_TRACE(testing::Message() << std::hex << c.dark << "/" << c.dark + 1);
     const Stats dark = mean_visible(vt(c.dark).image);
-    const Stats lit = mean_visible(vt(c.lit).image);
+    const Stats lit = mean_visible(vt(c.dark + 1).image);
     EXPECT_GT(lit.luma, dark.luma + 25.0);
     if (c.colour == 'r') { EXPECT_GT(lit.r, lit.g + 40.0); }
     if (c.colour == 'g') { EXPECT_GT(lit.g, lit.r + 40.0); }
@@ -174,7 +185,10 @@ double lever_end_row(const Image& image, int x0, int x1, int y0 = 0) {
 // The switch plates carry their legends at the right: the lever's own column
 // is x 24..40.
 TEST(ControlFacts, TogglePicturesShowTheLeverDownThenUp) {
-  for (const int base : {0x5D00, 0x5E00, 0x5F00, 0x6000, 0x6700}) {
+  std::vector<std::uint32_t> switches;  // picture 0 lever down, picture 1 up
+  for (const facts::autopilot::Switch& s : facts::autopilot::kSwitches) switches.push_back(s.bitmap);
+  switches.push_back(facts::bombing::kSwitchBitmap);
+  for (const std::uint32_t base : switches) {
     SCOPED_TRACE(testing::Message() << std::hex << base);
     EXPECT_GT(lever_end_row(vt(base).image, 24, 40), 32.0);
     EXPECT_LT(lever_end_row(vt(base + 1).image, 24, 40), 32.0);
@@ -182,11 +196,23 @@ TEST(ControlFacts, TogglePicturesShowTheLeverDownThenUp) {
 }
 
 TEST(ControlFacts, IgnitionPicturesShowEachSwitchInItsStateWithinItsArea) {
+  namespace ignition = facts::ignition;
   struct Case {
-    int id;
+    std::uint32_t id;
     bool first_up, second_up;
   };
-  const Case cases[] = {{0x5800, false, false}, {0x5801, true, false}, {0x5802, false, true}, {0x5803, true, true}};
+  const std::uint32_t pictures = ignition::kEngines[0].switches_bitmap;  // picture n shows state n
+  const Case cases[] = {{pictures + ignition::kBothOff, false, false},
+                        {pictures + ignition::kFirstOn, true, false},
+                        {pictures + ignition::kSecondOn, false, true},
+                        {pictures + ignition::kBothOn, true, true}};
+  // The columns between and beyond the three click areas.
+  std::vector<int> between;
+  for (int x = ignition::kFirstArea.x + ignition::kFirstArea.width; x < ignition::kSecondArea.x; ++x) between.push_back(x);
+  for (int x = ignition::kSecondArea.x + ignition::kSecondArea.width; x < ignition::kStarterArea.x; ++x)
+    between.push_back(x);
+  for (int x = ignition::kStarterArea.x + ignition::kStarterArea.width; x < vt(pictures).image.width(); ++x)
+    between.push_back(x);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.id);
     const Image& image = vt(c.id).image;
@@ -196,19 +222,21 @@ TEST(ControlFacts, IgnitionPicturesShowEachSwitchInItsStateWithinItsArea) {
     EXPECT_EQ(lever_end_row(image, 94, 110, 12) < 32.0, c.second_up);
     // Nothing is drawn between or beyond the three click areas.
     for (int y = 0; y < 64; ++y)
-      for (const int x : {64, 65, 66, 67, 68, 69, 134, 135, 136, 137, 138, 139, 204, 205, 206, 207})
+      for (const int x : between)
         EXPECT_TRUE(is_black(image.at(x, y))) << x << "," << y;
     // The starter button is red.
     int red = 0;
     for (int y = 0; y < 64; ++y)
-      for (int x = 140; x <= 203; ++x) red += reddish(image.at(x, y)) ? 1 : 0;
+      for (int x = ignition::kStarterArea.x; x < ignition::kStarterArea.x + ignition::kStarterArea.width; ++x)
+        red += reddish(image.at(x, y)) ? 1 : 0;
     EXPECT_GT(red, 100);
   }
 }
 
 TEST(ControlFacts, BatteryHandlePointsToItsMarkAndTheLampLightsGreenWhenOn) {
-  const Image& off = vt(0x1700).image;
-  const Image& on = vt(0x1701).image;
+  namespace battery = facts::battery_switch;
+  const Image& off = vt(battery::kSwitchBitmap + battery::kOff).image;
+  const Image& on = vt(battery::kSwitchBitmap + battery::kOn).image;
   EXPECT_NE(off, on);
   const Stats off_stats = mean_visible(off);
   const Stats on_stats = mean_visible(on);
@@ -216,8 +244,10 @@ TEST(ControlFacts, BatteryHandlePointsToItsMarkAndTheLampLightsGreenWhenOn) {
 }
 
 TEST(ControlFacts, BombingPanelHasRedButtonsInTheirSquares) {
-  const Image& panel = vt(0x6500).image;
-  for (const auto& [x0, y0] : {std::pair{80, 48}, {80, 128}}) {
+  namespace bombing = facts::bombing;
+  const Image& panel = vt(bombing::kPanelBitmap).image;
+  for (const auto& [x0, y0] : {std::pair{bombing::kUpperButtonArea.x, bombing::kUpperButtonArea.y},
+                               {bombing::kLowerButtonArea.x, bombing::kLowerButtonArea.y}}) {
     int red = 0;
     for (int y = y0; y < y0 + 64; ++y)
       for (int x = x0; x < x0 + 64; ++x) red += reddish(panel.at(x, y)) ? 1 : 0;
@@ -226,9 +256,10 @@ TEST(ControlFacts, BombingPanelHasRedButtonsInTheirSquares) {
 }
 
 TEST(ControlFacts, EjectionHandleIsYellowWithARedRimAndSolidWhereItIsClicked) {
-  const Image& handle = vt(0x6900).image;
-  for (int y = 11; y <= 28; ++y)
-    for (int x = 77; x <= 176; ++x) EXPECT_FALSE(is_black(handle.at(x, y))) << x << "," << y;
+  const Image& handle = vt(facts::ejection_handle::kHandleBitmap).image;
+  constexpr auto kArea = facts::ejection_handle::kClickArea;
+  for (int y = kArea.y; y < kArea.y + kArea.height; ++y)
+    for (int x = kArea.x; x < kArea.x + kArea.width; ++x) EXPECT_FALSE(is_black(handle.at(x, y))) << x << "," << y;
   int yellow = 0;
   int red = 0;
   for (const Rgb& p : handle.pixels()) {
@@ -240,7 +271,8 @@ TEST(ControlFacts, EjectionHandleIsYellowWithARedRimAndSolidWhereItIsClicked) {
 }
 
 TEST(ControlFacts, ConsoleButtonsAreSolidGrey) {
-  for (const int id : {0x5400, 0x5500, 0x5600}) {
+  for (const facts::console_icons::Icon& icon : facts::console_icons::kIcons) {
+    const std::uint32_t id = icon.bitmap;
     const Image& button = vt(id).image;
     for (int y = 2; y <= 16; ++y)
       for (int x = 2; x <= 16; ++x) EXPECT_FALSE(is_black(button.at(x, y))) << std::hex << id << " " << x << "," << y;

@@ -8,14 +8,24 @@
 #include <cmath>
 #include <vector>
 
-#include "art_support.h"
-#include "catalogue.h"
+#include "tests/art/art_support.h"
+#include "tools/artgen/catalogue.h"
+#include "gauges/controls/autopilot.h"
+#include "gauges/controls/battery_switch.h"
+#include "gauges/controls/bombing.h"
+#include "gauges/controls/console_icons.h"
+#include "gauges/controls/ejection_handle.h"
+#include "gauges/engine/manifold_pressure.h"
+#include "gauges/engine/pressures.h"
+#include "gauges/engine/tachometers.h"
+#include "gauges/engine/temperatures.h"
 
 namespace art_checks {
 namespace {
 
 using artgen::Image;
 using artgen::Rgb;
+namespace facts = velmar_tavrin;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -52,13 +62,20 @@ struct NeedleOnDial {
   double clear_in;  // the overlay is clear from this radius out to the graduations
 };
 
-constexpr NeedleOnDial kNeedlesOnDials[] = {
-    // dial   needle  pivot x overlay  clear from
-    {0x1F00, 0x2000, 3,      0x2100, 16.0},  // tachometers: centre cap r 14.5
-    {0x2500, 0x2600, 1,      0x2700, 6.0},   // temperatures: hub cap r 5
-    {0x4300, 0x4400, 3,      0,      0.0},   // fuel pressure
-    {0x4700, 0x4800, 3,      0,      0.0},   // oil pressure
-    {0x4B00, 0x4C00, 15,     0,      0.0},   // manifold pressure
+// The first gauge of each family, from its facts.
+constexpr auto kTachometer = facts::tachometers::kMembers[0];
+constexpr auto kTemperature = facts::temperatures::kMembers[0];
+constexpr auto kFuelPressure = facts::pressures::kMembers[0];
+constexpr auto kOilPressure = facts::pressures::kMembers[2];
+constexpr auto kManifold = facts::manifold_pressure::kMembers[0];
+
+const NeedleOnDial kNeedlesOnDials[] = {
+    // dial                                needle                           pivot x                                   overlay                          clear from
+    {id_of(facts::tachometers::kDialBitmap), id_of(kTachometer.needle_bitmap),   facts::tachometers::kNeedlePivot.x,       id_of(kTachometer.overlay_bitmap),  16.0},  // centre cap r 14.5
+    {id_of(kTemperature.dial_bitmap),        id_of(kTemperature.needle_bitmap),  facts::temperatures::kNeedlePivot.x,      id_of(kTemperature.overlay_bitmap), 6.0},   // hub cap r 5
+    {id_of(kFuelPressure.dial_bitmap),       id_of(kFuelPressure.needle_bitmap), facts::pressures::kNeedlePivot.x,         0,                               0.0},
+    {id_of(kOilPressure.dial_bitmap),        id_of(kOilPressure.needle_bitmap),  facts::pressures::kNeedlePivot.x,         0,                               0.0},
+    {id_of(kManifold.dial_bitmap),           id_of(kManifold.needle_bitmap),     facts::manifold_pressure::kNeedlePivot.x, 0,                               0.0},
 };
 
 TEST(EngineLayout, NeedlesReachTheGraduations) {
@@ -101,16 +118,20 @@ struct Shape {
 };
 
 struct Transparent {
-  int id;
+  std::uint32_t id;
   std::vector<Shape> drawn;  // everything visible lies within these
 };
 
+constexpr std::uint32_t kBatterySwitch = facts::battery_switch::kSwitchBitmap;
+
 const Transparent kTransparentAround[] = {
-    {0x1700, {{Shape::disc, 64, 72, 25, 0}, {Shape::disc, 64, 24, 14, 0}}},  // battery: knob and lamp
-    {0x1701, {{Shape::disc, 64, 72, 25, 0}, {Shape::disc, 64, 24, 14, 0}}},
-    {0x5C00, {{Shape::disc, 16, 16, 16, 0}}},                                // the lamp pictures
-    {0x5C01, {{Shape::disc, 16, 16, 16, 0}}},
-    {0x6801, {{Shape::disc, 16, 16, 16, 0}}},
+    // battery: knob and lamp
+    {kBatterySwitch + facts::battery_switch::kOff, {{Shape::disc, 64, 72, 25, 0}, {Shape::disc, 64, 24, 14, 0}}},
+    {kBatterySwitch + facts::battery_switch::kOn, {{Shape::disc, 64, 72, 25, 0}, {Shape::disc, 64, 24, 14, 0}}},
+    // the lamp pictures: dark, lit (picture 1, the next id)
+    {facts::autopilot::kLampBitmap, {{Shape::disc, 16, 16, 16, 0}}},
+    {facts::autopilot::kLampBitmap + 1, {{Shape::disc, 16, 16, 16, 0}}},
+    {facts::bombing::kGreenLampBitmap + 1, {{Shape::disc, 16, 16, 16, 0}}},
 };
 
 TEST(ControlLayout, IconPicturesAreTransparentRoundWhatTheyDraw) {
@@ -134,7 +155,10 @@ TEST(ControlLayout, IconPicturesAreTransparentRoundWhatTheyDraw) {
 // the panel shows beneath it, so an ON switch never shows two levers, and the
 // panel shows round the well.
 TEST(ControlLayout, SwitchPicturesHideTheLeverBeneath) {
-  for (const int base : {0x5D00, 0x5E00, 0x5F00, 0x6000, 0x6700}) {
+  std::vector<std::uint32_t> switches;  // picture 0 lever down, picture 1 up
+  for (const facts::autopilot::Switch& s : facts::autopilot::kSwitches) switches.push_back(s.bitmap);
+  switches.push_back(facts::bombing::kSwitchBitmap);
+  for (const std::uint32_t base : switches) {
     SCOPED_TRACE(testing::Message() << std::hex << "bitmap 0x" << base);
     const Image& down = vt(base).image;
     const Image& up = vt(base + 1).image;
@@ -151,11 +175,12 @@ TEST(ControlLayout, SwitchPicturesHideTheLeverBeneath) {
 
 TEST(ControlLayout, BatteryHandlePointsAtItsMark) {
   struct Case {
-    int id;
+    std::uint32_t id;
     double degrees;  // clockwise from +x
   };
   // Off: towards the mark at the lower right; on: towards the lower left.
-  const Case cases[] = {{0x1700, 45.0}, {0x1701, 135.0}};
+  const Case cases[] = {{kBatterySwitch + facts::battery_switch::kOff, 45.0},
+                        {kBatterySwitch + facts::battery_switch::kOn, 135.0}};
   for (const Case& c : cases) {
     // The white line along the handle, seen from the knob's centre (64, 72);
     // the lamp above is left out by looking below row 48.
@@ -174,16 +199,22 @@ struct UnderIcon {
   int y;
 };
 
+// An icon of a panel, where its facts place it.
+constexpr UnderIcon under(std::uint32_t panel, std::uint32_t icon, PIXPOINT at) {
+  return {id_of(panel), id_of(icon), at.x, at.y};
+}
+
+namespace autopilot = facts::autopilot;
+namespace bombing = facts::bombing;
 constexpr UnderIcon kUnderIcons[] = {
-    // panel  icon    position
-    {0x5B00, 0x5C00, 96, 16},   // autopilot lamp
-    {0x5B00, 0x5D00, 80, 48},   // upper right switch
-    {0x5B00, 0x5E00, 0, 48},    // upper left
-    {0x5B00, 0x5F00, 0, 128},   // lower left
-    {0x5B00, 0x6000, 80, 128},  // lower right
-    {0x6500, 0x6700, 0, 128},   // bombing switch
-    {0x6500, 0x6600, 16, 48},   // red lamp
-    {0x6500, 0x6800, 16, 80},   // green lamp
+    under(autopilot::kPanelBitmap, autopilot::kLampBitmap, autopilot::kLampPosition),
+    under(autopilot::kPanelBitmap, autopilot::kSwitches[0].bitmap, autopilot::kSwitches[0].position),
+    under(autopilot::kPanelBitmap, autopilot::kSwitches[1].bitmap, autopilot::kSwitches[1].position),
+    under(autopilot::kPanelBitmap, autopilot::kSwitches[2].bitmap, autopilot::kSwitches[2].position),
+    under(autopilot::kPanelBitmap, autopilot::kSwitches[3].bitmap, autopilot::kSwitches[3].position),
+    under(bombing::kPanelBitmap, bombing::kSwitchBitmap, bombing::kSwitchPosition),
+    under(bombing::kPanelBitmap, bombing::kRedLampBitmap, bombing::kRedLampPosition),
+    under(bombing::kPanelBitmap, bombing::kGreenLampBitmap, bombing::kGreenLampPosition),
 };
 
 TEST(ControlLayout, PanelsShowTheFirstPictureWhereEachIconLies) {
@@ -214,14 +245,16 @@ TEST(ControlLayout, PanelsShowTheFirstPictureWhereEachIconLies) {
 bool reddish(Rgb c) { return c.r > 120 && c.r > c.g + 60 && c.r > c.b + 60; }
 
 TEST(ControlLayout, EjectionLegendIsInsideTheClickArea) {
-  const Image& handle = vt(0x6900).image;
+  const Image& handle = vt(id_of(facts::ejection_handle::kHandleBitmap)).image;
+  constexpr auto kArea = facts::ejection_handle::kClickArea;
   int inside = 0;
   int outside = 0;
   // Within the yellow, clear of the rim, red is only the legend.
   for (int y = 12; y <= 28; ++y)
     for (int x = 36; x <= 219; ++x) {
       if (!reddish(handle.at(x, y))) continue;
-      const bool in_area = x >= 77 && x <= 176 && y >= 11 && y <= 28;
+      const bool in_area =
+          x >= kArea.x && x < kArea.x + kArea.width && y >= kArea.y && y < kArea.y + kArea.height;
       (in_area ? inside : outside) += 1;
     }
   EXPECT_GT(inside, 150);
@@ -229,8 +262,8 @@ TEST(ControlLayout, EjectionLegendIsInsideTheClickArea) {
 }
 
 TEST(ControlLayout, ConsoleButtonsFillTheirBitmapsAndCarryTheirOwnLetters) {
-  const int ids[] = {0x5400, 0x5500, 0x5600};  // L, R, E
-  for (const int id : ids) {
+  for (const facts::console_icons::Icon& icon : facts::console_icons::kIcons) {
+    const std::uint32_t id = icon.bitmap;
     const Image& button = vt(id).image;
     int letter = 0;
     for (int y = 0; y < 19; ++y)
@@ -244,9 +277,10 @@ TEST(ControlLayout, ConsoleButtonsFillTheirBitmapsAndCarryTheirOwnLetters) {
       }
     EXPECT_GT(letter, 12) << std::hex << id;
   }
-  EXPECT_NE(vt(0x5400).image, vt(0x5500).image);
-  EXPECT_NE(vt(0x5400).image, vt(0x5600).image);
-  EXPECT_NE(vt(0x5500).image, vt(0x5600).image);
+  const auto& [left, right, engine] = facts::console_icons::kIcons;
+  EXPECT_NE(vt(left.bitmap).image, vt(right.bitmap).image);
+  EXPECT_NE(vt(left.bitmap).image, vt(engine.bitmap).image);
+  EXPECT_NE(vt(right.bitmap).image, vt(engine.bitmap).image);
 }
 
 // Each console key letters the console it opens inside the window drawn on
@@ -257,7 +291,9 @@ TEST(ControlLayout, ConsoleKeysLetterTheirConsolesInsideTheWindow) {
   struct Key {
     int id;
     const char* legend;
-  } keys[] = {{0x5400, "L"}, {0x5500, "R"}, {0x5600, "ENG"}};
+  } keys[] = {{id_of(facts::console_icons::kIcons[0].bitmap), "L"},
+              {id_of(facts::console_icons::kIcons[1].bitmap), "R"},
+              {id_of(facts::console_icons::kIcons[2].bitmap), "ENG"}};
   for (const Key& k : keys) {
     SCOPED_TRACE(testing::Message() << std::hex << "key 0x" << k.id);
     std::vector<artgen::Lettering> lettering;
@@ -274,7 +310,7 @@ TEST(ControlLayout, ConsoleKeysLetterTheirConsolesInsideTheWindow) {
 }
 
 TEST(ControlLayout, AutopilotIsLetteredAboveItsLamp) {
-  const Image& panel = vt(0x5B00).image;
+  const Image& panel = vt(facts::autopilot::kPanelBitmap).image;
   int bright = 0;
   for (int y = 0; y < 16; ++y)
     for (int x = 96; x < 128; ++x) bright += luma(panel.at(x, y)) > 180 ? 1 : 0;

@@ -6,13 +6,20 @@
 
 #include <cmath>
 
-#include "art_support.h"
+#include "tests/art/art_support.h"
+#include "gauges/flight/altimeters.h"
+#include "gauges/flight/horizon.h"
+#include "gauges/flight/radio_compass.h"
+#include "gauges/flight/turn_coordinator.h"
+#include "gauges/flight/vertical_speed.h"
+#include "gauges/flight/whiskey_compass.h"
 
 namespace art_checks {
 namespace {
 
 using artgen::Image;
 using artgen::Rgb;
+namespace facts = velmar_tavrin;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -55,7 +62,7 @@ bool skyish(Rgb c) { return c.b > c.r + 40 && c.b >= c.g; }
 // --- Artificial horizon ----------------------------------------------------------
 
 TEST(HorizonFacts, WindowIsADomeOf3609WindowPixelsOnBlack) {
-  const Image& window = vt(0x1D01).image;
+  const Image& window = vt(facts::horizon::kWindowBitmap).image;
   int inside = 0;
   for (const Rgb& p : window.pixels()) {
     EXPECT_TRUE(p == artgen::kWindow || p == artgen::kTransparent);
@@ -75,8 +82,8 @@ TEST(HorizonFacts, WindowIsADomeOf3609WindowPixelsOnBlack) {
 }
 
 TEST(HorizonFacts, BezelOpeningIsExactlyTheWindowsDome) {
-  const Image& window = vt(0x1D01).image;
-  const Image& bezel = vt(0x1C00).image;
+  const Image& window = vt(facts::horizon::kWindowBitmap).image;
+  const Image& bezel = vt(facts::horizon::kBezelBitmap).image;
   const Rgb opening = bezel.at(64, 80);
   for (int y = 0; y < 128; ++y)
     for (int x = 0; x < 128; ++x)
@@ -84,7 +91,7 @@ TEST(HorizonFacts, BezelOpeningIsExactlyTheWindowsDome) {
 }
 
 TEST(HorizonFacts, TextureHasSkyHorizonGroundAndLadderInTheirRowsAndColumns) {
-  const Image& t = vt(0x1D00).image;
+  const Image& t = vt(facts::horizon::kTextureBitmap).image;
   struct Ladder {
     int row, x0, x1;
   };
@@ -127,7 +134,7 @@ TEST(HorizonFacts, TextureHasSkyHorizonGroundAndLadderInTheirRowsAndColumns) {
 }
 
 TEST(HorizonFacts, AircraftSymbolIsWhiteWithinItsWings) {
-  const Image& s = vt(0x1E00).image;
+  const Image& s = vt(facts::horizon::kAircraftBitmap).image;
   EXPECT_EQ(visible_box(s), (Box{44, 60, 84, 67}));
   EXPECT_GT(luma(s.at(50, 63)), 220);
   EXPECT_GT(luma(s.at(78, 63)), 220);
@@ -141,8 +148,8 @@ TEST(HorizonFacts, AircraftSymbolIsWhiteWithinItsWings) {
 // a groove one pixel row high, darker than the face beneath it, and it only
 // widens into a wedge where it meets the ring.
 TEST(VerticalSpeedFacts, StopIsADarkGrooveOverTheFaceWideningAtTheRing) {
-  const Image& dial = vt(0x1A00).image;
-  const Image& cover = vt(0x1B01).image;
+  const Image& dial = vt(facts::vertical_speed::kDialBitmap).image;
+  const Image& cover = vt(facts::vertical_speed::kCoverBitmap).image;
   constexpr int kPivotRow = 64;
   for (int x = 72; x <= 106; ++x) {  // from beyond the hub cap to the numerals' radius
     EXPECT_TRUE(is_black(cover.at(x, kPivotRow - 1))) << x;
@@ -156,7 +163,7 @@ TEST(VerticalSpeedFacts, StopIsADarkGrooveOverTheFaceWideningAtTheRing) {
 }
 
 TEST(AltimeterFacts, CounterStripHoldsZeroToThirtyAtA19PixelPitch) {
-  const Image& strip = vt(0x3500).image;
+  const Image& strip = vt(facts::altimeter_km::kCounterStripBitmap).image;
   const Rgb ground = strip.at(18, 0);
   auto ink = [&](int x, int y) { return luma(strip.at(x, y)) > luma(ground) + 80; };
   for (int n = 0; n <= 30; ++n) {
@@ -180,7 +187,7 @@ TEST(AltimeterFacts, CounterStripHoldsZeroToThirtyAtA19PixelPitch) {
 }
 
 TEST(AltimeterFacts, CounterWindowIsCutCornersOfWindowColour) {
-  const Image& w = vt(0x3501).image;
+  const Image& w = vt(facts::altimeter_km::kCounterWindowBitmap).image;
   for (const auto& [x, y] : {std::pair{0, 0}, {16, 0}, {0, 13}, {16, 13}}) EXPECT_EQ(w.at(x, y), artgen::kTransparent);
   for (int x = 0; x < 17; ++x) EXPECT_EQ(w.at(x, 7), artgen::kWindow) << x;
   for (int y = 0; y < 14; ++y) EXPECT_EQ(w.at(8, y), artgen::kWindow) << y;
@@ -191,8 +198,8 @@ TEST(AltimeterFacts, CounterWindowIsCutCornersOfWindowColour) {
 // the window's (1,1,1) area: every transparent pixel of the dial's face has
 // the strip drawn over it, so no sliver of the panel behind shows.
 TEST(AltimeterFacts, KmDialHasItsBlackNotchUnderTheWindowAndNoOtherBlackOnTheFace) {
-  const Image& dial = vt(0x3400).image;
-  const Image& window = vt(0x3501).image;
+  const Image& dial = vt(facts::altimeter_km::kDialBitmap).image;
+  const Image& window = vt(facts::altimeter_km::kCounterWindowBitmap).image;
   constexpr int kWindowX = 48;
   constexpr int kWindowY = 78;
   auto shows_strip = [&](int x, int y) {
@@ -221,9 +228,10 @@ TEST(AltimeterFacts, KmDialHasItsBlackNotchUnderTheWindowAndNoOtherBlackOnTheFac
 
 TEST(AltimeterFacts, MetrePointersAreWhiteTrianglesInTheirColumnsAndRows) {
   struct Case {
-    int id, x0;
+    std::uint32_t id;
+    int x0;
   };
-  for (const Case c : {Case{0x3800, 102}, Case{0x3900, 79}}) {
+  for (const Case c : {Case{facts::altimeter_m::kOuterPointerBitmap, 102}, Case{facts::altimeter_m::kInnerPointerBitmap, 79}}) {
     SCOPED_TRACE(testing::Message() << std::hex << c.id);
     const Image& p = vt(c.id).image;
     EXPECT_EQ(visible_box(p), (Box{c.x0, 59, c.x0 + 13, 69}));
@@ -236,8 +244,8 @@ TEST(AltimeterFacts, MetrePointersAreWhiteTrianglesInTheirColumnsAndRows) {
 // Every point a pointer's triangle sweeps through, at any angle, falls on a
 // black gap of the dial face.
 TEST(AltimeterFacts, TrianglesRunInTheFacesBlackGaps) {
-  const Image& face = vt(0x3A00).image;
-  for (const int id : {0x3800, 0x3900}) {
+  const Image& face = vt(facts::altimeter_m::kFaceBitmap).image;
+  for (const std::uint32_t id : {facts::altimeter_m::kOuterPointerBitmap, facts::altimeter_m::kInnerPointerBitmap}) {
     const Image& p = vt(id).image;
     int uncovered = 0;
     for (int y = 0; y < 128; ++y)
@@ -261,7 +269,7 @@ TEST(AltimeterFacts, TrianglesRunInTheFacesBlackGaps) {
 // --- Turn coordinator ---------------------------------------------------------------
 
 TEST(TurnFacts, BallSitsInItsColumnsOnThePivotRow) {
-  const Image& ball = vt(0x5000).image;
+  const Image& ball = vt(facts::turn_coordinator::kBallBitmap).image;
   const Box b = visible_box(ball);
   EXPECT_EQ(b.x0, 76);
   EXPECT_EQ(b.x1, 88);
@@ -274,7 +282,7 @@ TEST(TurnFacts, BallsArcFollowsTheTube) {
   // The ball's centre, column 82 of the bitmap, is 81 pixels out from the
   // pivot column 1; about the dial's pivot (64,13) it sweeps from the
   // direction of (94,88) to that of (32,88).
-  const Image& dial = vt(0x4F00).image;
+  const Image& dial = vt(facts::turn_coordinator::kDialBitmap).image;
   const double a0 = std::atan2(88.0 - 13.0, 94.0 - 64.0) * 180.0 / kPi;
   const double a1 = std::atan2(88.0 - 13.0, 32.0 - 64.0) * 180.0 / kPi;
   int light = 0;
@@ -297,7 +305,7 @@ TEST(TurnFacts, BallsArcFollowsTheTube) {
 int card_tick_column(int k) { return 6 + (22 * k) / 3; }
 
 TEST(CompassFacts, CardHas45TicksFromColumn6To329) {
-  const Image& card = vt(0x5300).image;
+  const Image& card = vt(facts::whiskey_compass::kCardBitmap).image;
   const int row = 3;
   std::vector<int> starts;
   std::vector<int> widths;
@@ -322,7 +330,7 @@ TEST(CompassFacts, CardHas45TicksFromColumn6To329) {
 }
 
 TEST(CompassFacts, NorthLettersAre264ColumnsApartUnderTheirTicks) {
-  const Image& card = vt(0x5300).image;
+  const Image& card = vt(facts::whiskey_compass::kCardBitmap).image;
   // The two letters are the same pixels, 264 columns apart.
   for (int y = 9; y < card.height(); ++y)
     for (int x = 26; x <= 46; ++x) EXPECT_EQ(card.at(x, y), card.at(x + 264, y)) << x << "," << y;
@@ -340,7 +348,7 @@ TEST(CompassFacts, NorthLettersAre264ColumnsApartUnderTheirTicks) {
 }
 
 TEST(CompassFacts, CardWindowHasItsFrameAndLubberLineAndNoBlack) {
-  const Image& w = vt(0x5301).image;
+  const Image& w = vt(facts::whiskey_compass::kWindowBitmap).image;
   for (int y = 0; y < 34; ++y)
     for (int x = 0; x < 70; ++x) {
       const Rgb c = w.at(x, y);
@@ -358,7 +366,7 @@ TEST(CompassFacts, CardWindowHasItsFrameAndLubberLineAndNoBlack) {
 }
 
 TEST(CompassFacts, RoseIsADiscWithTicksEveryFiveDegreesNorthAtPlusX) {
-  const Image& rose = vt(0x3200).image;
+  const Image& rose = vt(facts::radio_compass::kRoseBitmap).image;
   expect_centred_disc(rose, 57.0, 58.6);
   for (int h = 0; h < 360; h += 5) {
     auto at = [&](double deg, double r) {
@@ -371,7 +379,7 @@ TEST(CompassFacts, RoseIsADiscWithTicksEveryFiveDegreesNorthAtPlusX) {
 }
 
 TEST(CompassFacts, RadioOverlayIsAShadedDiscWithAVerticalLine) {
-  const Image& o = vt(0x3300).image;
+  const Image& o = vt(facts::radio_compass::kAircraftBitmap).image;
   expect_centred_disc(o, 43.0, 44.8);
   for (int y = 25; y <= 103; ++y) EXPECT_GT(luma(o.at(64, y)), 200) << "line row " << y;
 }

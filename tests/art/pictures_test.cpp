@@ -9,8 +9,28 @@
 #include <iterator>
 #include <vector>
 
-#include "art_support.h"
-#include "catalogue.h"
+#include "tests/art/art_support.h"
+#include "tools/artgen/catalogue.h"
+#include "gauges/controls/autopilot.h"
+#include "gauges/controls/battery_switch.h"
+#include "gauges/controls/bombing.h"
+#include "gauges/controls/fuel_tank_switch.h"
+#include "gauges/controls/fuel_warnings.h"
+#include "gauges/controls/ignition.h"
+#include "gauges/engine/fuel.h"
+#include "gauges/engine/manifold_pressure.h"
+#include "gauges/engine/pressures.h"
+#include "gauges/engine/tachometers.h"
+#include "gauges/engine/temperatures.h"
+#include "quadrant/engine_controls.h"
+#include "gauges/flight/airspeed.h"
+#include "gauges/flight/altimeters.h"
+#include "gauges/flight/clock.h"
+#include "gauges/flight/horizon.h"
+#include "gauges/flight/radio_compass.h"
+#include "gauges/flight/turn_coordinator.h"
+#include "gauges/flight/vertical_speed.h"
+#include "gauges/flight/whiskey_compass.h"
 
 namespace art_checks {
 namespace {
@@ -27,56 +47,65 @@ struct Region {
 };
 
 struct MustShow {
-  int id;
+  std::uint32_t id;
   bool quadrant_module;
   Region region;
 };
 
+namespace facts = velmar_tavrin;
+namespace altimeter_km = facts::altimeter_km;
+namespace altimeter_m = facts::altimeter_m;
+namespace autopilot = facts::autopilot;
+namespace bombing = facts::bombing;
+namespace horizon = facts::horizon;
+namespace ignition = facts::ignition;
+namespace pressures = facts::pressures;
+
 // Areas of each picture that are solid: faces, plates, knobs, lamps.
 constexpr MustShow kMustShow[] = {
-    // id     quadrant  region
-    {0x1000, false, {Region::disc, 64.5, 64.5, 62, 0}},    // fuel dial: face and bezel
-    {0x1300, false, {Region::ring, 64.5, 64.5, 59, 62}},   // fuel overlay: bezel ring
-    {0x1400, false, {Region::rect, 2, 2, 125, 125}},       // selector plate inside its rounded corners
-    {0x1800, false, {Region::disc, 64.5, 64.5, 62, 0}},    // airspeed dial
-    {0x1A00, false, {Region::disc, 64.5, 64.5, 62, 0}},    // vertical speed dial
-    {0x1B01, false, {Region::ring, 64.5, 64.5, 59, 62}},   // its cover: bezel ring,
-    {0x1B01, false, {Region::disc, 64.5, 64.5, 6, 0}},     //   hub
-    {0x1B01, false, {Region::rect, 70, 64, 121, 64}},      //   bar to 3 o'clock: the pivot's row,
-    {0x1B01, false, {Region::rect, 118, 62, 121, 66}},     //   wider at the ring
-    {0x1C00, false, {Region::disc, 64, 64, 62, 0}},        // horizon bezel
-    {0x1D00, false, {Region::rect, 0, 0, 127, 127}},       // horizon texture
-    {0x3100, false, {Region::disc, 64.5, 64.5, 62, 0}},    // radio compass face
-    {0x3200, false, {Region::disc, 64.5, 64.5, 57, 0}},    // rose
-    {0x3400, false, {Region::disc, 56.5, 58.5, 21, 0}},    // Km dial, above the notch
-    {0x3500, false, {Region::rect, 0, 0, 591, 17}},        // counter strip
-    {0x3700, false, {Region::disc, 64.5, 64.5, 62, 0}},    // metre backing
-    {0x3A00, false, {Region::ring, 64.5, 64.5, 53, 63}},   // metre face: outer ring,
-    {0x3A00, false, {Region::ring, 64.5, 64.5, 30, 36.5}}, //   inner ring
-    {0x3A00, false, {Region::disc, 64.5, 64.5, 13.5, 0}},  //   and hub
-    {0x3B00, false, {Region::rect, 2, 2, 72, 72}},         // clock face and bezel
-    {0x4F00, false, {Region::rect, 3, 3, 124, 124}},       // turn coordinator
-    {0x5200, false, {Region::disc, 58, 59.5, 56, 0}},      // whiskey compass bowl
-    {0x5300, false, {Region::rect, 0, 0, 335, 25}},        // compass card
-    {0x1600, false, {Region::rect, 3, 3, 124, 124}},       // battery switch plate
-    {0x1F00, false, {Region::disc, 64.5, 64.5, 57, 0}},    // tachometer dial
-    {0x2500, false, {Region::disc, 64.5, 64.5, 56, 0}},    // temperature dial
-    {0x4300, false, {Region::disc, 64.5, 64.5, 58, 0}},    // fuel pressure dial
-    {0x4700, false, {Region::disc, 64.5, 64.5, 58, 0}},    // oil pressure dial
-    {0x4B00, false, {Region::rect, 3, 3, 124, 124}},       // manifold pressure case
-    {0x5700, false, {Region::rect, 2, 2, 205, 61}},        // ignition strip
-    {0x5B00, false, {Region::rect, 2, 2, 141, 189}},       // autopilot panel
-    {0x6500, false, {Region::rect, 2, 2, 141, 205}},       // bombing panel
-    {0x5C00, false, {Region::disc, 16, 16, 8, 0}},         // lamp, dark
-    {0x5C01, false, {Region::disc, 16, 16, 8, 0}},         // lamp, lit
-    {0x6801, false, {Region::disc, 16, 16, 8, 0}},         // green lamp, lit
-    {1000,   true,  {Region::rect, 1, 1, 155, 208}},       // quadrant body
-    {1100,   true,  {Region::rect, 3, 20, 16, 28}},        // knob grips: one size, centred,
-    {1200,   true,  {Region::rect, 4, 15, 17, 23}},        //   low enough to clear the words
-    {1300,   true,  {Region::rect, 6, 20, 19, 28}},        //   above the travel; the tall
-    {1400,   true,  {Region::rect, 5, 20, 18, 28}},        //   knobs' 5 rows lower than the
-    {1500,   true,  {Region::rect, 4, 15, 17, 23}},        //   short knobs'
-    {1600,   true,  {Region::rect, 3, 20, 15, 28}},
+    // id                                                quadrant  region
+    {facts::fuel::kDialBitmap,                           false, {Region::disc, 64.5, 64.5, 62, 0}},    // face and bezel
+    {facts::fuel::kOverlayBitmap,                        false, {Region::ring, 64.5, 64.5, 59, 62}},   // bezel ring
+    {facts::fuel_tank_switch::kDialBitmap,               false, {Region::rect, 2, 2, 125, 125}},       // inside its rounded corners
+    {facts::airspeed::kDialBitmap,                       false, {Region::disc, 64.5, 64.5, 62, 0}},
+    {facts::vertical_speed::kDialBitmap,                 false, {Region::disc, 64.5, 64.5, 62, 0}},
+    {facts::vertical_speed::kCoverBitmap,                false, {Region::ring, 64.5, 64.5, 59, 62}},   // bezel ring,
+    {facts::vertical_speed::kCoverBitmap,                false, {Region::disc, 64.5, 64.5, 6, 0}},     //   hub
+    {facts::vertical_speed::kCoverBitmap,                false, {Region::rect, 70, 64, 121, 64}},      //   bar to 3 o'clock: the pivot's row,
+    {facts::vertical_speed::kCoverBitmap,                false, {Region::rect, 118, 62, 121, 66}},     //   wider at the ring
+    {horizon::kBezelBitmap,                              false, {Region::disc, 64, 64, 62, 0}},
+    {horizon::kTextureBitmap,                            false, {Region::rect, 0, 0, 127, 127}},
+    {facts::radio_compass::kFaceBitmap,                  false, {Region::disc, 64.5, 64.5, 62, 0}},
+    {facts::radio_compass::kRoseBitmap,                  false, {Region::disc, 64.5, 64.5, 57, 0}},
+    {altimeter_km::kDialBitmap,                          false, {Region::disc, 56.5, 58.5, 21, 0}},    // above the notch
+    {altimeter_km::kCounterStripBitmap,                  false, {Region::rect, 0, 0, 591, 17}},
+    {altimeter_m::kBackingBitmap,                        false, {Region::disc, 64.5, 64.5, 62, 0}},
+    {altimeter_m::kFaceBitmap,                           false, {Region::ring, 64.5, 64.5, 53, 63}},   // outer ring,
+    {altimeter_m::kFaceBitmap,                           false, {Region::ring, 64.5, 64.5, 30, 36.5}}, //   inner ring
+    {altimeter_m::kFaceBitmap,                           false, {Region::disc, 64.5, 64.5, 13.5, 0}},  //   and hub
+    {facts::clock::kFaceBitmap,                          false, {Region::rect, 2, 2, 72, 72}},         // face and bezel
+    {facts::turn_coordinator::kDialBitmap,               false, {Region::rect, 3, 3, 124, 124}},
+    {facts::whiskey_compass::kCaseBitmap,                false, {Region::disc, 58, 59.5, 56, 0}},      // the bowl
+    {facts::whiskey_compass::kCardBitmap,                false, {Region::rect, 0, 0, 335, 25}},
+    {facts::battery_switch::kPlateBitmap,                false, {Region::rect, 3, 3, 124, 124}},
+    {facts::tachometers::kDialBitmap,                    false, {Region::disc, 64.5, 64.5, 57, 0}},
+    {facts::temperatures::kMembers[0].dial_bitmap,       false, {Region::disc, 64.5, 64.5, 56, 0}},
+    {pressures::kMembers[0].dial_bitmap,                 false, {Region::disc, 64.5, 64.5, 58, 0}},    // fuel pressure
+    {pressures::kMembers[2].dial_bitmap,                 false, {Region::disc, 64.5, 64.5, 58, 0}},    // oil pressure
+    {facts::manifold_pressure::kMembers[0].dial_bitmap,  false, {Region::rect, 3, 3, 124, 124}},       // its case
+    {ignition::kEngines[0].strip_bitmap,                 false, {Region::rect, 2, 2, 205, 61}},
+    {autopilot::kPanelBitmap,                            false, {Region::rect, 2, 2, 141, 189}},
+    {bombing::kPanelBitmap,                              false, {Region::rect, 2, 2, 141, 205}},
+    {autopilot::kLampBitmap,                             false, {Region::disc, 16, 16, 8, 0}},         // lamp, dark
+    {autopilot::kLampBitmap + 1,                         false, {Region::disc, 16, 16, 8, 0}},         // lamp, lit
+    {bombing::kGreenLampBitmap + 1,                      false, {Region::disc, 16, 16, 8, 0}},         // green lamp, lit
+    {quadrant::kBackgroundBitmap,                        true,  {Region::rect, 1, 1, 155, 208}},       // quadrant body
+    {quadrant::kLevers[0].knob_bitmap,                   true,  {Region::rect, 3, 20, 16, 28}},        // knob grips: one size, centred,
+    {quadrant::kLevers[1].knob_bitmap,                   true,  {Region::rect, 4, 15, 17, 23}},        //   low enough to clear the words
+    {quadrant::kLevers[2].knob_bitmap,                   true,  {Region::rect, 6, 20, 19, 28}},        //   above the travel; the tall
+    {quadrant::kLevers[3].knob_bitmap,                   true,  {Region::rect, 5, 20, 18, 28}},        //   knobs' 5 rows lower than the
+    {quadrant::kLevers[4].knob_bitmap,                   true,  {Region::rect, 4, 15, 17, 23}},        //   short knobs'
+    {quadrant::kLevers[5].knob_bitmap,                   true,  {Region::rect, 3, 20, 15, 28}},
 };
 
 bool inside(const Region& r, int x, int y) {
@@ -88,7 +117,7 @@ bool inside(const Region& r, int x, int y) {
 TEST(Pictures, NothingThatMustShowIsTransparentBlack) {
   for (const MustShow& m : kMustShow) {
     SCOPED_TRACE(testing::Message() << "bitmap " << std::hex << m.id);
-    const Image& image = m.quadrant_module ? quadrant(m.id).image : vt(m.id).image;
+    const Image& image = m.quadrant_module ? quadrant(id_of(m.id)).image : vt(m.id).image;
     int black = 0;
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x)
@@ -99,34 +128,47 @@ TEST(Pictures, NothingThatMustShowIsTransparentBlack) {
 
 // --- The same picture under several ids -------------------------------------
 
-const std::vector<std::vector<int>> kSamePicture = {
-    {0x1100, 0x1200},                          // fuel needles
-    {0x2000, 0x2300},                          // tachometer needles
-    {0x2100, 0x2400},                          // tachometer overlays
-    {0x2500, 0x2800, 0x2B00, 0x2E00},          // temperature dials
-    {0x2600, 0x2900, 0x2C00, 0x2F00},          // temperature needles
-    {0x2700, 0x2A00, 0x2D00, 0x3000},          // temperature overlays
-    {0x4300, 0x4500},                          // fuel pressure dials
-    {0x4700, 0x4900},                          // oil pressure dials
-    {0x4400, 0x4600, 0x4800, 0x4A00},          // pressure needles
-    {0x4B00, 0x4D00},                          // manifold pressure dials
-    {0x4C00, 0x4E00},                          // manifold pressure needles
-    {0x5700, 0x5900},                          // ignition strips, engine 0 and 1
-    {0x5800, 0x5A00},                          //   and their four pictures
-    {0x5801, 0x5A01},
-    {0x5802, 0x5A02},
-    {0x5803, 0x5A03},
-    {0x5D00, 0x5E00, 0x5F00, 0x6000},          // autopilot switches, lever down
-    {0x5D01, 0x5E01, 0x5F01, 0x6001},          //   lever up
-    {0x5C00, 0x6100, 0x6200, 0x6300, 0x6400,   // the dark lamp
-     0x6600, 0x6800},
-    {0x5C01, 0x6201, 0x6401, 0x6601},          // the lamp lit red
-};
+// Each group: the ids of one picture, from the families' tables.
+std::vector<std::vector<std::uint32_t>> same_pictures() {
+  std::vector<std::vector<std::uint32_t>> groups = {
+      {facts::fuel::kLeftNeedleBitmap, facts::fuel::kRightNeedleBitmap},
+  };
+  const auto group = [&groups](const auto& members, auto field) {
+    std::vector<std::uint32_t>& ids = groups.emplace_back();
+    for (const auto& member : members) ids.push_back(member.*field);
+  };
+  namespace tachometers = facts::tachometers;
+  namespace temperatures = facts::temperatures;
+  namespace manifold = facts::manifold_pressure;
+  group(tachometers::kMembers, &tachometers::Member::needle_bitmap);
+  group(tachometers::kMembers, &tachometers::Member::overlay_bitmap);
+  group(temperatures::kMembers, &temperatures::Member::dial_bitmap);
+  group(temperatures::kMembers, &temperatures::Member::needle_bitmap);
+  group(temperatures::kMembers, &temperatures::Member::overlay_bitmap);
+  groups.push_back({pressures::kMembers[0].dial_bitmap, pressures::kMembers[1].dial_bitmap});  // fuel pressure
+  groups.push_back({pressures::kMembers[2].dial_bitmap, pressures::kMembers[3].dial_bitmap});  // oil pressure
+  group(pressures::kMembers, &pressures::Member::needle_bitmap);
+  group(manifold::kMembers, &manifold::Member::dial_bitmap);
+  group(manifold::kMembers, &manifold::Member::needle_bitmap);
+  group(ignition::kEngines, &ignition::Engine::strip_bitmap);
+  for (std::uint32_t picture = 0; picture < ignition::kPictures; ++picture)  // each picture of both engines
+    groups.push_back({ignition::kEngines[0].switches_bitmap + picture, ignition::kEngines[1].switches_bitmap + picture});
+  for (std::uint32_t picture = 0; picture < autopilot::kPictures; ++picture) {  // switches, lever down, then up
+    std::vector<std::uint32_t>& ids = groups.emplace_back();
+    for (const autopilot::Switch& s : autopilot::kSwitches) ids.push_back(s.bitmap + picture);
+  }
+  // The dark lamp, and the lamp lit red (picture 1).
+  const auto& [left, right] = facts::fuel_warnings::kLamps;
+  groups.push_back({autopilot::kLampBitmap, left.background_bitmap, left.lamp_bitmap, right.background_bitmap,
+                    right.lamp_bitmap, bombing::kRedLampBitmap, bombing::kGreenLampBitmap});
+  groups.push_back({autopilot::kLampBitmap + 1, left.lamp_bitmap + 1, right.lamp_bitmap + 1, bombing::kRedLampBitmap + 1});
+  return groups;
+}
 
 TEST(Pictures, PicturesCalledTheSameAreIdentical) {
-  for (const auto& group : kSamePicture) {
+  for (const auto& group : same_pictures()) {
     const Image& first = vt(group.front()).image;
-    for (const int id : group) EXPECT_EQ(vt(id).image, first) << std::hex << "0x" << id << " vs 0x" << group.front();
+    for (const std::uint32_t id : group) EXPECT_EQ(vt(id).image, first) << std::hex << "0x" << id << " vs 0x" << group.front();
   }
 }
 
@@ -145,19 +187,25 @@ struct Needle {
   bool wired = false;
 };
 
+// A needle bitmap and its pivot, from the facts; its open columns.
+constexpr Needle needle(std::uint32_t id, PIXPOINT pivot, int open_from = 0, int open_to = 0, bool wired = false) {
+  return {id_of(id), pivot.x, pivot.y, open_from, open_to, wired};
+}
+
 constexpr Needle kNeedles[] = {
-    // id     pivot in the needle bitmap
-    {0x1100, 5, 4},   // fuel
-    {0x1900, 12, 4},  // airspeed
-    {0x1B00, 4, 4},   // vertical speed
-    {0x3600, 16, 10, 35, 50, true},  // Km altimeter: a wire over the counter window's radius, a pixel either side
-    {0x3C00, 13, 5},  // clock, long hand
-    {0x3D00, 7, 4},   // clock, short hand
-    {0x5100, 7, 5, 17, 33},  // turn pointer: open where the tube crosses it at rest
-    {0x2000, 3, 4},   // tachometer
-    {0x2600, 1, 1},   // temperatures
-    {0x4400, 3, 3},   // pressures
-    {0x4C00, 15, 8},  // manifold pressure
+    needle(facts::fuel::kLeftNeedleBitmap, facts::fuel::kNeedlePivot),
+    needle(facts::airspeed::kNeedleBitmap, facts::airspeed::kNeedlePivot),
+    needle(facts::vertical_speed::kNeedleBitmap, facts::vertical_speed::kNeedlePivot),
+    // Km altimeter: a wire over the counter window's radius, a pixel either side
+    needle(altimeter_km::kNeedleBitmap, altimeter_km::kNeedlePivot, 35, 50, true),
+    needle(facts::clock::kLongHandBitmap, facts::clock::kLongHandPivot),
+    needle(facts::clock::kShortHandBitmap, facts::clock::kShortHandPivot),
+    // turn pointer: open where the tube crosses it at rest
+    needle(facts::turn_coordinator::kPointerBitmap, facts::turn_coordinator::kPointerBitmapPivot, 17, 33),
+    needle(facts::tachometers::kMembers[0].needle_bitmap, facts::tachometers::kNeedlePivot),
+    needle(facts::temperatures::kMembers[0].needle_bitmap, facts::temperatures::kNeedlePivot),
+    needle(pressures::kMembers[0].needle_bitmap, pressures::kNeedlePivot),
+    needle(facts::manifold_pressure::kMembers[0].needle_bitmap, facts::manifold_pressure::kNeedlePivot),
 };
 
 TEST(Pictures, NeedlesCoverTheirPivotAndPointAlongPlusX) {
@@ -190,11 +238,15 @@ TEST(Pictures, NeedlesCoverTheirPivotAndPointAlongPlusX) {
 
 
 TEST(Pictures, TankSelectorPointsToEachPosition) {
+  namespace tank = facts::fuel_tank_switch;
   struct Case {
-    int id;
+    std::uint32_t id;
     double degrees;  // L+R up, L left, R right, off down
   };
-  const Case cases[] = {{0x1500, -90.0}, {0x1501, 180.0}, {0x1502, 0.0}, {0x1503, 90.0}};
+  const Case cases[] = {{tank::kKnobBitmap + tank::kBoth.picture, -90.0},
+                        {tank::kKnobBitmap + tank::kLeft.picture, 180.0},
+                        {tank::kKnobBitmap + tank::kRight.picture, 0.0},
+                        {tank::kKnobBitmap + tank::kOff.picture, 90.0}};
   for (const Case& c : cases) {
     // The white line along the knob's grip.
     const Lean l = lean(vt(c.id).image, 64.0, 64.0, 200);
@@ -217,19 +269,19 @@ constexpr SmallLettering kMaySmall[] = {
     // The metre altimeter's rings are about 8 pixels wide and their labels
     // stand across them, with room for their marks' stubs (at the sides
     // turned to run along the ring).
-    {0x3A00, "0", 6.0, "rings"},
-    {0x3A00, "25", 6.0, "rings"},
-    {0x3A00, "50", 6.0, "rings"},
-    {0x3A00, "75", 6.0, "rings"},
-    {0x3A00, "250", 6.0, "rings"},
-    {0x3A00, "500", 6.0, "rings"},
-    {0x3A00, "750", 6.0, "rings"},
+    {id_of(altimeter_m::kFaceBitmap), "0", 6.0, "rings"},
+    {id_of(altimeter_m::kFaceBitmap), "25", 6.0, "rings"},
+    {id_of(altimeter_m::kFaceBitmap), "50", 6.0, "rings"},
+    {id_of(altimeter_m::kFaceBitmap), "75", 6.0, "rings"},
+    {id_of(altimeter_m::kFaceBitmap), "250", 6.0, "rings"},
+    {id_of(altimeter_m::kFaceBitmap), "500", 6.0, "rings"},
+    {id_of(altimeter_m::kFaceBitmap), "750", 6.0, "rings"},
     // The two of kg/cm2 is a superscript: small by nature, beside letters
     // that are 8 pixels tall.
-    {0x4300, "2", 5.0, "superscript"},
-    {0x4500, "2", 5.0, "superscript"},
-    {0x4700, "2", 5.0, "superscript"},
-    {0x4900, "2", 5.0, "superscript"},
+    {id_of(pressures::kMembers[0].dial_bitmap), "2", 5.0, "superscript"},
+    {id_of(pressures::kMembers[1].dial_bitmap), "2", 5.0, "superscript"},
+    {id_of(pressures::kMembers[2].dial_bitmap), "2", 5.0, "superscript"},
+    {id_of(pressures::kMembers[3].dial_bitmap), "2", 5.0, "superscript"},
 };
 
 // Every numeral and legend the generator letters stands at least 7 pixels

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "art_support.h"
+#include "tests/art/art_support.h"
 
 namespace art_checks {
 namespace {

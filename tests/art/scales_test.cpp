@@ -15,12 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "art_support.h"
-#include "render/calibration.h"
-#include "catalogue.h"
+#include "tests/art/art_support.h"
+#include "host/render/calibration.h"
+#include "tools/artgen/catalogue.h"
+#include "gauges/flight/airspeed.h"
+#include "gauges/flight/altimeters.h"
+#include "gauges/flight/clock.h"
+#include "gauges/flight/vertical_speed.h"
 
 namespace art_checks {
 namespace {
+
+namespace facts = velmar_tavrin;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -160,7 +166,7 @@ struct Wire {
   int to;
 };
 constexpr Wire kWires[] = {
-    {0x3600, 35, 50},  // Km altimeter: across the counter window's radius, where the numerals stand too
+    {id_of(facts::altimeter_km::kNeedleBitmap), 35, 50},  // Km altimeter: across the counter window's radius, where the numerals stand too
 };
 
 bool on_wire(int needle_id, artgen::Pivot needle_pivot, int x, int y) {
@@ -201,11 +207,11 @@ struct Exception {
   const char* why;
 };
 constexpr Exception kMayCover[] = {
-    {0x1800, "airspeed: 50, 100 and 700 are rows; eight numerals share the ring inside the ticks, each about 20 "
+    {id_of(facts::airspeed::kDialBitmap), "airspeed: 50, 100 and 700 are rows; eight numerals share the ring inside the ticks, each about 20 "
              "degrees wide there, and the needle needs about 10 degrees either side of its mark"},
-    {0x1A00, "vertical speed: every row is a numbered mark (5 to 40 m/s) and the numerals already close up on "
+    {id_of(facts::vertical_speed::kDialBitmap), "vertical speed: every row is a numbered mark (5 to 40 m/s) and the numerals already close up on "
              "either side of the upper half; set aside, they run into each other"},
-    {0x3B00, "clock: the hands sweep the hour numerals, as on any clock"},
+    {id_of(facts::clock::kFaceBitmap), "clock: the hands sweep the hour numerals, as on any clock"},
 };
 
 // At every table row's value a needle lies clear of the numerals on its dial,

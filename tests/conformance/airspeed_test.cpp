@@ -1,6 +1,6 @@
-// "Airspeed Indicator": the needle holds host variable 61 to 0..486.
-#include "flight/airspeed.h"
-#include "value_cases.h"
+// "Airspeed Indicator": the needle holds the airspeed to 0..486.
+#include "gauges/flight/airspeed.h"
+#include "tests/conformance/value_cases.h"
 
 namespace conformance {
 namespace {

@@ -1,10 +1,10 @@
-// Altimeters, both on host variable 73. "Altimeter (Km)": the counter shows
+// Altimeters, both on the altitude. "Altimeter (Km)": the counter shows
 // the altitude held to 0..30000 in thousands, not truncated; its y axis is
 // always 0; the needle passes the altitude through. "Altimeter (m)": one
 // callback serves both pointers, each reading its own element's variable,
 // held to 0..30000.
-#include "flight/altimeters.h"
-#include "value_cases.h"
+#include "gauges/flight/altimeters.h"
+#include "tests/conformance/value_cases.h"
 
 namespace conformance {
 namespace {

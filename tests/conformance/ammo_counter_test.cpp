@@ -1,12 +1,12 @@
-// "Ammo Counter": host variable 358 shared out between the outer strip
-// (columns 1 and 5) and the centre strip (column 3), host variable 357 in
-// halves to the inner strip (columns 2 and 4); no strip moves along x; a
+// "Ammo Counter": the outer guns' ammunition shared out between the outer
+// strip (columns 1 and 5) and the centre strip (column 3), the inner guns'
+// in halves to the inner strip (columns 2 and 4); no strip moves along x; a
 // tooltip. Expected values are the steps' own results, bit for bit.
 #include <limits>
 
-#include "engine/ammo_counter.h"
-#include "module_fixture.h"
-#include "value_cases.h"
+#include "gauges/engine/ammo_counter.h"
+#include "tests/conformance/module_fixture.h"
+#include "tests/conformance/value_cases.h"
 
 namespace conformance {
 namespace {
@@ -29,7 +29,7 @@ class AmmoCounterTest : public GaugeTest<kPosition> {
 };
 
 struct SplitCase {
-  double ammo;    // host variable 358
+  double ammo;    // the outer guns' ammunition
   double outer;   // each of columns 1 and 5
   double centre;  // column 3
 };
@@ -71,7 +71,7 @@ TEST_F(AmmoCounterTest, HostVariable358IsSharedBetweenOuterAndCentreColumns) {
 }
 
 struct HalfCase {
-  double ammo;   // host variable 357
+  double ammo;   // the inner guns' ammunition
   double inner;  // each of columns 2 and 4
 };
 
@@ -98,8 +98,9 @@ TEST_F(AmmoCounterTest, HostVariable357GoesInHalvesToTheInnerColumns) {
   }
 }
 
-// Between 0 and 350 the two outer bars and the centre bar add up to host
-// variable 358; between 0 and 400 the two inner bars to host variable 357.
+// Between 0 and 350 the two outer bars and the centre bar add up to the
+// outer guns' ammunition; between 0 and 400 the two inner bars to the inner
+// guns'.
 TEST_F(AmmoCounterTest, BarsAddUpToTheirVariables) {
   for (const double ammo : {0.0, 70.0, 140.0, 200.0, 290.0, 350.0}) {
     SCOPED_TRACE(ammo);
@@ -124,7 +125,7 @@ TEST_F(AmmoCounterTest, NoStripMovesSideways) {
 }
 
 // The outer and centre strips each read their own element's variable, never
-// the other's, though both name host variable 358.
+// the other's, though both name the outer guns' ammunition.
 TEST_F(AmmoCounterTest, OuterAndCentreReadTheirOwnReferenceTo358) {
   ELEMENT_MOVING_IMAGE* outer = strip(kOuter);
   ELEMENT_MOVING_IMAGE* centre = strip(kCentre);

@@ -3,9 +3,9 @@
 // every click, whatever it shows.
 #include <limits>
 
-#include "controls/autopilot.h"
-#include "module_fixture.h"
-#include "value_cases.h"
+#include "gauges/controls/autopilot.h"
+#include "tests/conformance/module_fixture.h"
+#include "tests/conformance/value_cases.h"
 
 namespace conformance {
 namespace {

@@ -1,11 +1,11 @@
-// "Master Battery Switch": the picture and the kept position follow host
-// variable 364 (on at exactly 1.0 or a NaN); each half sends the toggle only
+// "Master Battery Switch": the picture and the kept position follow the
+// master battery variable (on at exactly 1.0 or a NaN); each half sends the toggle only
 // away from the shown position, and only the next update moves the position.
 #include <limits>
 
-#include "controls/battery_switch.h"
-#include "module_fixture.h"
-#include "value_cases.h"
+#include "gauges/controls/battery_switch.h"
+#include "tests/conformance/module_fixture.h"
+#include "tests/conformance/value_cases.h"
 
 namespace conformance {
 namespace {

@@ -1,12 +1,12 @@
-// "Bombing Controls": the lamps read host variable 326 (red once it leaves
+// "Bombing Controls": the lamps read the bomb bay doors (red once they leave
 // 0, green from two-thirds of 16383); the release buttons read it themselves
 // at each click and send only at exactly 16383.0; the arming switch sends its
 // event on every click and then flips the lever the module keeps.
 #include <limits>
 
-#include "controls/bombing.h"
-#include "module_fixture.h"
-#include "value_cases.h"
+#include "gauges/controls/bombing.h"
+#include "tests/conformance/module_fixture.h"
+#include "tests/conformance/value_cases.h"
 
 namespace conformance {
 namespace {

@@ -1,8 +1,8 @@
 // "Clock": one callback serves both hands and passes each hand's own
-// variable through unchanged: host variable 4 for the long hand, 3 for the
-// short one.
-#include "flight/clock.h"
-#include "value_cases.h"
+// variable through unchanged: the clock minutes for the long hand, the clock
+// hours for the short one.
+#include "gauges/flight/clock.h"
+#include "tests/conformance/value_cases.h"
 
 namespace conformance {
 namespace {

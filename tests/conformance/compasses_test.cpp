@@ -1,10 +1,10 @@
-// Compasses. "Whiskey Compass": the card's x axis holds host variable 83 to
-// 0..30000, far past the card's own 0..360, and its y axis is always 0.
-// "Radio Compass": the rose passes host variable 84 through, outside its
-// table and NaN included.
-#include "flight/radio_compass.h"
-#include "flight/whiskey_compass.h"
-#include "value_cases.h"
+// Compasses. "Whiskey Compass": the card's x axis holds the compass heading
+// to 0..30000, far past the card's own 0..360, and its y axis is always 0.
+// "Radio Compass": the rose passes the radio compass bearing through,
+// outside its table and NaN included.
+#include "gauges/flight/radio_compass.h"
+#include "gauges/flight/whiskey_compass.h"
+#include "tests/conformance/value_cases.h"
 
 namespace conformance {
 namespace {

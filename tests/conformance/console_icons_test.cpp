@@ -1,8 +1,8 @@
 // "Icon Left Console", "Icon Right Console" and "Icon Engine Console": a
 // click toggles the button's panel window, and the click's result is the
 // toggle's own.
-#include "controls/console_icons.h"
-#include "module_fixture.h"
+#include "gauges/controls/console_icons.h"
+#include "tests/conformance/module_fixture.h"
 
 namespace conformance {
 namespace {

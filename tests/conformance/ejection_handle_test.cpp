@@ -1,7 +1,7 @@
 // "Ejection Seat Handle": a click on the middle of the plate sends the
 // ejection event at once, every time; the ends of the oval do not react.
-#include "controls/ejection_handle.h"
-#include "module_fixture.h"
+#include "gauges/controls/ejection_handle.h"
+#include "tests/conformance/module_fixture.h"
 
 namespace conformance {
 namespace {

@@ -2,8 +2,8 @@
 // the mouse table; six lever columns turn a mouse height into a lever value.
 #include <climits>
 
-#include "engine_controls.h"
-#include "module_fixture.h"
+#include "quadrant/engine_controls.h"
+#include "tests/conformance/module_fixture.h"
 
 namespace conformance {
 namespace {

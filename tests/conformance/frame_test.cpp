@@ -2,8 +2,8 @@
 // records, the gauge table, the headers and the standard routines.
 #include <cstring>
 
-#include "module_fixture.h"
-#include "velmar_tavrin.h"
+#include "tests/conformance/module_fixture.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace conformance {
 namespace {
@@ -49,7 +49,7 @@ TEST_F(ModuleTest, LinkageHoldsTheModuleFieldsAndTheGaugeTable) {
   }
   EXPECT_EQ(table[velmar_tavrin::kGaugeTable.size()], nullptr);
   EXPECT_STREQ(table[0]->gauge_name, "Fuel");
-  EXPECT_STREQ(table[34]->gauge_name, "Ejection Seat Handle");
+  EXPECT_STREQ(table[velmar_tavrin::kEjectionSeatHandle]->gauge_name, "Ejection Seat Handle");
 }
 
 TEST_F(ModuleTest, EveryHeaderIsVersion700WithTheSameSevenRoutines) {

@@ -2,8 +2,8 @@
 // 307; four click areas send the selection key events.
 #include <limits>
 
-#include "controls/fuel_tank_switch.h"
-#include "module_fixture.h"
+#include "gauges/controls/fuel_tank_switch.h"
+#include "tests/conformance/module_fixture.h"
 
 namespace conformance {
 namespace {

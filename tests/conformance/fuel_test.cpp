@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/fuel.h"
-#include "module_fixture.h"
-#include "value_cases.h"
+#include "gauges/engine/fuel.h"
+#include "tests/conformance/module_fixture.h"
+#include "tests/conformance/value_cases.h"
 
 namespace conformance {
 namespace {

@@ -1,11 +1,11 @@
-// "Fuel Warning - Left" and "Fuel Warning - Right": both lamps show host
-// variable 376 truncated to a whole number, always the same picture; a
+// "Fuel Warning - Left" and "Fuel Warning - Right": both lamps show the fuel
+// warning variable truncated to a whole number, always the same picture; a
 // tooltip and no click areas.
 #include <limits>
 
-#include "controls/fuel_warnings.h"
-#include "module_fixture.h"
-#include "value_cases.h"
+#include "gauges/controls/fuel_warnings.h"
+#include "tests/conformance/module_fixture.h"
+#include "tests/conformance/value_cases.h"
 
 namespace conformance {
 namespace {

@@ -1,8 +1,7 @@
-// "Artificial Horizon": the sprite's y axis holds the pitch, host variable
-// 78, to -42..42; its rotation axis shows the bank, host variable 80, as it
-// is; its x axis never moves. The bezel and the sprite answer failure 8.
-#include "flight/horizon.h"
-#include "value_cases.h"
+// "Artificial Horizon": the sprite's y axis holds the pitch to -42..42; its
+// rotation axis shows the bank as it is; its x axis never moves. The bezel and the sprite answer failure 8.
+#include "gauges/flight/horizon.h"
+#include "tests/conformance/value_cases.h"
 
 namespace conformance {
 namespace {

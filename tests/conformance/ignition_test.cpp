@@ -5,9 +5,9 @@
 // nothing. Every case runs on both engines.
 #include <limits>
 
-#include "controls/ignition.h"
-#include "module_fixture.h"
-#include "value_cases.h"
+#include "gauges/controls/ignition.h"
+#include "tests/conformance/module_fixture.h"
+#include "tests/conformance/value_cases.h"
 
 namespace conformance {
 namespace {

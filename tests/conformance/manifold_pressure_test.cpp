@@ -2,8 +2,8 @@
 // engine's manifold pressure to 0..3811, the range of its calibration rows;
 // the needle is the last element; a tooltip.
 
-#include "engine/manifold_pressure.h"
-#include "needle_family.h"
+#include "gauges/engine/manifold_pressure.h"
+#include "tests/conformance/needle_family.h"
 
 namespace conformance {
 namespace {

@@ -14,9 +14,9 @@
 #include <random>
 #include <string>
 
-#include "module_files.h"
-#include "panel_host.h"
-#include "velmar_tavrin.h"
+#include "tests/support/module_files.h"
+#include "host/panel_host.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace conformance {
 

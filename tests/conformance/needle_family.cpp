@@ -1,7 +1,7 @@
 // The shared suite of the needle dial families: each member's needle clamps
 // its own variable, every 64-bit pattern lands on the clamp rule, and the
 // gauge answers the mouse with a tooltip only.
-#include "needle_family.h"
+#include "tests/conformance/needle_family.h"
 
 #include <cctype>
 #include <vector>

@@ -14,8 +14,8 @@
 #include <span>
 #include <string>
 
-#include "value_cases.h"
-#include "velmar_tavrin.h"
+#include "tests/conformance/value_cases.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace conformance {
 

@@ -3,8 +3,8 @@
 // pair; the needle is the last element; a tooltip with the pair's help id.
 #include <span>
 
-#include "engine/pressures.h"
-#include "needle_family.h"
+#include "gauges/engine/pressures.h"
+#include "tests/conformance/needle_family.h"
 
 namespace conformance {
 namespace {

@@ -2,8 +2,8 @@
 // 0..4000, which lets 3500..4000 past the last calibration row; a tooltip.
 #include <cmath>
 
-#include "engine/tachometers.h"
-#include "needle_family.h"
+#include "gauges/engine/tachometers.h"
+#include "tests/conformance/needle_family.h"
 
 namespace conformance {
 namespace {

@@ -2,8 +2,8 @@
 // variable to 492..708, so zero, negative values, NaN and minus infinity all
 // rest on 492, the scale's first mark; a tooltip.
 
-#include "engine/temperatures.h"
-#include "needle_family.h"
+#include "gauges/engine/temperatures.h"
+#include "tests/conformance/needle_family.h"
 
 namespace conformance {
 namespace {

@@ -16,7 +16,7 @@
 //   end H                           the host goes, and its modules with it
 //
 // Numbers are decimal except FLAGS and bits (hexadecimal).
-#include "trace_recorder.h"
+#include "tests/conformance/trace_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,8 @@
 #include <memory>
 #include <string>
 
-#include "element_kinds.h"
-#include "panel_host.h"
+#include "host/element_kinds.h"
+#include "host/panel_host.h"
 
 namespace conformance::trace {
 namespace {

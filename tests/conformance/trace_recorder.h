@@ -11,7 +11,7 @@
 // recorded.
 #pragma once
 
-#include "gauge_records.h"
+#include "frame/gauge_records.h"
 
 namespace conformance::trace {
 

@@ -1,7 +1,7 @@
-// "Turn Coordinator": the ball holds host variable 69 to -127..127, the
-// pointer host variable 70 to -3600..3600; NaN shows as full left on both.
-#include "flight/turn_coordinator.h"
-#include "value_cases.h"
+// "Turn Coordinator": the ball holds the turn ball to -127..127, the
+// pointer the turn rate to -3600..3600; NaN shows as full left on both.
+#include "gauges/flight/turn_coordinator.h"
+#include "tests/conformance/value_cases.h"
 
 namespace conformance {
 namespace {

@@ -2,10 +2,10 @@
 // loader: every record the host reads is well formed, every bitmap an element
 // names is in the module and decodes, every needle row's degrees field is the
 // host's (0), and no mouse row carries a key event or handler data.
-#include "bitmap.h"
-#include "element_kinds.h"
-#include "module_fixture.h"
-#include "record_check.h"
+#include "host/bitmap.h"
+#include "host/element_kinds.h"
+#include "tests/conformance/module_fixture.h"
+#include "host/record_check.h"
 
 namespace conformance {
 namespace {

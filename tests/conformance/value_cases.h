@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "module_fixture.h"
-#include "trace_recorder.h"
+#include "tests/conformance/module_fixture.h"
+#include "tests/conformance/trace_recorder.h"
 
 namespace conformance {
 

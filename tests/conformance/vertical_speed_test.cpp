@@ -1,7 +1,7 @@
-// "Vertical Speed Indicator": the needle holds host variable 65 to
+// "Vertical Speed Indicator": the needle holds the vertical speed to
 // -5120..10240; NaN shows as full sink, not as zero. The cover always shows.
-#include "flight/vertical_speed.h"
-#include "value_cases.h"
+#include "gauges/flight/vertical_speed.h"
+#include "tests/conformance/value_cases.h"
 
 namespace conformance {
 namespace {

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "replay.h"
+#include "tests/emu32/replay.h"
 
 namespace emu32 {
 namespace {

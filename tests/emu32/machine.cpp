@@ -1,4 +1,4 @@
-#include "machine.h"
+#include "tests/emu32/machine.h"
 
 #include <unicorn/x86.h>
 

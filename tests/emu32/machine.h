@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "pe32_image.h"
-#include "records32.h"
+#include "tests/emu32/pe32_image.h"
+#include "tests/emu32/records32.h"
 
 namespace emu32 {
 
@@ -32,19 +32,25 @@ class EmulationError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The services in PANELS order, with their argument counts.
+// The services in PANELS order (gauge_records.h), with their argument
+// counts: in the 32-bit module every argument is one 32-bit word.
 struct ServiceSlot {
   const char* name;
   unsigned arguments;
 };
+template <typename Slot>
+struct ArgumentCount;
+template <typename Result, typename... Args>
+struct ArgumentCount<Result(GAUGE_CALL*)(Args...)> {
+  static constexpr unsigned value = sizeof...(Args);
+};
 inline constexpr ServiceSlot kServices[] = {
-    {"element_list_query", 1},   {"element_list_install", 2}, {"element_list_initialize", 1},
-    {"element_list_update", 1},  {"element_list_generate", 2}, {"element_list_plot", 1},
-    {"element_list_kill", 1},    {"mouse_list_install", 3},   {"mouse_list_register", 2},
-    {"mouse_list_unregister", 2}, {"panel_window_toggle", 1}, {"trigger_key_event", 2},
-    {"lookup_var", 1},
+#define EMU32_SERVICE(name, result, taken, parameters, names) {#name, ArgumentCount<decltype(PANELS::name)>::value},
+    PANELS_SERVICES(EMU32_SERVICE)
+#undef EMU32_SERVICE
 };
 inline constexpr std::size_t kServiceCount = std::size(kServices);
+static_assert(kServiceCount == kPanelsSlots);
 
 class Machine;
 

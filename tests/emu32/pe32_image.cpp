@@ -1,4 +1,4 @@
-#include "pe32_image.h"
+#include "tests/emu32/pe32_image.h"
 
 #include <cstring>
 #include <fstream>

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gauge_records.h"
+#include "frame/gauge_records.h"
 
 namespace emu32 {
 

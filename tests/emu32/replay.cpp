@@ -1,4 +1,4 @@
-#include "replay.h"
+#include "tests/emu32/replay.h"
 
 #include <charconv>
 #include <cinttypes>

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "machine.h"
-#include "stand_in_host.h"
+#include "tests/emu32/machine.h"
+#include "tests/emu32/stand_in_host.h"
 
 namespace emu32 {
 

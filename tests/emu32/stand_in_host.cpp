@@ -1,8 +1,8 @@
-#include "stand_in_host.h"
+#include "tests/emu32/stand_in_host.h"
 
 #include <algorithm>
 
-#include "mouse_dispatch.h"
+#include "host/mouse_dispatch.h"
 
 namespace emu32 {
 namespace {
@@ -136,43 +136,65 @@ std::uint64_t StandInHost::call_axis(Gauge32& gauge, std::size_t element, std::s
 
 std::uint32_t StandInHost::service(Machine& machine, std::size_t slot, const std::uint32_t* arguments) {
   const ServiceSlot& which = kServices[slot];
-  if (slot != 10 && slot != 11 && slot != 12)
+  const auto service = static_cast<PanelsSlot>(slot);
+  // The element-list and mouse-list calls are recorded in order; toggles and
+  // key events have records of their own.
+  if (service != PanelsSlot::panel_window_toggle && service != PanelsSlot::trigger_key_event &&
+      service != PanelsSlot::lookup_var)
     calls_.push_back({which.name, std::vector<std::uint32_t>(arguments, arguments + which.arguments)});
-  const std::string name = which.name;
-  if (name == "element_list_install") {
-    Gauge32* gauge = gauge_with(machine, arguments[0], false);
-    if (!gauge) throw EmulationError("element_list_install: the element is no installed gauge's root");
-    install_images(*gauge);
-  } else if (name == "element_list_update") {
-    Gauge32* gauge = gauge_with(machine, arguments[0], false);
-    if (!gauge) throw EmulationError("element_list_update: the element is no installed gauge's root");
-    evaluate(*gauge);
-  } else if (name == "element_list_kill") {
-    if (Gauge32* gauge = gauge_with(machine, arguments[0], false)) release_images(*gauge);
-  } else if (name == "mouse_list_install") {
-    Gauge32* gauge = gauge_with(machine, arguments[1], true);
-    if (!gauge) throw EmulationError("mouse_list_install: the gauge header is no installed gauge's");
-    read_mouse_table(*gauge, arguments[0]);
-  } else if (name == "mouse_list_register") {
-    Gauge32* gauge = gauge_with(machine, arguments[1], true);
-    if (!gauge || gauge->mouse_table != arguments[0])
-      throw EmulationError("mouse_list_register: the table was not installed for this gauge");
-    gauge->registered = true;
-  } else if (name == "mouse_list_unregister") {
-    Gauge32* gauge = gauge_with(machine, arguments[1], true);
-    if (gauge && gauge->mouse_table == arguments[0]) gauge->registered = false;
-  } else if (name == "panel_window_toggle") {
-    const bool open = !windows_[arguments[0]];
-    windows_[arguments[0]] = open;
-    window_toggles_.push_back({arguments[0], open});
-    return 1;
-  } else if (name == "trigger_key_event") {
-    const panelhost::KeyEvent event{arguments[0], arguments[1]};
-    key_events_.push_back(event);
-    if (on_key_event) on_key_event(event);
-    return 1;
-  } else if (name == "lookup_var") {
-    if (arguments[0]) deliver(machine, arguments[0]);
+  switch (service) {
+    case PanelsSlot::element_list_install: {
+      Gauge32* gauge = gauge_with(machine, arguments[0], false);
+      if (!gauge) throw EmulationError("element_list_install: the element is no installed gauge's root");
+      install_images(*gauge);
+      break;
+    }
+    case PanelsSlot::element_list_update: {
+      Gauge32* gauge = gauge_with(machine, arguments[0], false);
+      if (!gauge) throw EmulationError("element_list_update: the element is no installed gauge's root");
+      evaluate(*gauge);
+      break;
+    }
+    case PanelsSlot::element_list_kill:
+      if (Gauge32* gauge = gauge_with(machine, arguments[0], false)) release_images(*gauge);
+      break;
+    case PanelsSlot::mouse_list_install: {
+      Gauge32* gauge = gauge_with(machine, arguments[1], true);
+      if (!gauge) throw EmulationError("mouse_list_install: the gauge header is no installed gauge's");
+      read_mouse_table(*gauge, arguments[0]);
+      break;
+    }
+    case PanelsSlot::mouse_list_register: {
+      Gauge32* gauge = gauge_with(machine, arguments[1], true);
+      if (!gauge || gauge->mouse_table != arguments[0])
+        throw EmulationError("mouse_list_register: the table was not installed for this gauge");
+      gauge->registered = true;
+      break;
+    }
+    case PanelsSlot::mouse_list_unregister: {
+      Gauge32* gauge = gauge_with(machine, arguments[1], true);
+      if (gauge && gauge->mouse_table == arguments[0]) gauge->registered = false;
+      break;
+    }
+    case PanelsSlot::panel_window_toggle: {
+      const bool open = !windows_[arguments[0]];
+      windows_[arguments[0]] = open;
+      window_toggles_.push_back({arguments[0], open});
+      return 1;
+    }
+    case PanelsSlot::trigger_key_event: {
+      const panelhost::KeyEvent event{arguments[0], arguments[1]};
+      key_events_.push_back(event);
+      if (on_key_event) on_key_event(event);
+      return 1;
+    }
+    case PanelsSlot::lookup_var:
+      if (arguments[0]) deliver(machine, arguments[0]);
+      break;
+    case PanelsSlot::element_list_query:
+    case PanelsSlot::element_list_initialize:
+    case PanelsSlot::element_list_generate:
+    case PanelsSlot::element_list_plot: break;
   }
   return 0;
 }

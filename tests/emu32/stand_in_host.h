@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "machine.h"
-#include "panel_host.h"
+#include "tests/emu32/machine.h"
+#include "host/panel_host.h"
 
 namespace emu32 {
 

@@ -1,4 +1,4 @@
-#include "gauge_bench.h"
+#include "tests/fuzz/gauge_bench.h"
 
 #include <dlfcn.h>
 
@@ -7,20 +7,20 @@
 #include <string>
 #include <string_view>
 
-#include "engine/fuel.h"
-#include "engine/manifold_pressure.h"
-#include "engine/pressures.h"
-#include "engine/tachometers.h"
-#include "engine/temperatures.h"
-#include "flight/airspeed.h"
-#include "flight/altimeters.h"
-#include "flight/horizon.h"
-#include "flight/turn_coordinator.h"
-#include "flight/vertical_speed.h"
-#include "flight/whiskey_compass.h"
-#include "fuzz_check.h"
-#include "module_files.h"
-#include "variable_catalogue.h"
+#include "gauges/engine/fuel.h"
+#include "gauges/engine/manifold_pressure.h"
+#include "gauges/engine/pressures.h"
+#include "gauges/engine/tachometers.h"
+#include "gauges/engine/temperatures.h"
+#include "gauges/flight/airspeed.h"
+#include "gauges/flight/altimeters.h"
+#include "gauges/flight/horizon.h"
+#include "gauges/flight/turn_coordinator.h"
+#include "gauges/flight/vertical_speed.h"
+#include "gauges/flight/whiskey_compass.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/support/module_files.h"
+#include "host/sim/variable_catalogue.h"
 
 // The bench lives from input to input, and so do the host's records of what
 // happened (key events, service calls): what one input leaves is no leak.

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "panel_host.h"
-#include "sim_model.h"
+#include "host/panel_host.h"
+#include "host/sim/sim_model.h"
 
 namespace fuzz {
 

@@ -11,9 +11,9 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "engine_controls.h"
-#include "fuzz_check.h"
-#include "gauge_bench.h"
+#include "quadrant/engine_controls.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/gauge_bench.h"
 
 namespace {
 

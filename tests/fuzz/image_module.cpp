@@ -1,4 +1,4 @@
-#include "image_module.h"
+#include "tests/fuzz/image_module.h"
 
 #include <link.h>
 #include <sanitizer/asan_interface.h>

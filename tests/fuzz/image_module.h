@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "module_library.h"
+#include "host/module_library.h"
 
 namespace fuzz {
 

@@ -12,10 +12,10 @@
 #include <optional>
 #include <utility>
 
-#include "fuzz_check.h"
-#include "layout.h"
-#include "module_files.h"
-#include "panel.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "host/panel/layout.h"
+#include "tests/support/module_files.h"
+#include "host/panel/panel.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "fuzz_check.h"
-#include "module_files.h"
-#include "module_library.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/support/module_files.h"
+#include "host/module_library.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "element_kinds.h"
-#include "fuzz_check.h"
-#include "image_module.h"
-#include "module_files.h"
-#include "record_check.h"
+#include "host/element_kinds.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/image_module.h"
+#include "tests/support/module_files.h"
+#include "host/record_check.h"
 
 namespace {
 

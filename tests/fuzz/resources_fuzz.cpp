@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "bitmap.h"
-#include "fuzz_check.h"
-#include "module_library.h"
-#include "platform/elf_resources.h"
+#include "host/bitmap.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "host/module_library.h"
+#include "host/platform/elf_resources.h"
 
 namespace {
 

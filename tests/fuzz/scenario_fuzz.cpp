@@ -9,8 +9,8 @@
 #include <string_view>
 #include <variant>
 
-#include "fuzz_check.h"
-#include "scenario.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "host/scenario/scenario.h"
 
 namespace {
 

@@ -23,12 +23,12 @@
 #include <string>
 #include <string_view>
 
-#include "controls/console_icons.h"
-#include "fuzz_check.h"
-#include "live_panel.h"
-#include "module_files.h"
-#include "request_handler.h"
-#include "velmar_tavrin.h"
+#include "gauges/controls/console_icons.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "host/serve/live_panel.h"
+#include "tests/support/module_files.h"
+#include "host/serve/request_handler.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace {
 

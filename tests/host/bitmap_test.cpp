@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "bitmap.h"
+#include "host/bitmap.h"
 
 namespace {
 

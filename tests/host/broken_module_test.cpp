@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "inspect.h"
-#include "module_files.h"
-#include "panel_host.h"
+#include "host/cli/inspect.h"
+#include "tests/support/module_files.h"
+#include "host/panel_host.h"
 
 namespace {
 

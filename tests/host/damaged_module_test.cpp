@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "module_files.h"
-#include "panel_host.h"
+#include "tests/support/module_files.h"
+#include "host/panel_host.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // axis's field would be wrong everywhere at once (a moving image's y range
 // reported from its x range, say). Every field below holds a value of its
 // own, so no axis can read another's and still pass.
-#include "element_kinds.h"
+#include "host/element_kinds.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <bit>
 
-#include "eval_command.h"
+#include "host/cli/eval_command.h"
 
 namespace {
 

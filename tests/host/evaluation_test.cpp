@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "module_files.h"
-#include "panel_host.h"
+#include "tests/support/module_files.h"
+#include "host/panel_host.h"
 
 namespace {
 

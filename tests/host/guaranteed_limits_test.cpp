@@ -11,11 +11,11 @@
 #include <sstream>
 #include <string>
 
-#include "layout.h"
-#include "module_files.h"
-#include "options.h"
-#include "render_command.h"
-#include "scenario.h"
+#include "host/panel/layout.h"
+#include "tests/support/module_files.h"
+#include "host/cli/options.h"
+#include "host/cli/render_command.h"
+#include "host/scenario/scenario.h"
 
 namespace panelhost {
 namespace {

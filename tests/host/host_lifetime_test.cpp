@@ -7,8 +7,8 @@
 #include <memory>
 #include <unistd.h>
 
-#include "module_files.h"
-#include "panel_host.h"
+#include "tests/support/module_files.h"
+#include "host/panel_host.h"
 
 namespace panelhost {
 namespace {
@@ -74,6 +74,33 @@ TEST(HostLifetime, AModuleBelongsToOneHostAtATime) {
     EXPECT_TRUE(outcome.handled);
   }
   std::filesystem::remove_all(folder);
+}
+
+// While a host holds a module it walks the module's records once: what a
+// command checked first (the built-in panel's gauge sizes) is what the
+// panel then installs from, and later asks cost no walk. Shown by cutting a
+// gauge's chain after the first check: a fresh walk would find the root
+// alone, the host still installs the chain it checked.
+TEST(HostLifetime, AHostChecksAModulesRecordsOnceWhileItHoldsIt) {
+  PanelHost host;
+  ModuleLibrary& module = host.load(test_support::module_path("Velmar_Tavrin"));
+  const std::vector<GAUGEHDR*> table = host.gauge_table(module);
+  ASSERT_FALSE(table.empty());
+  const std::string name = host.gauge_name(module, 0);
+  const std::vector<ElementNode> checked = host.gauge_elements(module, 0, "gauge \"" + name + "\"");
+  ASSERT_GT(checked.size(), 1u);
+
+  ELEMENT_HEADER* root = checked.front().element;
+  ELEMENT_HEADER** const children = root->child_list;
+  root->child_list = nullptr;
+  const std::size_t fresh = check_elements(module, table[0], "a fresh walk").size();
+  GaugeInstance& gauge = host.install(module, name);
+  root->child_list = children;
+
+  EXPECT_EQ(fresh, 1u);
+  EXPECT_EQ(host.gauge_table(module), table);
+  ASSERT_EQ(gauge.elements().size(), checked.size());
+  for (std::size_t i = 0; i < checked.size(); ++i) EXPECT_EQ(gauge.elements()[i].element, checked[i].element) << i;
 }
 
 }  // namespace

@@ -5,9 +5,10 @@
 
 #include <cmath>
 
-#include "list_command.h"
-#include "module_files.h"
-#include "variable_catalogue.h"
+#include "host/cli/list_command.h"
+#include "tests/support/module_files.h"
+#include "gauges/velmar_tavrin.h"
+#include "host/sim/variable_catalogue.h"
 
 namespace panelhost {
 namespace {
@@ -28,16 +29,16 @@ const json* find_by(const json& items, const char* key, const json& value) {
 TEST(List, EveryGaugeOfBothModulesWithItsTablePositionSizeAndPlace) {
   ASSERT_EQ(report()["modules"].size(), 2u);
   EXPECT_EQ(report()["modules"][0]["name"], "Velmar_Tavrin");
-  EXPECT_EQ(report()["modules"][0]["gauges"], 35);
-  EXPECT_EQ(report()["gauges"].size(), 36u);
+  EXPECT_EQ(report()["modules"][0]["gauges"], velmar_tavrin::kGaugeCount);
+  EXPECT_EQ(report()["gauges"].size(), velmar_tavrin::kGaugeCount + 1);  // and quadrant's one
   const struct {
     const char* reference;
     std::size_t position;
     int width, height;
   } cases[] = {
-      {"Velmar_Tavrin!Fuel", 0, 128, 128},
-      {"Velmar_Tavrin!Clock", 15, 75, 75},
-      {"Velmar_Tavrin!Ejection Seat Handle", 34, 256, 41},
+      {"Velmar_Tavrin!Fuel", velmar_tavrin::kFuel, 128, 128},
+      {"Velmar_Tavrin!Clock", velmar_tavrin::kClock, 75, 75},
+      {"Velmar_Tavrin!Ejection Seat Handle", velmar_tavrin::kEjectionSeatHandle, 256, 41},
       {"quadrant!Engine Controls", 0, 157, 210},
   };
   for (const auto& c : cases) {

@@ -1,11 +1,11 @@
-// Mouse dispatch on small fixture tables: nesting, box edges and flags; and
-// which child a drag belongs to.
+// Mouse dispatch on small fixture tables: the walk that places the boxes,
+// nesting, box edges and flags; and which child a drag belongs to.
 #include <gtest/gtest.h>
 
-#include "module_files.h"
-#include "mouse_dispatch.h"
-#include "mouse_rows.h"
-#include "panel_host.h"
+#include "tests/support/module_files.h"
+#include "host/mouse_dispatch.h"
+#include "frame/mouse_rows.h"
+#include "host/panel_host.h"
 
 namespace {
 
@@ -56,6 +56,8 @@ const Case kCases[] = {
     {{95, 95}, MOUSE_RIGHTSINGLE, 6, {90, 90}},
     {{15, 15}, MOUSE_RIGHTSINGLE, std::nullopt, {}},
     {{15, 15}, 0, std::nullopt, {}},
+    {{95, 95}, panelhost::kClickFlags, 6, {90, 90}},  // a click of either button
+    {{62, 52}, panelhost::kClickFlags, 4, {55, 45}},
 };
 
 TEST(MouseDispatch, FindsTheChildThatTakesTheEvent) {
@@ -68,6 +70,31 @@ TEST(MouseDispatch, FindsTheChildThatTakesTheEvent) {
     EXPECT_EQ(target->origin.x, c.origin.x);
     EXPECT_EQ(target->origin.y, c.origin.y);
   }
+}
+
+// The one walk dispatch, hover and the hotspot picture read: every parent
+// and child placed in gauge pixels, in table order; a parent without a size
+// spans its enclosing area.
+TEST(MouseDispatch, TheWalkPlacesEveryBoxInTableOrder) {
+  const panelhost::MouseBox expected[] = {
+      {0, true, {0, 0}, {128, 128}},  {1, false, {10, 10}, {20, 10}}, {2, true, {50, 40}, {30, 30}},
+      {3, false, {50, 40}, {10, 10}}, {4, false, {55, 45}, {20, 20}}, {6, false, {90, 90}, {10, 10}},
+  };
+  const auto boxes = panelhost::mouse_boxes(kTable, {128, 128});
+  ASSERT_EQ(boxes.size(), std::size(expected));
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "box " << i);
+    EXPECT_EQ(boxes[i].row, expected[i].row);
+    EXPECT_EQ(boxes[i].parent, expected[i].parent);
+    EXPECT_EQ(boxes[i].origin.x, expected[i].origin.x);
+    EXPECT_EQ(boxes[i].origin.y, expected[i].origin.y);
+    EXPECT_EQ(boxes[i].extent.x, expected[i].extent.x);
+    EXPECT_EQ(boxes[i].extent.y, expected[i].extent.y);
+  }
+  // The help that shows: the last parent holding the point.
+  EXPECT_EQ(panelhost::help_parent(kTable, {128, 128}, {57, 47})->row, 2u);
+  EXPECT_EQ(panelhost::help_parent(kTable, {128, 128}, {10, 10})->row, 0u);
+  EXPECT_FALSE(panelhost::help_parent(kTable, {128, 128}, {128, 0}));
 }
 
 TEST(MouseDispatch, NothingAfterTheEndOfTableRowCounts) {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "number_text.h"
+#include "host/number_text.h"
 
 namespace {
 

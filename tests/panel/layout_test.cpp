@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "layout.h"
+#include "host/panel/layout.h"
 
 namespace panelhost::panel {
 namespace {

@@ -8,11 +8,12 @@
 #include <filesystem>
 #include <map>
 
-#include "module_files.h"
-#include "default_layout.h"
-#include "panel.h"
-#include "sim_model.h"
-#include "variable_catalogue.h"
+#include "tests/support/module_files.h"
+#include "host/panel/default_layout.h"
+#include "host/panel/panel.h"
+#include "host/sim/sim_model.h"
+#include "host/sim/variable_catalogue.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace panelhost::panel {
 namespace {
@@ -253,7 +254,7 @@ gauge00=quadrant!Engine Controls, 1, 5
 }
 
 // The road of one event: a click on the tank selector sends its key event,
-// the model changes host variable 307, and the next update shows the other
+// the model changes the tank selection variable, and the next update shows the other
 // picture.
 TEST(Panel, AClickChangesThePictureOnTheNextUpdate) {
   PanelHost host;
@@ -371,11 +372,11 @@ TEST(DefaultLayout, TheFullCockpitIsTidy) {
   sizes["Velmar_Tavrin!Bombing Controls"] = {144, 208};
   sizes["Velmar_Tavrin!Ejection Seat Handle"] = {256, 41};
   sizes["quadrant!Engine Controls"] = {157, 210};
-  ASSERT_EQ(sizes.size(), 36u);
+  ASSERT_EQ(sizes.size(), velmar_tavrin::kGaugeCount + 1);  // and quadrant's one
 
   const Layout layout = arrange_default_layout(sizes);
   const PanelWindow& main = layout.windows[0];
-  ASSERT_EQ(main.gauges.size(), 36u);
+  ASSERT_EQ(main.gauges.size(), velmar_tavrin::kGaugeCount + 1);
   std::map<std::string, PIXPOINT> at;
   for (const GaugePlacement& g : main.gauges) at[g.reference()] = g.at;
   for (const GaugePlacement& a : main.gauges) {

@@ -1,4 +1,4 @@
-#include "compare.h"
+#include "tests/published/compare.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "published_numbers.h"
+#include "tests/published/published_numbers.h"
 
 namespace published {
 

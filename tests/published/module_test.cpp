@@ -14,13 +14,13 @@
 #include <set>
 #include <span>
 
-#include "bitmap.h"
-#include "compare.h"
-#include "element_kinds.h"
-#include "module_files.h"
-#include "panel_host.h"
-#include "published_numbers.h"
-#include "record_check.h"
+#include "host/bitmap.h"
+#include "tests/published/compare.h"
+#include "host/element_kinds.h"
+#include "tests/support/module_files.h"
+#include "host/panel_host.h"
+#include "tests/published/published_numbers.h"
+#include "host/record_check.h"
 
 namespace published {
 namespace {

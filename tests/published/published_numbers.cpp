@@ -2,7 +2,7 @@
 // from the gauges' own tables. Nothing here is computed from the code or
 // regenerated: change a number only when the gauge's published number
 // changes, and say so in the commit.
-#include "published_numbers.h"
+#include "tests/published/published_numbers.h"
 
 #include <fmt/format.h>
 

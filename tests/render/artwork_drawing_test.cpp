@@ -20,11 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "flight/altimeters.h"
-#include "flight/horizon.h"
-#include "flight/whiskey_compass.h"
-#include "gauge_renderer.h"
-#include "output.h"
+#include "gauges/flight/altimeters.h"
+#include "gauges/flight/horizon.h"
+#include "gauges/flight/whiskey_compass.h"
+#include "host/render/gauge_renderer.h"
+#include "host/render/output.h"
+#include "host/render/strip.h"
 
 namespace panelhost::render {
 namespace {
@@ -32,14 +33,18 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
+namespace km = velmar_tavrin::altimeter_km;
+namespace whiskey = velmar_tavrin::whiskey_compass;
+namespace horizon = velmar_tavrin::horizon;
+
 // The artwork used here, by the gauges' own facts.
-constexpr std::uint32_t kKmDial = velmar_tavrin::altimeter_km::kDialBitmap;
-constexpr std::uint32_t kCounterStrip = velmar_tavrin::altimeter_km::kCounterStripBitmap;
-constexpr std::uint32_t kWhiskeyCase = velmar_tavrin::whiskey_compass::kCaseBitmap;
-constexpr std::uint32_t kWhiskeyCard = velmar_tavrin::whiskey_compass::kCardBitmap;
-constexpr std::uint32_t kHorizonBezel = velmar_tavrin::horizon::kBezelBitmap;
-constexpr std::uint32_t kHorizonTexture = velmar_tavrin::horizon::kTextureBitmap;
-constexpr std::uint32_t kHorizonAircraft = velmar_tavrin::horizon::kAircraftBitmap;
+constexpr std::uint32_t kKmDial = km::kDialBitmap;
+constexpr std::uint32_t kCounterStrip = km::kCounterStripBitmap;
+constexpr std::uint32_t kWhiskeyCase = whiskey::kCaseBitmap;
+constexpr std::uint32_t kWhiskeyCard = whiskey::kCardBitmap;
+constexpr std::uint32_t kHorizonBezel = horizon::kBezelBitmap;
+constexpr std::uint32_t kHorizonTexture = horizon::kTextureBitmap;
+constexpr std::uint32_t kHorizonAircraft = horizon::kAircraftBitmap;
 
 // Every bitmap of resources/bitmaps.csv, as the module carries it.
 const BitmapMap& artwork() {
@@ -136,14 +141,14 @@ ElementValues xy(double x, double y) { return {2, {x, y, 0}}; }
 
 // --- Km altimeter counter ------------------------------------------------------
 
-constexpr PIXPOINT kCounterAt{48, 78};
+constexpr PIXPOINT kCounterAt = km::kCounterPosition;
 
 class Counter : public ::testing::Test {
  protected:
   ELEMENT_MOVING_IMAGE counter{header(ELEMENT_KIND_MOVING_IMAGE, kCounterStrip, kCounterAt, 0x3),
-                               {73}, 0.0, 30.0, {0}, 0.0, 0.0};
+                               {km::kVariable}, km::kCounterMinimum, km::kCounterMaximum, {0}, 0.0, 0.0};
   Bitmap strip = art(kCounterStrip);
-  Bitmap window = art(kCounterStrip + 1);
+  Bitmap window = art(km::kCounterWindowBitmap);
 };
 
 TEST_F(Counter, EveryWholeNumberStandsCentredInTheWindow) {
@@ -198,14 +203,14 @@ TEST_F(Counter, ValuesBeyondTheRangeHoldAtItsEndsAndANaNKeepsTheLastPlace) {
 
 // --- Whiskey compass card ------------------------------------------------------------
 
-constexpr PIXPOINT kCardAt{24, 43};
+constexpr PIXPOINT kCardAt = whiskey::kCardPosition;
 
 class Card : public ::testing::Test {
  protected:
   ELEMENT_MOVING_IMAGE card{header(ELEMENT_KIND_MOVING_IMAGE, kWhiskeyCard, kCardAt, 0x3),
-                            {83}, 0.0, 360.0, {0}, 0.0, 0.0};
+                            {whiskey::kVariable}, whiskey::kCardRangeMinimum, whiskey::kCardRangeMaximum, {0}, 0.0, 0.0};
   Bitmap strip = art(kWhiskeyCard);
-  Bitmap window = art(kWhiskeyCard + 1);
+  Bitmap window = art(whiskey::kWindowBitmap);
 };
 
 TEST_F(Card, TheLubberLineStandsOnTheTickOfEveryThirtyDegrees) {
@@ -257,13 +262,14 @@ TEST_F(Card, TheWindowsFrameShowsOverTheCardAndItsInsideShowsTheCard) {
 
 class Horizon : public ::testing::Test {
  protected:
-  // The horizon's records: pitch on y at 0.7 pixels per unit, bank on the
-  // rotation axis, reversed (scale -1, radians).
-  ELEMENT_SPRITE sprite{header(ELEMENT_KIND_SPRITE, kHorizonTexture, {0, 0}, 0x7, {64, 64}),
-                        {0}, 0.0, {78}, 0.7, {80}, -1.0, 1.0f, 1.0f};
+  // The horizon's records: pitch on y at its scale in pixels per unit, bank
+  // on the rotation axis, reversed (a negative scale, radians).
+  ELEMENT_SPRITE sprite{header(ELEMENT_KIND_SPRITE, kHorizonTexture, {0, 0}, 0x7, horizon::kSpritePivot),
+                        {0}, horizon::kScaleX, {horizon::kPitchVariable}, horizon::kPitchScale,
+                        {horizon::kBankVariable}, horizon::kBankScale, horizon::kTextureScale, horizon::kTextureScale};
   ELEMENT_ICON aircraft{header(ELEMENT_KIND_ICON, kHorizonAircraft, {0, 0}, 0x3), {0}, nullptr, 1};
   Bitmap texture = art(kHorizonTexture);
-  Bitmap window = art(kHorizonTexture + 1);
+  Bitmap window = art(horizon::kWindowBitmap);
 };
 
 // The first row of a column, from the top of the window down, that is not
@@ -288,13 +294,13 @@ TEST_F(Horizon, PitchMovesTheTextureByValueTimesScaleAndBankTurnsItInRadians) {
                {0, std::numbers::pi / 6, "bank_30deg"}, {10, -std::numbers::pi / 4, "pitch_10_bank_-45deg"}};
   for (const Case& c : cases) {
     const Image& picture = gauge.draw({3, {0.0, c.pitch, c.bank}});
-    EXPECT_EQ(gauge.state().value[1], c.pitch * 0.7) << c.name;
+    EXPECT_EQ(gauge.state().value[1], c.pitch * horizon::kPitchScale) << c.name;
     EXPECT_DOUBLE_EQ(gauge.state().value[2], -c.bank) << c.name;
     write_view(picture, std::string("horizon_") + c.name);
     if (c.bank != 0.0 || c.pitch < -25) continue;
-    // Unbanked: the horizon line, the texture's row 63, lies pitch × 0.7
+    // Unbanked: the horizon line, the texture's row 63, lies pitch × scale
     // rows lower (column 40: clear of the wings and the pitch ladder).
-    EXPECT_LE(std::abs(first_row_below_the_sky(picture, 40) - (63.0 + c.pitch * 0.7)), 1.0) << c.name;
+    EXPECT_LE(std::abs(first_row_below_the_sky(picture, 40) - (63.0 + c.pitch * horizon::kPitchScale)), 1.0) << c.name;
   }
   // Bank pi/6 with scale -1 turns the texture by -pi/6 radians, that is 30
   // degrees counterclockwise on screen: the horizon line rises to the right.

@@ -1,5 +1,6 @@
 // Needle calibration: the angle for a value, from the calibration tables of
-// the cockpit's needles (their points and values as the gauges carry them).
+// the cockpit's needles (their points and values read from the gauges'
+// facts, as the gauges carry them).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "calibration.h"
+#include "host/render/calibration.h"
+#include "frame/element_rows.h"
+#include "gauges/engine/fuel.h"
+#include "gauges/engine/manifold_pressure.h"
+#include "gauges/engine/tachometers.h"
+#include "gauges/flight/airspeed.h"
+#include "gauges/flight/altimeters.h"
+#include "gauges/flight/clock.h"
+#include "gauges/flight/radio_compass.h"
+#include "gauges/flight/turn_coordinator.h"
+#include "gauges/flight/vertical_speed.h"
 
 namespace panelhost::render {
 namespace {
@@ -18,46 +29,28 @@ struct Table {
   std::vector<NONLINEARITY> rows;
 };
 
+// A gauge's calibration rows from its facts, as its needle record holds them.
+template <std::size_t N>
+Table table(std::string name, PIXPOINT pivot, const frame::CalibrationRow (&rows)[N]) {
+  const auto records = frame::nonlinearity(rows);
+  return {std::move(name), pivot, {records.begin(), records.end()}};
+}
+
 const std::vector<Table>& cockpit_tables() {
+  namespace vt = velmar_tavrin;
   static const std::vector<Table> tables = {
-      {"fuel left", {64, 64}, {{{30, 103}, 0.0}, {{30, 24}, 264.0}}},
-      {"fuel right (largest value first)", {64, 64}, {{{92, 24}, 264.0}, {{92, 103}, 0.0}}},
-      {"airspeed (over the top)",
-       {64, 64},
-       {{{64, 121}, 0.0}, {{23, 105}, 27.0}, {{10, 85}, 54.0}, {{85, 117}, 378.0}, {{70, 121}, 486.0}}},
-      {"vertical speed",
-       {64, 64},
-       {{{64, 120}, -5120.0},
-        {{35, 112}, -2560.0},
-        {{25, 104}, -1280.0},
-        {{8, 64}, 0.0},
-        {{24, 24}, 1280.0},
-        {{35, 16}, 2560.0},
-        {{64, 8}, 5120.0},
-        {{97, 16}, 7680.0},
-        {{104, 24}, 8960.0},
-        {{109, 31}, 10240.0}}},
-      {"turn ball (largest value first)", {64, 13}, {{{94, 88}, 127.0}, {{64, 96}, 0.0}, {{32, 88}, -127.0}}},
-      {"turn pointer", {64, 112}, {{{18, 47}, -3600.0}, {{64, 14}, 0.0}, {{107, 47}, 3600.0}}},
-      {"altimeter km", {56, 58}, {{{57, 99}, 0.0}, {{57, 12}, 500.0}, {{83, 92}, 900.0}}},
-      {"clock long hand (full turn)", {37, 37}, {{{37, 9}, 0.0}, {{66, 37}, 15.0}, {{37, 66}, 30.0}, {{9, 37}, 45.0}}},
-      {"clock short hand (double turn)",
-       {37, 37},
-       {{{37, 9}, 0.0},
-        {{66, 37}, 3.0},
-        {{37, 66}, 6.0},
-        {{9, 37}, 9.0},
-        {{37, 9}, 12.0},
-        {{66, 37}, 15.0},
-        {{37, 66}, 18.0},
-        {{9, 37}, 21.0}}},
-      {"radio compass (largest value first)",
-       {64, 64},
-       {{{64, 16}, 359.0}, {{110, 64}, 270.0}, {{64, 112}, 180.0}, {{16, 64}, 90.0}, {{64, 16}, 0.0}}},
-      {"tachometer (over the top)",
-       {64, 64},
-       {{{64, 118}, 0.0}, {{54, 118}, 600.0}, {{22, 99}, 1000.0}, {{110, 91}, 3500.0}}},
-      {"manifold pressure (over the top)", {64, 64}, {{{63, 127}, 0.0}, {{43, 86}, 1270.0}, {{62, 86}, 3811.0}}},
+      table("fuel left", vt::fuel::kPivot, vt::fuel::kLeftRows),
+      table("fuel right (largest value first)", vt::fuel::kPivot, vt::fuel::kRightRows),
+      table("airspeed (over the top)", vt::airspeed::kPivot, vt::airspeed::kRows),
+      table("vertical speed", vt::vertical_speed::kPivot, vt::vertical_speed::kRows),
+      table("turn ball (largest value first)", vt::turn_coordinator::kBallPivot, vt::turn_coordinator::kBallRows),
+      table("turn pointer", vt::turn_coordinator::kPointerPivot, vt::turn_coordinator::kPointerRows),
+      table("altimeter km", vt::altimeter_km::kPivot, vt::altimeter_km::kNeedleRows),
+      table("clock long hand (full turn)", vt::clock::kPivot, vt::clock::kLongHandRows),
+      table("clock short hand (double turn)", vt::clock::kPivot, vt::clock::kShortHandRows),
+      table("radio compass (largest value first)", vt::radio_compass::kPivot, vt::radio_compass::kRoseRows),
+      table("tachometer (over the top)", vt::tachometers::kPivot, vt::tachometers::kRows),
+      table("manifold pressure (over the top)", vt::manifold_pressure::kPivot, vt::manifold_pressure::kRows),
   };
   return tables;
 }

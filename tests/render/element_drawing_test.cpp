@@ -8,8 +8,8 @@
 #include <numbers>
 #include <vector>
 
-#include "gauge_renderer.h"
-#include "strip.h"
+#include "host/render/gauge_renderer.h"
+#include "host/render/strip.h"
 
 namespace panelhost::render {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "gauge_renderer.h"
+#include "host/render/gauge_renderer.h"
 
 namespace panelhost::render {
 namespace {

@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "gauge_renderer.h"
-#include "module_files.h"
-#include "panel_host.h"
-#include "record_check.h"
+#include "host/render/gauge_renderer.h"
+#include "tests/support/module_files.h"
+#include "host/panel_host.h"
+#include "host/record_check.h"
 
 namespace panelhost::render {
 namespace {

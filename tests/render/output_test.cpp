@@ -11,8 +11,8 @@
 
 #include <sys/stat.h>
 
-#include "hotspots.h"
-#include "output.h"
+#include "host/render/hotspots.h"
+#include "host/render/output.h"
 
 namespace panelhost::render {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "canvas.h"
-#include "quantise.h"
+#include "host/render/canvas.h"
+#include "host/render/quantise.h"
 
 namespace panelhost::render {
 namespace {

@@ -9,11 +9,11 @@
 
 #include <cmath>
 
-#include "flight/clock.h"
-#include "module_files.h"
-#include "panel.h"
-#include "player.h"
-#include "scenario.h"
+#include "gauges/flight/clock.h"
+#include "tests/support/module_files.h"
+#include "host/panel/panel.h"
+#include "host/scenario/player.h"
+#include "host/scenario/scenario.h"
 
 namespace panelhost::scenario {
 namespace {

@@ -1,6 +1,7 @@
 // The live panel behind the server: mouse events in panel pixels reaching
 // the gauge under the pointer, only changed gauges sent, variable settings
 // checked, and rebuilt modules reloaded with the host's state kept.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -10,16 +11,18 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
+#include <stdexcept>
 
-#include "controls/console_icons.h"
-#include "controls/fuel_tank_switch.h"
-#include "engine/fuel.h"
-#include "engine_controls.h"
-#include "host_ids.h"
-#include "live_panel.h"
-#include "module_files.h"
-#include "panel_host.h"
-#include "variable_catalogue.h"
+#include "gauges/controls/console_icons.h"
+#include "gauges/controls/fuel_tank_switch.h"
+#include "gauges/engine/fuel.h"
+#include "quadrant/engine_controls.h"
+#include "frame/host_ids.h"
+#include "host/serve/live_panel.h"
+#include "tests/support/module_files.h"
+#include "host/panel_host.h"
+#include "host/sim/variable_catalogue.h"
 
 namespace panelhost::serve {
 namespace {
@@ -388,18 +391,41 @@ TEST_F(LivePanelTest, ModuleReplacedByWhatIsNotAModuleFileIsReportedAndThePrevio
   }
 }
 
+// A layout file of the test's own, in a folder removed at the end.
+class LayoutFile {
+ public:
+  explicit LayoutFile(const std::string& text) {
+    std::string pattern = (fs::temp_directory_path() / "live-panel-layout-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder for the layout");
+    folder_ = pattern;
+    std::ofstream(path()) << text;
+  }
+  ~LayoutFile() { fs::remove_all(folder_); }
+  LayoutFile(const LayoutFile&) = delete;
+  LayoutFile& operator=(const LayoutFile&) = delete;
+  std::string path() const { return (folder_ / "layout.cfg").string(); }
+
+ private:
+  fs::path folder_;
+};
+
+// A console icon on the main window, and the engine controls in the hidden
+// window it opens.
+std::string console_layout() {
+  namespace icons = velmar_tavrin::console_icons;
+  std::ostringstream text;
+  text << "[Window00]\nsize_mm=300,300\n"
+       << "gauge00=" << velmar_tavrin::panel_reference(icons::kIcons[2].position) << ", 0, 0\n"
+       << "[Window01]\nident=" << icons::kIcons[2].window
+       << "\nvisible=0\nwindow_pos=60,40\nsize_mm=170,220\ngauge00=quadrant!Engine Controls, 6, 5\n";
+  return text.str();
+}
+
 TEST(LivePanelWindows, ConsoleIconOpensAndClosesItsWindowOnThePicture) {
   namespace icons = velmar_tavrin::console_icons;
-  std::string pattern = (fs::temp_directory_path() / "live-panel-windows-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path folder = pattern;
-  const fs::path layout = folder / "console.cfg";
-  std::ofstream(layout) << "[Window00]\nsize_mm=300,300\n"
-                        << "gauge00=" << velmar_tavrin::panel_reference(icons::kIcons[2].position) << ", 0, 0\n"
-                        << "[Window01]\nident=" << icons::kIcons[2].window
-                        << "\nvisible=0\nwindow_pos=60,40\nsize_mm=170,220\ngauge00=quadrant!Engine Controls, 6, 5\n";
+  const LayoutFile layout(console_layout());
   {
-    LivePanel panel(LiveOptions{test_support::program_dir(), layout.string(), 18.0});
+    LivePanel panel(LiveOptions{test_support::program_dir(), layout.path(), 18.0});
     StreamCursor cursor;
     ASSERT_TRUE(panel.changes_since(cursor, std::chrono::milliseconds(0)));
     for (const bool shown : {true, false}) {
@@ -419,23 +445,15 @@ TEST(LivePanelWindows, ConsoleIconOpensAndClosesItsWindowOnThePicture) {
     EXPECT_EQ(panel.toggle_window(icons::kIcons[2].window)["open"], true);
     EXPECT_EQ(panel.state()["windows"][1]["shown"], true);
   }
-  fs::remove_all(folder);
 }
 
 // The page's window toggle reaches the panel's own host, not whichever
 // host was made last in the process.
 TEST(LivePanelWindows, ThePageTogglesTheWindowsOfItsOwnHost) {
   namespace icons = velmar_tavrin::console_icons;
-  std::string pattern = (fs::temp_directory_path() / "live-panel-own-host-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path folder = pattern;
-  const fs::path layout = folder / "console.cfg";
-  std::ofstream(layout) << "[Window00]\nsize_mm=300,300\n"
-                        << "gauge00=" << velmar_tavrin::panel_reference(icons::kIcons[2].position) << ", 0, 0\n"
-                        << "[Window01]\nident=" << icons::kIcons[2].window
-                        << "\nvisible=0\nwindow_pos=60,40\nsize_mm=170,220\ngauge00=quadrant!Engine Controls, 6, 5\n";
+  const LayoutFile layout(console_layout());
   {
-    LivePanel panel(LiveOptions{test_support::program_dir(), layout.string(), 18.0});
+    LivePanel panel(LiveOptions{test_support::program_dir(), layout.path(), 18.0});
     PanelHost other;  // made after the panel's host
     for (const bool open : {true, false}) {
       EXPECT_EQ(panel.toggle_window(icons::kIcons[2].window)["open"], open);
@@ -443,7 +461,51 @@ TEST(LivePanelWindows, ThePageTogglesTheWindowsOfItsOwnHost) {
       EXPECT_TRUE(other.windows().empty());
     }
   }
-  fs::remove_all(folder);
+}
+
+// Hover names the row a click there reaches, by the rule dispatch follows:
+// never a row whose flags take no click (the fixture's first row takes drag
+// steps only; hover used to name it over the gauge's whole top half), and
+// nothing under a shown window.
+TEST(LivePanelHover, NamesOnlyTheRowAClickReaches) {
+  // The gauge at (4, 6); a window over its bottom-left corner, gauge pixels
+  // (0, 9) to (3, 11).
+  constexpr std::int32_t kX = 4, kY = 6;
+  const LayoutFile layout(fmt::format(
+      "[Window00]\nsize_mm=40,30\ngauge00=click_fixture!Clicks, {}, {}\n[Window01]\nwindow_pos=4,15\nsize_mm=4,5\n", kX,
+      kY));
+  {
+    LivePanel panel(LiveOptions{test_support::program_dir(), layout.path(), 18.0});
+    const auto row_of = [](const nlohmann::json& answer) {
+      return answer.contains("row") ? std::optional(answer["row"].get<std::size_t>()) : std::nullopt;
+    };
+    struct Case {
+      std::int32_t x, y;  // gauge pixels
+      std::optional<std::size_t> row;
+    };
+    const Case cases[] = {
+        {2, 2, 2},              // the drag-only row lies over the left-click row: the click's row
+        {12, 2, std::nullopt},  // the drag-only row alone: no click takes it
+        {12, 8, 3},             // the right-click row
+        {2, 8, 2},
+        {2, 10, std::nullopt},  // under the window
+    };
+    for (const Case& c : cases)
+      EXPECT_EQ(row_of(panel.hover(kX + c.x, kY + c.y)), c.row) << c.x << ", " << c.y;
+
+    // Over every pixel of the gauge, hover names the row the first click
+    // in table order takes there, and no row where no click takes one.
+    for (std::int32_t y = 0; y < 12; ++y)
+      for (std::int32_t x = 0; x < 16; ++x) {
+        SCOPED_TRACE(testing::Message() << x << ", " << y);
+        const auto hovered = row_of(panel.hover(kX + x, kY + y));
+        const auto left = row_of(panel.mouse(kX + x, kY + y, MouseAction::press));
+        panel.mouse(kX + x, kY + y, MouseAction::release);
+        const auto right = row_of(panel.mouse(kX + x, kY + y, MouseAction::right));
+        const auto first = left && right ? std::min(left, right) : left ? left : right;
+        EXPECT_EQ(hovered, first);
+      }
+  }
 }
 
 }  // namespace

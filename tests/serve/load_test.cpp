@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "host_ids.h"
-#include "module_files.h"
-#include "raw_http.h"
-#include "server.h"
+#include "frame/host_ids.h"
+#include "tests/support/module_files.h"
+#include "tests/serve/raw_http.h"
+#include "host/serve/server.h"
 
 namespace panelhost::serve {
 namespace {

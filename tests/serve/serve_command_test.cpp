@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "module_files.h"
+#include "tests/support/module_files.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <climits>
 #include <thread>
 
-#include "controls/fuel_tank_switch.h"
-#include "host_ids.h"
-#include "module_files.h"
-#include "raw_http.h"
-#include "server.h"
+#include "gauges/controls/fuel_tank_switch.h"
+#include "frame/host_ids.h"
+#include "tests/support/module_files.h"
+#include "tests/serve/raw_http.h"
+#include "host/serve/server.h"
 
 namespace panelhost::serve {
 namespace {

@@ -8,18 +8,18 @@
 #include <limits>
 #include <vector>
 
-#include "controls/autopilot.h"
-#include "controls/battery_switch.h"
-#include "controls/console_icons.h"
-#include "controls/ejection_handle.h"
-#include "controls/fuel_tank_switch.h"
-#include "controls/fuel_warnings.h"
-#include "controls/ignition.h"
-#include "engine_controls.h"
-#include "host_ids.h"
-#include "module_files.h"
-#include "sim_model.h"
-#include "variable_catalogue.h"
+#include "gauges/controls/autopilot.h"
+#include "gauges/controls/battery_switch.h"
+#include "gauges/controls/console_icons.h"
+#include "gauges/controls/ejection_handle.h"
+#include "gauges/controls/fuel_tank_switch.h"
+#include "gauges/controls/fuel_warnings.h"
+#include "gauges/controls/ignition.h"
+#include "quadrant/engine_controls.h"
+#include "frame/host_ids.h"
+#include "tests/support/module_files.h"
+#include "host/sim/sim_model.h"
+#include "host/sim/variable_catalogue.h"
 
 namespace panelhost::sim {
 namespace {
@@ -160,6 +160,21 @@ TEST_F(SimModelTest, EveryEventLeavesANoteAndUnknownOnesChangeNothing) {
   ASSERT_EQ(model.notes().size(), 1u);
   EXPECT_EQ(model.notes()[0].event, (KeyEvent{0x12345, 7}));
   EXPECT_EQ(model.notes()[0].text, "not answered by the model");
+}
+
+// Whether the model answers an event is its table's fact, the same for every
+// state of the aircraft: each key event of the catalogue is answered, and
+// sent, changes what the model says it does; any other is not.
+TEST(SimModelAnswers, TheCatalogueEventsAndNoUnknownOne) {
+  for (const KeyEventInfo& event : key_event_catalogue()) {
+    EXPECT_TRUE(SimModel::answers(event.id)) << event.name;
+    PanelHost host;
+    SimModel model(host);
+    host.services().trigger_key_event(event.id, 0);
+    ASSERT_EQ(model.notes().size(), 1u);
+    EXPECT_NE(model.notes()[0].text, "not answered by the model") << event.name;
+  }
+  for (const std::uint32_t unknown : {0u, 0x12345u, 0x10000u, 0xFFFFFFFFu}) EXPECT_FALSE(SimModel::answers(unknown));
 }
 
 // The low-fuel warning follows the tanks while they change, and is left to

@@ -1,4 +1,4 @@
-#include "module_files.h"
+#include "tests/support/module_files.h"
 
 #if defined(_WIN32)
 #include <windows.h>

@@ -1,35 +1,118 @@
 // One walk over every gauge of both built modules, collecting every problem
 // before it reports: records well formed, the gauge table in its facts'
 // order, bitmaps present and each owned by one gauge (or shared by a
-// family's alike elements), needle rows equal to the rows the artwork draws
-// its marks from, every variable and key event known to panelhost's stand-in
-// aircraft, and the built-in layout and the modules naming the same gauges.
+// family's alike elements), every needle reading a scale the artwork draws
+// and every such scale read by a needle, every variable known to panelhost's
+// catalogue and every key event one its stand-in aircraft answers, and the
+// built-in layout and the modules naming the same gauges, and the
+// catalogue's unit texts naming the ends of their spans.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <map>
+#include <regex>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "bitmap.h"
-#include "catalogue.h"
-#include "default_layout.h"
-#include "element_kinds.h"
-#include "engine_controls.h"
-#include "module_files.h"
-#include "mouse_dispatch.h"
-#include "panel_host.h"
-#include "record_check.h"
-#include "sim_model.h"
-#include "variable_catalogue.h"
-#include "velmar_tavrin.h"
+#include "host/bitmap.h"
+#include "tools/artgen/catalogue.h"
+#include "host/panel/default_layout.h"
+#include "host/element_kinds.h"
+#include "quadrant/engine_controls.h"
+#include "gauges/flight/radio_compass.h"
+#include "gauges/flight/turn_coordinator.h"
+#include "tests/support/module_files.h"
+#include "host/mouse_dispatch.h"
+#include "host/panel_host.h"
+#include "host/record_check.h"
+#include "host/sim/sim_model.h"
+#include "host/sim/variable_catalogue.h"
+#include "gauges/velmar_tavrin.h"
 
 namespace {
 
 using panelhost::ElementNode;
 using panelhost::PanelHost;
+
+// A needle as the walk found it: its gauge, its place in the chain, its own
+// bitmap, the bitmaps of every element of its gauge (a scale may be printed
+// on the background or on a face over the needle), its pivot and its
+// calibration rows.
+struct Needle {
+  std::string gauge;
+  std::size_t chain_index;
+  std::uint32_t bitmap;
+  std::set<std::uint32_t> gauge_pictures;
+  PIXPOINT pivot;
+  std::vector<NONLINEARITY> rows;
+};
+
+// Needles that read no printed scale, and why: their artwork is their own
+// scale. A needle leaves this list once the artwork draws a scale for it.
+struct UnscaledNeedle {
+  std::uint32_t bitmap;
+  const char* why;
+};
+constexpr UnscaledNeedle kUnscaledNeedles[] = {
+    {velmar_tavrin::radio_compass::kRoseBitmap, "the rose is a card with its own marks, read at the lubber line"},
+    {velmar_tavrin::turn_coordinator::kBallBitmap, "the ball shows the slip in its tube, marked at the centre only"},
+};
+
+// Whether a needle reads a scale: the scale is drawn on a picture of the
+// needle's gauge about the needle's pivot, from the needle's rows bit for bit.
+bool reads(const Needle& needle, const artgen::Scale& scale) {
+  if (!needle.gauge_pictures.contains(static_cast<std::uint32_t>(scale.bitmap_id))) return false;
+  if (needle.pivot.x != scale.pivot.x || needle.pivot.y != scale.pivot.y) return false;
+  if (needle.rows.size() != scale.rows.size()) return false;
+  for (std::size_t i = 0; i < needle.rows.size(); ++i) {
+    const NONLINEARITY& row = needle.rows[i];
+    if (row.point.x != scale.rows[i].x || row.point.y != scale.rows[i].y ||
+        std::bit_cast<std::uint64_t>(row.value) != std::bit_cast<std::uint64_t>(scale.rows[i].value))
+      return false;
+  }
+  return true;
+}
+
+// Needles and the artwork's scales, matched both ways: every scale is read
+// by a needle, and every needle reads a scale (those that are their own
+// scale, `unscaled`, none).
+std::vector<std::string> scale_problems(const std::vector<Needle>& needles, const std::vector<artgen::Scale>& scales,
+                                        std::span<const UnscaledNeedle> unscaled) {
+  std::vector<std::string> problems;
+  for (const artgen::Scale& scale : scales) {
+    if (std::any_of(needles.begin(), needles.end(), [&](const Needle& needle) { return reads(needle, scale); }))
+      continue;
+    const bool on_a_dial = std::any_of(needles.begin(), needles.end(), [&](const Needle& needle) {
+      return needle.gauge_pictures.contains(static_cast<std::uint32_t>(scale.bitmap_id));
+    });
+    problems.push_back(fmt::format("artwork scale on {} (pivot {},{}) {}",
+                                   panelhost::bitmap_name(static_cast<std::uint32_t>(scale.bitmap_id)), scale.pivot.x,
+                                   scale.pivot.y,
+                                   on_a_dial ? "matches no needle's rows of its gauge" : "lies under no needle"));
+  }
+  for (const Needle& needle : needles) {
+    const bool has_scale =
+        std::any_of(scales.begin(), scales.end(), [&](const artgen::Scale& scale) { return reads(needle, scale); });
+    const bool own_scale = std::any_of(unscaled.begin(), unscaled.end(),
+                                       [&](const UnscaledNeedle& entry) { return entry.bitmap == needle.bitmap; });
+    if (!has_scale && !own_scale)
+      problems.push_back(fmt::format("{} element {} (needle {}, pivot {},{}): no scale the artwork draws on its gauge "
+                                     "has its rows",
+                                     needle.gauge, needle.chain_index, panelhost::bitmap_name(needle.bitmap),
+                                     needle.pivot.x, needle.pivot.y));
+    if (has_scale && own_scale)
+      problems.push_back(fmt::format("{} element {} (needle {}): the artwork draws its scale now; it is no longer "
+                                     "its own scale",
+                                     needle.gauge, needle.chain_index, panelhost::bitmap_name(needle.bitmap)));
+  }
+  return problems;
+}
 
 struct Problems {
   std::vector<std::string> list;
@@ -54,6 +137,7 @@ class ValidityWalk {
     check_shared_bitmaps();
     check_scales();
     check_layout();
+    check_catalogue_units();
   }
 
   const std::vector<std::string>& problems() const { return problems_.list; }
@@ -124,7 +208,6 @@ class ValidityWalk {
       return problems_.add("{}: {}", where, e.what());
     }
     const auto& nodes = gauge->elements();
-    const std::uint32_t background = nodes.front().element->bitmap_id;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
       const ELEMENT_HEADER* element = nodes[i].element;
       const std::string at = fmt::format("{} element {} ({})", where, i, panelhost::element_kind_name(element->kind));
@@ -149,11 +232,15 @@ class ValidityWalk {
           problems_.add("{}: host variable {} is not in the variable catalogue", at, var->id);
       if (element->kind == ELEMENT_KIND_NEEDLE) {
         const auto* needle = reinterpret_cast<const ELEMENT_NEEDLE*>(element);
-        needles_.push_back({where, i, background, needle->header.position,
+        needles_.push_back({where, i, element->bitmap_id, {}, needle->header.position,
                             std::vector<NONLINEARITY>(needle->nonlinearity,
                                                       needle->nonlinearity + needle->nonlinearity_rows)});
       }
     }
+    std::set<std::uint32_t> pictures;
+    for (const ElementNode& node : nodes) pictures.insert(node.element->bitmap_id);
+    for (Needle& needle : needles_)
+      if (needle.gauge == where) needle.gauge_pictures = pictures;
     // Variables the gauge reads itself, through the host's lookup service.
     host.update(*gauge);
     for (const panelhost::ServiceCall& call : host.service_calls()) {
@@ -162,13 +249,12 @@ class ValidityWalk {
       if (!panelhost::sim::find_variable(var->id))
         problems_.add("{}: looks up host variable {}, which is not in the variable catalogue", where, var->id);
     }
-    click_every_area(host, model, *gauge, where);
+    click_every_area(host, *gauge, where);
   }
 
-  // Each child rectangle clicked at its centre, with the events it answers:
-  // every key event sent must be one the stand-in aircraft answers.
-  void click_every_area(PanelHost& host, const panelhost::sim::SimModel& model, panelhost::GaugeInstance& gauge,
-                        const std::string& where) {
+  // Each child rectangle clicked at its centre, with the stand-in aircraft
+  // answering as on the panel: every key event sent must be one it answers.
+  void click_every_area(PanelHost& host, panelhost::GaugeInstance& gauge, const std::string& where) {
     const auto rows = gauge.mouse_rows();
     const PIXSIZE size = gauge.size();
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -181,12 +267,12 @@ class ValidityWalk {
           const auto target = panelhost::find_mouse_target(rows, size, {x, y}, rows[r].mouse_flags);
           if (!target || target->row != r) continue;
           const PIXPOINT centre{target->origin.x + target->extent.x / 2, target->origin.y + target->extent.y / 2};
-          const std::size_t before = model.notes().size();
-          host.mouse(gauge, centre, rows[r].mouse_flags & MOUSE_LEFTSINGLE ? MOUSE_LEFTSINGLE : rows[r].mouse_flags);
-          for (std::size_t n = before; n < model.notes().size(); ++n)
-            if (model.notes()[n].text == "not answered by the model")
+          const panelhost::MouseOutcome outcome = host.mouse(
+              gauge, centre, rows[r].mouse_flags & MOUSE_LEFTSINGLE ? MOUSE_LEFTSINGLE : rows[r].mouse_flags);
+          for (const panelhost::KeyEvent& event : outcome.key_events)
+            if (!panelhost::sim::SimModel::answers(event.id))
               problems_.add("{}: mouse row {} sends key event {:#x}, which the stand-in aircraft does not answer",
-                            where, r, model.notes()[n].event.id);
+                            where, r, event.id);
           clicked = true;
           break;
         }
@@ -208,31 +294,9 @@ class ValidityWalk {
     }
   }
 
-  // Every scale the artwork draws is read by a needle of the gauge whose
-  // background carries it: same pivot, same rows, bit for bit.
   void check_scales() {
-    const artgen::Catalogue art = artgen::catalogue();
-    for (const artgen::Scale& scale : art.scales) {
-      bool matched = false;
-      bool gauge_found = false;
-      for (const Needle& needle : needles_) {
-        if (needle.background != static_cast<std::uint32_t>(scale.bitmap_id)) continue;
-        gauge_found = true;
-        if (needle.pivot.x != scale.pivot.x || needle.pivot.y != scale.pivot.y) continue;
-        if (needle.rows.size() != scale.rows.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < needle.rows.size(); ++i) {
-          const NONLINEARITY& row = needle.rows[i];
-          same = same && row.point.x == scale.rows[i].x && row.point.y == scale.rows[i].y &&
-                 std::bit_cast<std::uint64_t>(row.value) == std::bit_cast<std::uint64_t>(scale.rows[i].value);
-        }
-        matched = matched || same;
-      }
-      if (gauge_found && !matched)
-        problems_.add("artwork scale on bitmap {} (pivot {},{}) matches no needle's rows of its gauge",
-                      panelhost::bitmap_name(static_cast<std::uint32_t>(scale.bitmap_id)), scale.pivot.x,
-                      scale.pivot.y);
-    }
+    for (std::string& problem : scale_problems(needles_, artgen::catalogue().scales, kUnscaledNeedles))
+      problems_.list.push_back(std::move(problem));
   }
 
   void check_layout() {
@@ -252,13 +316,17 @@ class ValidityWalk {
       if (!placed.contains(reference)) problems_.add("built-in layout: \"{}\" is not on the panel", reference);
   }
 
-  struct Needle {
-    std::string gauge;
-    std::size_t chain_index;
-    std::uint32_t background;
-    PIXPOINT pivot;
-    std::vector<NONLINEARITY> rows;
-  };
+  // A unit text that names an end of its variable's span ("rounds, 400
+  // full", "+-127 at the stops", "16383 open") names the span's own end.
+  void check_catalogue_units() {
+    static const std::regex kEnd(R"((\d+(?:\.\d+)?) (?:full|at the stops|open))");
+    for (const panelhost::sim::VariableInfo& variable : panelhost::sim::variable_catalogue())
+      for (std::cregex_iterator it(variable.unit.data(), variable.unit.data() + variable.unit.size(), kEnd), end;
+           it != end; ++it)
+        if (std::stod((*it)[1].str()) != variable.high)
+          problems_.add("variable catalogue: \"{}\" says \"{}\", but its span ends at {}", variable.name,
+                        variable.unit, variable.high);
+  }
 
   Problems problems_;
   std::map<std::pair<std::string, std::uint32_t>, std::vector<Use>> uses_;
@@ -271,6 +339,53 @@ TEST(ValidityWalk, BothModulesAgreeWithTheirFactsTheArtworkAndTheHost) {
   std::string report;
   for (const std::string& problem : walk.problems()) report += "  " + problem + "\n";
   EXPECT_TRUE(walk.problems().empty()) << walk.problems().size() << " problems:\n" << report;
+}
+
+// The scale check on a small dial: one scale printed on its face, 0x101,
+// about (64, 64), against needles that read it or miss it in one fact each.
+TEST(ValidityWalk, EveryNeedleReadsAScaleAndEveryScaleHasItsNeedle) {
+  static constexpr frame::CalibrationRow kRows[] = {{64, 10, 0.0}, {118, 64, 50.0}, {64, 118, 100.0}};
+  const std::vector<artgen::Scale> scales = {{.bitmap_id = 0x101, .pivot = {64, 64}, .rows = kRows}};
+  const UnscaledNeedle own_card[] = {{0x150, "a card"}};
+  const auto needle = [](std::uint32_t bitmap, std::uint32_t face, PIXPOINT pivot, double last_value) {
+    return Needle{"Dial!Gauge", 1, bitmap, {0x100, bitmap, face}, pivot,
+                  {{{64, 10}, 0.0, 0.0}, {{118, 64}, 50.0, 0.0}, {{64, 118}, last_value, 0.0}}};
+  };
+  const auto no_scale = [](const char* bitmap, const char* pivot) {
+    return fmt::format("Dial!Gauge element 1 (needle bitmap {}, pivot {}): no scale the artwork draws on its gauge has "
+                       "its rows", bitmap, pivot);
+  };
+  const std::string unread = "artwork scale on bitmap 0x101 (257) (pivot 64,64) matches no needle's rows of its gauge";
+  const struct {
+    const char* what;
+    std::vector<Needle> needles;
+    std::span<const UnscaledNeedle> unscaled;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"the needle reads the scale", {needle(0x110, 0x101, {64, 64}, 100.0)}, {}, {}},
+      {"no needle at all", {}, {}, {"artwork scale on bitmap 0x101 (257) (pivot 64,64) lies under no needle"}},
+      {"a row's value one bit off",
+       {needle(0x110, 0x101, {64, 64}, std::nextafter(100.0, 200.0))},
+       {},
+       {unread, no_scale("0x110 (272)", "64,64")}},
+      {"another pivot", {needle(0x110, 0x101, {64, 65}, 100.0)}, {}, {unread, no_scale("0x110 (272)", "64,65")}},
+      {"a second needle on the dial without a scale of its own",
+       {needle(0x110, 0x101, {64, 64}, 100.0), needle(0x120, 0x101, {64, 64}, 90.0)},
+       {},
+       {no_scale("0x120 (288)", "64,64")}},
+      {"a needle of another gauge, whose pictures do not hold the face",
+       {needle(0x110, 0x101, {64, 64}, 100.0), needle(0x120, 0x201, {64, 64}, 100.0)},
+       {},
+       {no_scale("0x120 (288)", "64,64")}},
+      {"a card that is its own scale", {needle(0x110, 0x101, {64, 64}, 100.0), needle(0x150, 0x101, {64, 64}, 90.0)},
+       own_card, {}},
+      {"a card said to be its own scale that the artwork now prints a scale for",
+       {needle(0x150, 0x101, {64, 64}, 100.0)},
+       own_card,
+       {"Dial!Gauge element 1 (needle bitmap 0x150 (336)): the artwork draws its scale now; it is no longer its own "
+        "scale"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(scale_problems(c.needles, scales, c.unscaled), c.expected) << c.what;
 }
 
 }  // namespace

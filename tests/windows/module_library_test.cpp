@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "module_fixture.h"
+#include "tests/conformance/module_fixture.h"
 
 namespace conformance {
 namespace {

@@ -13,7 +13,7 @@
 #include <set>
 #include <sstream>
 
-#include "module_fixture.h"
+#include "tests/conformance/module_fixture.h"
 
 namespace conformance {
 namespace {

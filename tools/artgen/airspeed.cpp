@@ -4,10 +4,10 @@
 // 900 km/h just short of 0 at the bottom, where a stop pin stands between
 // them: the needle rests against it at either end of its travel. The stretch
 // past 700 is a red band: the scale's end.
-#include "canvas.h"
-#include "draw.h"
-#include "families.h"
-#include "flight/airspeed.h"
+#include "tools/artgen/canvas.h"
+#include "tools/artgen/draw.h"
+#include "tools/artgen/families.h"
+#include "gauges/flight/airspeed.h"
 
 namespace artgen {
 

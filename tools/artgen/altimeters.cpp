@@ -9,10 +9,10 @@
 #include <tuple>
 #include <string>
 
-#include "canvas.h"
-#include "draw.h"
-#include "families.h"
-#include "flight/altimeters.h"
+#include "tools/artgen/canvas.h"
+#include "tools/artgen/draw.h"
+#include "tools/artgen/families.h"
+#include "gauges/flight/altimeters.h"
 
 namespace artgen {
 

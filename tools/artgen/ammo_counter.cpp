@@ -14,11 +14,11 @@
 #include <cstdint>
 #include <iterator>
 
-#include "canvas.h"
-#include "draw.h"
-#include "engine/ammo_counter.h"
-#include "families.h"
-#include "parts.h"
+#include "tools/artgen/canvas.h"
+#include "tools/artgen/draw.h"
+#include "gauges/engine/ammo_counter.h"
+#include "tools/artgen/families.h"
+#include "tools/artgen/parts.h"
 
 namespace artgen {
 

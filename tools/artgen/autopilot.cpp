@@ -6,11 +6,11 @@
 // the lever-up picture hides the lever beneath and the plate shows round it.
 #include <string_view>
 
-#include "canvas.h"
-#include "controls/autopilot.h"
-#include "draw.h"
-#include "families.h"
-#include "parts.h"
+#include "tools/artgen/canvas.h"
+#include "gauges/controls/autopilot.h"
+#include "tools/artgen/draw.h"
+#include "tools/artgen/families.h"
+#include "tools/artgen/parts.h"
 
 namespace artgen {
 

@@ -2,11 +2,11 @@
 // the lower left and OFF at the lower right, with a lamp above the knob that
 // shows green when the battery is on. The two pictures carry the knob, its
 // handle and the lamp; the plate shows round them.
-#include "canvas.h"
-#include "controls/battery_switch.h"
-#include "draw.h"
-#include "families.h"
-#include "parts.h"
+#include "tools/artgen/canvas.h"
+#include "gauges/controls/battery_switch.h"
+#include "tools/artgen/draw.h"
+#include "tools/artgen/families.h"
+#include "tools/artgen/parts.h"
 
 namespace artgen {
 

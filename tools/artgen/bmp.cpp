@@ -1,9 +1,9 @@
-#include "bmp.h"
+#include "tools/artgen/bmp.h"
 
 #include <fstream>
 #include <stdexcept>
 
-#include "palette.h"
+#include "tools/artgen/palette.h"
 
 namespace artgen {
 

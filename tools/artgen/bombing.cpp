@@ -8,11 +8,11 @@
 #include <cstddef>
 #include <iterator>
 
-#include "canvas.h"
-#include "controls/bombing.h"
-#include "draw.h"
-#include "families.h"
-#include "parts.h"
+#include "tools/artgen/canvas.h"
+#include "gauges/controls/bombing.h"
+#include "tools/artgen/draw.h"
+#include "tools/artgen/families.h"
+#include "tools/artgen/parts.h"
 
 namespace artgen {
 

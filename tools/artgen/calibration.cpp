@@ -1,10 +1,10 @@
-#include "calibration.h"
+#include "tools/artgen/calibration.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
 
-#include "render/calibration.h"  // the host's rule
+#include "host/render/calibration.h"  // the host's rule
 
 namespace artgen {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <span>
 
-#include "gauge_facts.h"
+#include "frame/gauge_facts.h"
 
 namespace artgen {
 

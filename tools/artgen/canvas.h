@@ -4,7 +4,7 @@
 
 #include <cairo.h>
 
-#include "image.h"
+#include "tools/artgen/image.h"
 
 namespace artgen {
 

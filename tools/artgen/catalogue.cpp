@@ -1,10 +1,10 @@
-#include "catalogue.h"
+#include "tools/artgen/catalogue.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
-#include "families.h"
+#include "tools/artgen/families.h"
 
 namespace artgen {
 

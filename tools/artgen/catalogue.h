@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "calibration.h"
-#include "draw.h"
-#include "image.h"
+#include "tools/artgen/calibration.h"
+#include "tools/artgen/draw.h"
+#include "tools/artgen/image.h"
 
 namespace artgen {
 

@@ -1,10 +1,10 @@
 // "Clock": a small face in a square bezel with four screws, sixty minute
 // ticks and the numerals 12, 3, 6 and 9; a long and a short hand, each a
 // light blade with a dark tail behind its pivot.
-#include "canvas.h"
-#include "draw.h"
-#include "families.h"
-#include "flight/clock.h"
+#include "tools/artgen/canvas.h"
+#include "tools/artgen/draw.h"
+#include "tools/artgen/families.h"
+#include "gauges/flight/clock.h"
 
 namespace artgen {
 

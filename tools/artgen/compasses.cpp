@@ -4,11 +4,11 @@
 // aircraft symbol. The card's columns and the window's rows are exact.
 #include <cmath>
 
-#include "canvas.h"
-#include "draw.h"
-#include "families.h"
-#include "flight/radio_compass.h"
-#include "flight/whiskey_compass.h"
+#include "tools/artgen/canvas.h"
+#include "tools/artgen/draw.h"
+#include "tools/artgen/families.h"
+#include "gauges/flight/radio_compass.h"
+#include "gauges/flight/whiskey_compass.h"
 
 namespace artgen {
 

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "canvas.h"
-#include "controls/console_icons.h"
-#include "draw.h"
-#include "families.h"
+#include "tools/artgen/canvas.h"
+#include "gauges/controls/console_icons.h"
+#include "tools/artgen/draw.h"
+#include "tools/artgen/families.h"
 
 namespace artgen {
 

@@ -1,10 +1,10 @@
-#include "contact_sheet.h"
+#include "tools/artgen/contact_sheet.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "canvas.h"
-#include "fonts.h"
+#include "tools/artgen/canvas.h"
+#include "tools/artgen/fonts.h"
 
 namespace artgen {
 

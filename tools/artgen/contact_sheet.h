@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue.h"
-#include "image.h"
+#include "tools/artgen/catalogue.h"
+#include "tools/artgen/image.h"
 
 namespace artgen {
 

@@ -1,4 +1,4 @@
-#include "draw.h"
+#include "tools/artgen/draw.h"
 
 #include <algorithm>
 #include <cmath>

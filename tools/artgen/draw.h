@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "calibration.h"
-#include "fonts.h"
-#include "image.h"
+#include "tools/artgen/calibration.h"
+#include "tools/artgen/fonts.h"
+#include "tools/artgen/image.h"
 
 namespace artgen {
 

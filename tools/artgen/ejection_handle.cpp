@@ -2,10 +2,10 @@
 // red across its middle, where the click area lies: a moulded pull handle,
 // its grip bar rounded and lit along the top over a dark finger slot, with
 // black and yellow warning stripes at its ends.
-#include "canvas.h"
-#include "controls/ejection_handle.h"
-#include "draw.h"
-#include "families.h"
+#include "tools/artgen/canvas.h"
+#include "gauges/controls/ejection_handle.h"
+#include "tools/artgen/draw.h"
+#include "tools/artgen/families.h"
 
 namespace artgen {
 

@@ -1,9 +1,7 @@
 // One adder per gauge family; each appends that family's bitmaps and scales.
 #pragma once
 
-#include <array>
-
-#include "catalogue.h"
+#include "tools/artgen/catalogue.h"
 
 namespace artgen {
 
@@ -31,9 +29,8 @@ void add_console_icons(Catalogue& out);
 void add_fuel_warnings(Catalogue& out);
 void add_bombing(Catalogue& out);
 void add_ejection_handle(Catalogue& out);
-void add_placeholders(Catalogue& out);
 
-inline constexpr std::array<FamilyAdder, 23> kFamilies{
+inline constexpr FamilyAdder kFamilies[] = {
     add_fuel_quantity,
     add_fuel_selector,
     add_airspeed,
@@ -56,7 +53,6 @@ inline constexpr std::array<FamilyAdder, 23> kFamilies{
     add_fuel_warnings,
     add_bombing,
     add_ejection_handle,
-    add_placeholders,
 };
 
 }  // namespace artgen

@@ -1,4 +1,4 @@
-#include "fonts.h"
+#include "tools/artgen/fonts.h"
 
 #include <cairo-ft.h>
 #include <ft2build.h>

@@ -1,10 +1,10 @@
 // "Fuel": two half-scales on one dial, L on the left and R on the right, each
 // 0 (red, at the bottom) to 10 hundred litres (at the top); two identical
 // needles; an overlay of bezel, divider bar and hub cap.
-#include "canvas.h"
-#include "draw.h"
-#include "engine/fuel.h"
-#include "families.h"
+#include "tools/artgen/canvas.h"
+#include "tools/artgen/draw.h"
+#include "gauges/engine/fuel.h"
+#include "tools/artgen/families.h"
 
 namespace artgen {
 

@@ -1,11 +1,11 @@
 // "Fuel Tank Switch": a four-way selector on a screwed plate, marked L+R at
 // the top, L at the left, R at the right and OFF at the bottom; four knob
 // pictures, one per position, over the plate's hub.
-#include "canvas.h"
-#include "controls/fuel_tank_switch.h"
-#include "draw.h"
-#include "families.h"
-#include "parts.h"
+#include "tools/artgen/canvas.h"
+#include "gauges/controls/fuel_tank_switch.h"
+#include "tools/artgen/draw.h"
+#include "tools/artgen/families.h"
+#include "tools/artgen/parts.h"
 
 namespace artgen {
 

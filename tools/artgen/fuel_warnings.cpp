@@ -1,9 +1,9 @@
 // "Fuel Warning - Left" and "Fuel Warning - Right": one small panel lamp,
 // unlit on the background and in picture 0, lit red in picture 1; the same
 // lamp pictures as the autopilot's.
-#include "controls/fuel_warnings.h"
-#include "families.h"
-#include "parts.h"
+#include "gauges/controls/fuel_warnings.h"
+#include "tools/artgen/families.h"
+#include "tools/artgen/parts.h"
 
 namespace artgen {
 

@@ -4,10 +4,10 @@
 // drawn pixel by pixel: their rows and columns are facts the host relies on.
 #include <cmath>
 
-#include "canvas.h"
-#include "draw.h"
-#include "families.h"
-#include "flight/horizon.h"
+#include "tools/artgen/canvas.h"
+#include "tools/artgen/draw.h"
+#include "tools/artgen/families.h"
+#include "gauges/flight/horizon.h"
 
 namespace artgen {
 

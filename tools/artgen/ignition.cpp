@@ -6,11 +6,11 @@
 // layout does, one strip under each engine's instruments.
 #include <tuple>
 
-#include "canvas.h"
-#include "controls/ignition.h"
-#include "draw.h"
-#include "families.h"
-#include "parts.h"
+#include "tools/artgen/canvas.h"
+#include "gauges/controls/ignition.h"
+#include "tools/artgen/draw.h"
+#include "tools/artgen/families.h"
+#include "tools/artgen/parts.h"
 
 namespace artgen {
 

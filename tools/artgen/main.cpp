@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "bmp.h"
-#include "catalogue.h"
-#include "contact_sheet.h"
+#include "tools/artgen/bmp.h"
+#include "tools/artgen/catalogue.h"
+#include "tools/artgen/contact_sheet.h"
 
 namespace {
 

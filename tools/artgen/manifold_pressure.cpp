@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <iterator>
 
-#include "canvas.h"
-#include "draw.h"
-#include "engine/manifold_pressure.h"
-#include "families.h"
-#include "parts.h"
+#include "tools/artgen/canvas.h"
+#include "tools/artgen/draw.h"
+#include "gauges/engine/manifold_pressure.h"
+#include "tools/artgen/families.h"
+#include "tools/artgen/parts.h"
 
 namespace artgen {
 

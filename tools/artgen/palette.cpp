@@ -1,9 +1,9 @@
-#include "palette.h"
+#include "tools/artgen/palette.h"
 
 #include <algorithm>
 #include <map>
 
-#include "canvas.h"
+#include "tools/artgen/canvas.h"
 
 namespace artgen {
 

@@ -1,9 +1,9 @@
-#include "parts.h"
+#include "tools/artgen/parts.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "canvas.h"
+#include "tools/artgen/canvas.h"
 
 namespace artgen {
 

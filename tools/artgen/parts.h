@@ -7,8 +7,8 @@
 
 #include <cairo.h>
 
-#include "draw.h"
-#include "image.h"
+#include "tools/artgen/draw.h"
+#include "tools/artgen/image.h"
 
 namespace artgen {
 

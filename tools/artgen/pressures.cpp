@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <iterator>
 
-#include "canvas.h"
-#include "draw.h"
-#include "engine/pressures.h"
-#include "families.h"
-#include "parts.h"
+#include "tools/artgen/canvas.h"
+#include "tools/artgen/draw.h"
+#include "gauges/engine/pressures.h"
+#include "tools/artgen/families.h"
+#include "tools/artgen/parts.h"
 
 namespace artgen {
 

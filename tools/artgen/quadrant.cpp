@@ -10,10 +10,10 @@
 #include <cmath>
 #include <iterator>
 
-#include "canvas.h"
-#include "draw.h"
-#include "engine_controls.h"
-#include "families.h"
+#include "tools/artgen/canvas.h"
+#include "tools/artgen/draw.h"
+#include "quadrant/engine_controls.h"
+#include "tools/artgen/families.h"
 
 namespace artgen {
 

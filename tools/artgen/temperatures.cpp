@@ -7,11 +7,11 @@
 #include <cstddef>
 #include <iterator>
 
-#include "canvas.h"
-#include "draw.h"
-#include "engine/temperatures.h"
-#include "families.h"
-#include "parts.h"
+#include "tools/artgen/canvas.h"
+#include "tools/artgen/draw.h"
+#include "gauges/engine/temperatures.h"
+#include "tools/artgen/families.h"
+#include "tools/artgen/parts.h"
 
 namespace artgen {
 

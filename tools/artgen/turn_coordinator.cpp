@@ -4,10 +4,10 @@
 // pivot below the tube.
 #include <cmath>
 
-#include "canvas.h"
-#include "draw.h"
-#include "families.h"
-#include "flight/turn_coordinator.h"
+#include "tools/artgen/canvas.h"
+#include "tools/artgen/draw.h"
+#include "tools/artgen/families.h"
+#include "gauges/flight/turn_coordinator.h"
 
 namespace artgen {
 

@@ -2,10 +2,10 @@
 // over the upper half to 40 and sink over the lower half to 20. A cover with
 // the bezel, the hub and a stop out to 3 o'clock (a dark groove over the
 // face, a wedge of metal at the ring) sits over the needle.
-#include "canvas.h"
-#include "draw.h"
-#include "families.h"
-#include "flight/vertical_speed.h"
+#include "tools/artgen/canvas.h"
+#include "tools/artgen/draw.h"
+#include "tools/artgen/families.h"
+#include "gauges/flight/vertical_speed.h"
 
 namespace artgen {
 

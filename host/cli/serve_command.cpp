@@ -1,4 +1,4 @@
-#include "serve_command.h"
+#include "host/cli/serve_command.h"
 
 #include <fmt/format.h>
 #include <pthread.h>
@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "server.h"
+#include "host/serve/server.h"
 
 namespace panelhost::serve {
 

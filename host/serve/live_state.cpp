@@ -1,0 +1,185 @@
+// The live panel's state as JSON for the page: its size, gauges, mouse
+// rectangles where a click reaches them, variables with their ranges,
+// windows and modules.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/element_kinds.h"
+#include "host/render/hotspots.h"
+#include "host/serve/live_session.h"
+#include "host/number_text.h"
+#include "host/sim/variable_catalogue.h"
+
+namespace panelhost::serve {
+
+std::string cursor_css(std::int32_t cursor) {
+  // The host's choice of shapes for the cursor numbers the rows name.
+  switch (cursor) {
+    case 0: return "default";
+    case 1: return "n-resize";
+    case 2: return "s-resize";
+    case 3: return "w-resize";
+    case 4: return "e-resize";
+    case 5: return "pointer";
+    case 6: return "crosshair";
+    case 7: return "grab";
+    default: return "default";
+  }
+}
+
+nlohmann::json value_json(const HostValue& value) {
+  if (value.integer_coded) return {{"value", value.u32}, {"text", std::to_string(value.u32)}};
+  return {{"value", double_json(value.f64)}, {"text", double_text(value.f64)}};
+}
+
+namespace {
+
+// What an element's record says of the values its variable takes beyond the
+// axis's own bounds: a needle's calibration rows, an icon's pictures.
+template <typename Element>
+void take_own_range(VariableRange&, const Element&) {}
+
+void take_own_range(VariableRange& range, const ELEMENT_NEEDLE& needle) {
+  if (needle.nonlinearity)
+    for (std::uint32_t r = 0; r < needle.nonlinearity_rows && r < 256; ++r) range.take(needle.nonlinearity[r].value);
+}
+
+void take_own_range(VariableRange& range, const ELEMENT_ICON& icon) {
+  range.take(0.0);
+  if (icon.picture_count > 0) range.take(static_cast<double>(icon.picture_count - 1));
+}
+
+}  // namespace
+
+std::map<std::uint32_t, VariableRange> variables_read(panel::Panel& panel) {
+  std::map<std::uint32_t, VariableRange> read;
+  for (const panel::PlacedGauge& placed : panel.gauges()) {
+    for (const ElementNode& node : placed.gauge->elements()) {
+      visit_element(
+          static_cast<const ELEMENT_HEADER*>(node.element),
+          [&](const auto* record, auto kind) {
+            for (const auto& axis : kind.axes) {
+              const MODULE_VAR& var = record->*axis.variable;
+              if (var.id == 0) continue;
+              VariableRange& range = read[var.id];
+              if (axis.minimum) range.take(record->*axis.minimum);
+              if (axis.maximum) range.take(record->*axis.maximum);
+              take_own_range(range, *record);
+            }
+          },
+          [] {});
+    }
+    // What the gauge's code looks up itself: no record says its span.
+    for (const std::uint32_t id : placed.gauge->looked_up()) read.try_emplace(id);
+  }
+  return read;
+}
+
+nlohmann::json LivePanel::state() const {
+  std::lock_guard lock(mutex_);
+  Session& session = *session_;
+  panel::Panel& panel = *session.panel;
+  nlohmann::json gauges = nlohmann::json::array();
+  nlohmann::json hotspots = nlohmann::json::array();
+  for (std::size_t i = 0; i < panel.gauges().size(); ++i) {
+    const panel::PlacedGauge& placed = panel.gauges()[i];
+    const bool shown = panel.window_shown(placed.window);
+    gauges.push_back({{"index", i},
+                      {"reference", placed.placement->reference()},
+                      {"window", placed.window},
+                      {"shown", shown},
+                      {"x", placed.origin.x},
+                      {"y", placed.origin.y},
+                      {"width", placed.size.x},
+                      {"height", placed.size.y}});
+    if (!shown) continue;
+    const PIXSIZE own = placed.gauge->size();
+    const auto to_panel = [&](std::int32_t at, std::int32_t origin, std::int32_t drawn, std::int32_t size) {
+      return size <= 0 ? origin : origin + static_cast<std::int32_t>(std::lround(static_cast<double>(at) * drawn / size));
+    };
+    for (const render::Hotspot& spot : render::hotspots(placed.gauge->mouse_rows(), own)) {
+      const std::int32_t x0 = to_panel(spot.origin.x, placed.origin.x, placed.size.x, own.x);
+      const std::int32_t y0 = to_panel(spot.origin.y, placed.origin.y, placed.size.y, own.y);
+      const std::int32_t x1 = to_panel(spot.origin.x + spot.size.x, placed.origin.x, placed.size.x, own.x);
+      const std::int32_t y1 = to_panel(spot.origin.y + spot.size.y, placed.origin.y, placed.size.y, own.y);
+      // Only where a click reaches it: a window shown over it takes the rest.
+      for (const panel::Panel::Rect& part : panel.reachable(placed.window, {x0, y0, x1 - x0, y1 - y0}))
+        hotspots.push_back({{"gauge", i},
+                            {"row", spot.row},
+                            {"parent", spot.parent},
+                            {"x", part.x},
+                            {"y", part.y},
+                            {"width", part.width},
+                            {"height", part.height},
+                            {"label", spot.label()},
+                            {"cursor", cursor_css(spot.cursor)},
+                            {"mouse_flags", fmt::format("{:#x}", spot.mouse_flags)}});
+    }
+  }
+  nlohmann::json variables = nlohmann::json::array();
+  for (const auto& [id, range] : variables_read(panel)) {
+    const auto info = sim::find_variable(id);
+    const HostValue value = session.host.variables().get(id);
+    VariableRange shown_range = range;
+    if (!(shown_range.low < shown_range.high)) {
+      shown_range.take(0.0);
+      shown_range.take(1.0);
+    }
+    // The catalogue's span where it has one: what a person would set.
+    const auto scale = sim::variable_scale(id);
+    if (scale) {
+      shown_range.take(scale->low);
+      shown_range.take(scale->high);
+    }
+    shown_range.take(value.number());
+    nlohmann::json entry = value_json(value);
+    entry["unit"] = scale ? std::string(scale->unit) : "";
+    entry["id"] = id;
+    entry["name"] = info ? std::string(info->name) : "(not in the simulator model)";
+    entry["known"] = info.has_value();
+    entry["integer_coded"] = info ? info->integer_coded : value.integer_coded;
+    entry["low"] = shown_range.low;
+    entry["high"] = shown_range.high;
+    variables.push_back(std::move(entry));
+  }
+  nlohmann::json windows = nlohmann::json::array();
+  for (std::size_t w = 0; w < panel.layout().windows.size(); ++w) {
+    const panel::PanelWindow& window = panel.layout().windows[w];
+    nlohmann::json entry = {{"index", w}, {"title", window.title.empty() ? window.section : window.title},
+                            {"shown", panel.window_shown(w)}};
+    if (window.ident) {
+      entry["id"] = *window.ident;
+      entry["open"] = session.host.window_open(*window.ident);
+    }
+    entry["placed"] = true;
+    windows.push_back(std::move(entry));
+  }
+  // Windows the gauges toggled that this layout does not place: their
+  // record is kept and shown, though there is nothing to draw.
+  for (const auto& [window_id, open] : session.host.windows()) {
+    const std::uint32_t id = window_id;  // a binding of its own, for the lambda
+    const auto& placed = panel.layout().windows;
+    if (std::any_of(placed.begin(), placed.end(), [&](const auto& w) { return w.ident == id; })) continue;
+    windows.push_back({{"id", id}, {"title", fmt::format("window {}", id)}, {"shown", false}, {"open", open},
+                       {"placed", false}});
+  }
+  nlohmann::json modules = nlohmann::json::array();
+  for (const ModuleFile& file : module_files_) modules.push_back({{"name", file.name}, {"path", file.path.string()}});
+  return {{"width", panel.size().x},
+          {"height", panel.size().y},
+          {"layout", panel.layout().source == "default layout" ? "built-in layout" : panel.layout().source},
+          {"rate", options_.rate},
+          {"paused", paused_},
+          {"generation", generation_},
+          {"state_generation", state_generation_},
+          {"reloads", reloads_},
+          {"gauges", std::move(gauges)},
+          {"hotspots", std::move(hotspots)},
+          {"variables", std::move(variables)},
+          {"windows", std::move(windows)},
+          {"modules", std::move(modules)}};
+}
+
+}  // namespace panelhost::serve
