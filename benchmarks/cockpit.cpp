@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 
@@ -48,12 +49,34 @@ void copy_modules(std::size_t copy) {
     copy_module(test_support::module_path(module), copies_folder() / (module_name(module, copy) + ".gau"));
 }
 
-// The built-in layout placed `copies` times over in a grid from the module
+// The built-in layout with every gauge in sight: the main panel with its
+// consoles' contents side by side under it, in one window.
+panel::Layout whole_cockpit(PanelHost& host, const std::filesystem::path& modules_dir) {
+  panel::Layout layout = panel::default_layout(host, modules_dir);
+  panel::PanelWindow& main = layout.windows.front();
+  PIXPOINT corner{0, main.size.y};
+  std::int32_t bottom = main.size.y;
+  for (std::size_t w = 1; w < layout.windows.size(); ++w) {
+    const panel::PanelWindow& console = layout.windows[w];
+    for (panel::GaugePlacement placement : console.gauges) {
+      placement.key = fmt::format("gauge{:02}", main.gauges.size());
+      placement.at = {placement.at.x + corner.x, placement.at.y + corner.y};
+      main.gauges.push_back(std::move(placement));
+    }
+    corner.x += console.size.x;
+    bottom = std::max(bottom, corner.y + console.size.y);
+  }
+  main.size = {std::max(main.size.x, corner.x), bottom};
+  layout.windows.resize(1);
+  return layout;
+}
+
+// The whole cockpit placed `copies` times over in a grid from the module
 // copies, or its first gauge alone from the first copy (`copies` 0), or the
-// layout itself from the original modules (`copies` 1).
+// whole cockpit itself from the original modules (`copies` 1).
 panel::Layout layout(PanelHost& host, std::size_t copies, std::filesystem::path& modules_dir) {
   modules_dir = test_support::program_dir();
-  const panel::Layout one = panel::default_layout(host, modules_dir);
+  const panel::Layout one = whole_cockpit(host, modules_dir);
   if (copies == 1) return one;
   panel::Layout many = one;
   panel::PanelWindow& main = many.windows.front();
@@ -92,7 +115,7 @@ panel::Layout layout(PanelHost& host, std::size_t copies, std::filesystem::path&
 std::size_t cockpit_gauges() {
   static const std::size_t count = [] {
     PanelHost host;
-    return panel::default_layout(host, test_support::program_dir()).windows.front().gauges.size();
+    return whole_cockpit(host, test_support::program_dir()).windows.front().gauges.size();
   }();
   return count;
 }
@@ -178,7 +201,7 @@ const std::vector<PhaseValues>& phase_values() {
     // Each variable in turn, the others at their phase 0 values: the pair
     // that changes the most elements both ways.
     PanelHost host;
-    panel::Panel panel(host, panel::default_layout(host, test_support::program_dir()), test_support::program_dir());
+    panel::Panel panel(host, whole_cockpit(host, test_support::program_dir()), test_support::program_dir());
     const auto changes = [&] {
       std::vector<std::vector<render::ElementState>> last;
       count_changed(panel, last);

@@ -1,5 +1,6 @@
 // The built-in cockpit as the benchmarks drive it: the default layout's 36
-// gauges in one host and one panel, placed once, ten or a hundred times over
+// gauges (its consoles' under its main panel's, all in sight in one window)
+// in one host and one panel, placed once, ten or a hundred times over
 // (or one gauge alone), with every variable the gauges read switching
 // between two values so that every needle, strip, sprite and icon that a
 // variable moves changes on every update.

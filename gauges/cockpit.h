@@ -1,15 +1,21 @@
 // The cockpit as panelhost's built-in panel shows it: which gauges of both
-// modules sit together, in what order. Three groups: the flight
-// instruments, the engine instruments (each engine's pair side by side) and
-// the controls across the bottom. How the groups are laid out in pixels is
-// the host's (host/panel/default_layout.h); what is in them is the
-// aircraft's, and only here.
+// modules sit together, in what order, and in which window. The main panel
+// holds the flight instruments, the engine instruments (each engine's pair
+// side by side) and, across the bottom, the console icons and the ejection
+// handle; the controls one works now and then sit in three consoles, each
+// opened and closed by its icon: the engine console (the engine levers and
+// both ignition panels), the left console (battery and fuel tank switch) and
+// the right console (autopilot and bombing controls). How the groups are
+// laid out in pixels is the host's (host/panel/default_layout.h); what is in
+// them is the aircraft's, and only here.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "gauges/controls/console_icons.h"
 #include "quadrant/engine_controls.h"
 #include "gauges/velmar_tavrin.h"
 
@@ -24,9 +30,26 @@ struct Gauge {
 // slots have no module.
 using Place = std::array<Gauge, 3>;
 
+// Groups with a width sit side by side along the top of their window; a
+// group without one runs across the bottom under them.
 struct Group {
-  int dials_across;  // how many 128-pixel dials make a row; 0: the panel's width
+  int dials_across;  // how many 128-pixel dials make a row; 0: the window's width, under the others
   std::span<const Place> places;
+};
+
+// Which side of the main panel a console opens over: the side whose
+// instruments one can spare while working its controls.
+enum class Side { left, right };
+
+// A window of the panel. The first is the main panel; each other is a
+// console that starts closed, opened and closed by its icon on the main
+// panel.
+struct Window {
+  std::string_view title;
+  Gauge icon;             // the console icon that toggles it (none for the main panel)
+  std::uint32_t ident;    // the panel window id that icon toggles (0 for the main panel)
+  Side opens_over;        // consoles only
+  std::span<const Group> groups;
 };
 
 // The modules the cockpit's gauges come from, in loading order.
@@ -59,33 +82,69 @@ inline constexpr Place kEngineInstruments[] = {
     {vt(kFuelWarningLeft), vt(kFuelWarningRight)},
 };
 
-inline constexpr Place kControls[] = {
-    {vt(kMasterBatterySwitch)},
-    {vt(kFuelTankSwitch)},
-    {vt(kEngine0Ignition)},
-    {vt(kEngine1Ignition)},
-    {vt(kAutopilot)},
-    {vt(kBombingControls)},
-    {kEngineControls},
+inline constexpr Place kMainControls[] = {
     {vt(kIconLeftConsole), vt(kIconRightConsole), vt(kIconEngineConsole)},
     {vt(kEjectionSeatHandle)},
 };
 
-// In this order; the last group runs across the bottom under the others.
-inline constexpr Group kGroups[] = {
+inline constexpr Place kEngineLevers[] = {{kEngineControls}};
+inline constexpr Place kIgnitionPanels[] = {{vt(kEngine0Ignition)}, {vt(kEngine1Ignition)}};
+inline constexpr Place kLeftConsoleSwitches[] = {{vt(kMasterBatterySwitch)}, {vt(kFuelTankSwitch)}};
+inline constexpr Place kRightConsolePanels[] = {{vt(kAutopilot)}, {vt(kBombingControls)}};
+
+inline constexpr Group kMainPanel[] = {
     {3, kFlightInstruments},
     {6, kEngineInstruments},
-    {0, kControls},
+    {0, kMainControls},
+};
+// The levers beside the two ignition panels, one above the other.
+inline constexpr Group kEngineConsole[] = {{1, kEngineLevers}, {2, kIgnitionPanels}};
+inline constexpr Group kLeftConsole[] = {{2, kLeftConsoleSwitches}};
+inline constexpr Group kRightConsole[] = {{3, kRightConsolePanels}};
+
+// The engine console and the left console open over the flight instruments,
+// so the engine instruments, the fuel gauge and its warning lamps stay in
+// sight while the engines start and the tanks are switched; the right
+// console opens over the engine instruments, so the flight instruments stay
+// in sight while the autopilot and the bomb run are worked.
+inline constexpr Window kWindows[] = {
+    {"Main Panel", {}, 0, Side::left, kMainPanel},
+    {"Engine Console", vt(kIconEngineConsole), panelwindow::engine_console, Side::left, kEngineConsole},
+    {"Left Console", vt(kIconLeftConsole), panelwindow::left_console, Side::left, kLeftConsole},
+    {"Right Console", vt(kIconRightConsole), panelwindow::right_console, Side::right, kRightConsole},
 };
 
-// How many places of the groups hold `gauge`.
-constexpr int places_of(Gauge gauge) {
+constexpr bool same(Gauge a, Gauge b) { return a.module == b.module && a.name == b.name; }
+
+// How many places of the window's groups hold `gauge`.
+constexpr int places_in(const Window& window, Gauge gauge) {
   int found = 0;
-  for (const Group& group : kGroups)
+  for (const Group& group : window.groups)
     for (const Place& place : group.places)
-      for (const Gauge& slot : place) found += slot.module == gauge.module && slot.name == gauge.name ? 1 : 0;
+      for (const Gauge& slot : place) found += same(slot, gauge) ? 1 : 0;
   return found;
 }
+
+// How many places of all the windows hold `gauge`.
+constexpr int places_of(Gauge gauge) {
+  int found = 0;
+  for (const Window& window : kWindows) found += places_in(window, gauge);
+  return found;
+}
+
+// Each console is toggled by its icon, and the icon sits on the main panel.
+constexpr bool consoles_open_by_their_icons() {
+  for (std::size_t w = 1; w < std::size(kWindows); ++w) {
+    const Window& console = kWindows[w];
+    bool toggles = false;
+    for (const console_icons::Icon& icon : console_icons::kIcons)
+      toggles = toggles || (same(vt(icon.position), console.icon) && icon.window == console.ident);
+    if (!toggles || places_in(kWindows[0], console.icon) != 1) return false;
+  }
+  return kWindows[0].icon.module.empty() && kWindows[0].ident == 0;
+}
+static_assert(consoles_open_by_their_icons(),
+              "each console in cockpit.h must name the icon on the main panel that toggles its window id");
 
 // Every gauge of both modules sits on the panel exactly once: a row added to
 // the gauge table without its place here stops the build, naming the gauge.

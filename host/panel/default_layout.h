@@ -1,15 +1,22 @@
 // The built-in cockpit: every gauge of Velmar_Tavrin and quadrant that the
 // modules in a folder hold, in a tidy arrangement.
 //
-// The aircraft's cockpit groups (gauges/cockpit.h: flight instruments,
-// engine instruments, controls) become three blocks, each filled row by row
-// in the group's order with the gauges that exist, at their own size: the
-// first two side by side at the top, as many 128-pixel dials wide as the
-// group says, the last across the bottom.
+// The aircraft's windows (gauges/cockpit.h) become the layout's windows:
+// [Window00] the main panel, then one window for each console, with its
+// title, its ident (the window id its icon toggles) and visible=0, so it
+// opens at its icon's first click. Each window's groups become blocks,
+// each filled row by row in the group's order with the gauges that exist,
+// at their own size: the groups with a width side by side at the top, as
+// many 128-pixel dials wide as the group says, the others across the bottom.
+// A window is as large as what it holds. A console opens over the main
+// panel just above its bottom row (where the icons are), at the side the
+// cockpit names, so the instruments along the top stay in sight.
 //
 // A block with no gauge takes no room, so the panel stays compact while the
-// modules grow. The result is an ordinary layout: `layout_text` prints it
-// as a file to start a panel of one's own from.
+// modules grow; a console with nothing in it is left out, and one whose
+// icon is missing (it could never open) gives its gauges to the main
+// panel's bottom row. The result is an ordinary layout: `layout_text`
+// prints it as a file to start a panel of one's own from.
 #pragma once
 
 #include <filesystem>

@@ -69,6 +69,18 @@ async function at(x, y) {
   return { x: box.x + x + 0.5, y: box.y + y + 0.5 };
 }
 
+// The built-in panel's controls sit in consoles that start closed: a click
+// on a console's icon in the picture opens or closes it.
+const consoleIcons = { 50: 'Engine Console', 51: 'Left Console', 52: 'Right Console' };
+async function showConsole(id, shown) {
+  const isShown = async () => (await state()).windows.find((w) => w.id === id)?.shown;
+  if ((await isShown()) === shown) return;
+  const icon = gaugeOf(await state(), `Velmar_Tavrin!Icon ${consoleIcons[id]}`);
+  const point = await at(icon.x + 9, icon.y + 9);
+  await page.mouse.click(point.x, point.y);
+  await until(`window ${id} to be ${shown ? 'shown' : 'hidden'}`, async () => (await isShown()) === shown);
+}
+
 async function changesWithin(box, updates, action) {
   const before = await pixels(box);
   const generation = (await live()).generation;
@@ -116,6 +128,7 @@ test('the page loads and shows the panel live', async () => {
 });
 
 test('hovering the tank selector shows its tooltip and cursor; a click turns the knob within a few updates', async () => {
+  await showConsole(51, true);
   const panel = await state();
   const selector = gaugeOf(panel, 'Velmar_Tavrin!Fuel Tank Switch');
   // The left click area, beside the "L" mark.
@@ -135,6 +148,8 @@ test('hovering the tank selector shows its tooltip and cursor; a click turns the
 });
 
 test('a drag moves a lever of the engine controls', async () => {
+  await showConsole(51, false);
+  await showConsole(50, true);
   const panel = await state();
   const quadrant = gaugeOf(panel, 'quadrant!Engine Controls');
   const index = panel.gauges.indexOf(panel.gauges.find((g) => g.reference === quadrant.reference));
@@ -201,6 +216,8 @@ test('a rebuilt module is reloaded with the page alive; a broken one is refused 
     assert.ok(answer, 'the previous quadrant stays on the panel');
   }
   // Still answering clicks after both.
+  await showConsole(50, false);
+  await showConsole(51, true);
   const panel = await state();
   const selector = gaugeOf(panel, 'Velmar_Tavrin!Fuel Tank Switch');
   const right = await at(selector.x + 88 + 16, selector.y + 56 + 8);

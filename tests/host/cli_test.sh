@@ -61,7 +61,7 @@ else fail "eval text Fuel Tank Switch: $out"; fi
 # list: gauges with positions and sizes, variables with units and ranges,
 # key events by name; the JSON for tools says the same.
 out=$("$panelhost" --modules "$bin" list)
-for needle in '\[ 1\] Velmar_Tavrin!Fuel Tank Switch +128x128  Window00 at \(' \
+for needle in '\[ 1\] Velmar_Tavrin!Fuel Tank Switch +128x128  Window02 at \(' \
               '307  fuel tank selection +integer 0 to 3, code: 0 off, 1 both, 2 left, 3 right' \
               'read by Velmar_Tavrin!Engine0 Ignition' '0x101a5 +\(65957\)  fuel selector: left tank'; do
   if [[ $out =~ $needle ]]; then pass; else fail "list text lacks $needle"; fi

@@ -4,9 +4,12 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <span>
 
 #include "tests/support/module_files.h"
 #include "host/panel/default_layout.h"
@@ -318,42 +321,141 @@ TEST(Panel, FailuresInForceActOnTheElementsThatNameThem) {
   EXPECT_THROW(host.start_failure(0), HostError);
 }
 
+// Where a placed gauge lies on the panel picture, with its size.
+struct Box {
+  std::int32_t x, y, width, height;
+};
+
+bool apart(const Box& a, const Box& b) {
+  return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+}
+
+// Every gauge of the layout on the panel picture, by reference, and each
+// window's box; checks on the way that no two gauges of one window overlap,
+// every gauge lies within its window and every window within the main one.
+struct Arranged {
+  std::map<std::string, Box> gauges;
+  std::map<std::string, std::string> window_of;  // reference: window title
+  std::map<std::string, Box> windows;            // by title
+};
+
+Arranged arranged(const Layout& layout, const std::map<std::string, PIXSIZE>& sizes) {
+  Arranged result;
+  const PanelWindow& main = layout.windows.front();
+  for (const PanelWindow& window : layout.windows) {
+    SCOPED_TRACE(window.section);
+    const Box area{window.position.x, window.position.y, window.size.x, window.size.y};
+    EXPECT_GE(area.x, 0);
+    EXPECT_GE(area.y, 0);
+    EXPECT_LE(area.x + area.width, main.size.x);
+    EXPECT_LE(area.y + area.height, main.size.y);
+    result.windows[window.title] = area;
+    std::vector<std::pair<std::string, Box>> own;
+    for (const GaugePlacement& g : window.gauges) {
+      const PIXSIZE size = sizes.at(g.reference());
+      EXPECT_GE(g.at.x, 0) << g.reference();
+      EXPECT_GE(g.at.y, 0) << g.reference();
+      EXPECT_LE(g.at.x + size.x, window.size.x) << g.reference();
+      EXPECT_LE(g.at.y + size.y, window.size.y) << g.reference();
+      const Box box{area.x + g.at.x, area.y + g.at.y, size.x, size.y};
+      for (const auto& [other, other_box] : own)
+        EXPECT_TRUE(apart(box, other_box)) << g.reference() << " overlaps " << other;
+      own.emplace_back(g.reference(), box);
+      EXPECT_TRUE(result.gauges.emplace(g.reference(), box).second) << g.reference() << " is placed twice";
+      result.window_of[g.reference()] = window.title;
+    }
+  }
+  return result;
+}
+
 TEST(DefaultLayout, PlacesEveryGaugeTheModulesHoldWithoutOverlap) {
   PanelHost host;
   const Layout layout = default_layout(host, test_support::program_dir());
   const auto sizes = gauge_sizes(host, test_support::program_dir());
-  ASSERT_EQ(layout.windows.size(), 1u);
-  const PanelWindow& main = layout.windows[0];
-  EXPECT_EQ(main.gauges.size(), sizes.size());
-  for (const GaugePlacement& a : main.gauges) {
-    const PIXSIZE size_a = sizes.at(a.reference());
-    EXPECT_GE(a.at.x, 0);
-    EXPECT_LE(a.at.x + size_a.x, main.size.x) << a.reference();
-    EXPECT_LE(a.at.y + size_a.y, main.size.y) << a.reference();
-    for (const GaugePlacement& b : main.gauges) {
-      if (&a == &b) continue;
-      const PIXSIZE size_b = sizes.at(b.reference());
-      const bool apart = a.at.x + size_a.x <= b.at.x || b.at.x + size_b.x <= a.at.x || a.at.y + size_a.y <= b.at.y ||
-                         b.at.y + size_b.y <= a.at.y;
-      EXPECT_TRUE(apart) << a.reference() << " overlaps " << b.reference();
-    }
-  }
-  // Controls sit below the instruments.
-  std::int32_t instruments_bottom = 0, controls_top = 1 << 20;
-  for (const GaugePlacement& g : main.gauges) {
-    if (g.reference() == "Velmar_Tavrin!Fuel") instruments_bottom = g.at.y + sizes.at(g.reference()).y;
-    if (g.reference() == "quadrant!Engine Controls" || g.reference() == "Velmar_Tavrin!Fuel Tank Switch")
-      controls_top = std::min(controls_top, g.at.y);
-  }
-  EXPECT_LE(instruments_bottom, controls_top);
+  ASSERT_EQ(layout.windows.size(), 4u);
+  const Arranged placed = arranged(layout, sizes);
+  EXPECT_EQ(placed.gauges.size(), sizes.size());
   // And it is an ordinary layout: it installs.
   Panel panel(host, layout, test_support::program_dir());
   EXPECT_EQ(panel.gauges().size(), sizes.size());
 }
 
+// The main panel and its three consoles, each console closed at the start
+// and opened by its icon; the printed layout reads back as it is.
+TEST(DefaultLayout, EachConsoleIsAWindowItsIconOpensAndCloses) {
+  PanelHost host;
+  sim::SimModel model(host);
+  const Layout layout = default_layout(host, test_support::program_dir());
+  const struct {
+    const char* title;
+    std::uint32_t ident;
+    const char* icon;
+    std::vector<const char*> controls;
+  } consoles[] = {
+      {"Engine Console", 50, "Velmar_Tavrin!Icon Engine Console",
+       {"quadrant!Engine Controls", "Velmar_Tavrin!Engine0 Ignition", "Velmar_Tavrin!Engine1 Ignition"}},
+      {"Left Console", 51, "Velmar_Tavrin!Icon Left Console",
+       {"Velmar_Tavrin!Master Battery Switch", "Velmar_Tavrin!Fuel Tank Switch"}},
+      {"Right Console", 52, "Velmar_Tavrin!Icon Right Console",
+       {"Velmar_Tavrin!Autopilot", "Velmar_Tavrin!Bombing Controls"}},
+  };
+  ASSERT_EQ(layout.windows.size(), std::size(consoles) + 1);
+  EXPECT_EQ(layout.windows[0].title, "Main Panel");
+  EXPECT_FALSE(layout.windows[0].ident.has_value());
+  Panel panel(host, layout, test_support::program_dir());
+  for (std::size_t c = 0; c < std::size(consoles); ++c) {
+    const auto& console = consoles[c];
+    SCOPED_TRACE(console.title);
+    const std::size_t w = c + 1;
+    const PanelWindow& window = layout.windows[w];
+    EXPECT_EQ(window.section, fmt::format("Window{:02}", w));
+    EXPECT_EQ(window.title, console.title);
+    EXPECT_EQ(window.ident, console.ident);
+    EXPECT_FALSE(window.visible);
+    ASSERT_EQ(window.gauges.size(), console.controls.size());
+    for (std::size_t g = 0; g < console.controls.size(); ++g) {
+      EXPECT_EQ(window.gauges[g].reference(), console.controls[g]);
+      EXPECT_EQ(window.gauges[g].key, fmt::format("gauge{:02}", g));
+    }
+    // Closed, the point where its first control will be reaches the main
+    // panel; a click on the icon opens the window over it, the next closes it.
+    const PIXPOINT inside{window.position.x + window.gauges[0].at.x + 4, window.position.y + window.gauges[0].at.y + 4};
+    const PlacedGauge* control = panel.find(console.controls[0]);
+    ASSERT_NE(control, nullptr);
+    EXPECT_FALSE(panel.window_shown(w));
+    EXPECT_EQ(panel.window_at(inside.x, inside.y), std::optional<std::size_t>(0));
+    PlacedGauge* icon = panel.find(console.icon);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->window, 0u);
+    for (const bool open : {true, false}) {
+      const MouseOutcome outcome = host.mouse(*icon->gauge, {9, 9}, MOUSE_LEFTSINGLE);
+      ASSERT_EQ(outcome.window_toggles.size(), 1u);
+      EXPECT_EQ(outcome.window_toggles[0].window_id, console.ident);
+      EXPECT_EQ(outcome.window_toggles[0].open_after, open);
+      EXPECT_EQ(panel.window_shown(w), open);
+      EXPECT_EQ(panel.window_at(inside.x, inside.y), std::optional<std::size_t>(open ? w : 0));
+      const auto under = panel.gauge_at(inside.x, inside.y);
+      EXPECT_EQ(under.has_value() && &panel.gauges()[*under] == control, open);
+    }
+  }
+  // layout_text writes what reads back to the same layout.
+  const std::string text = layout_text(layout);
+  const Layout again = parse_layout(text, "printed.cfg");
+  EXPECT_EQ(layout_text(again), text);
+  ASSERT_EQ(again.windows.size(), layout.windows.size());
+  for (std::size_t w = 0; w < layout.windows.size(); ++w) {
+    EXPECT_EQ(again.windows[w].title, layout.windows[w].title);
+    EXPECT_EQ(again.windows[w].ident, layout.windows[w].ident);
+    EXPECT_EQ(again.windows[w].visible, layout.windows[w].visible);
+    EXPECT_EQ(again.windows[w].position.x, layout.windows[w].position.x);
+    EXPECT_EQ(again.windows[w].position.y, layout.windows[w].position.y);
+    EXPECT_EQ(again.windows[w].gauges.size(), layout.windows[w].gauges.size());
+  }
+}
+
 // The whole cockpit, once both modules hold all their gauges: background
 // sizes as the gauges carry them.
-TEST(DefaultLayout, TheFullCockpitIsTidy) {
+std::map<std::string, PIXSIZE> full_cockpit_sizes() {
   std::map<std::string, PIXSIZE> sizes;
   for (const char* name :
        {"Fuel", "Fuel Tank Switch", "Master Battery Switch", "Airspeed Indicator", "Vertical Speed Indicator",
@@ -372,45 +474,104 @@ TEST(DefaultLayout, TheFullCockpitIsTidy) {
   sizes["Velmar_Tavrin!Bombing Controls"] = {144, 208};
   sizes["Velmar_Tavrin!Ejection Seat Handle"] = {256, 41};
   sizes["quadrant!Engine Controls"] = {157, 210};
+  return sizes;
+}
+
+TEST(DefaultLayout, TheFullCockpitIsTidy) {
+  const std::map<std::string, PIXSIZE> sizes = full_cockpit_sizes();
   ASSERT_EQ(sizes.size(), velmar_tavrin::kGaugeCount + 1);  // and quadrant's one
 
   const Layout layout = arrange_default_layout(sizes);
   const PanelWindow& main = layout.windows[0];
-  ASSERT_EQ(main.gauges.size(), velmar_tavrin::kGaugeCount + 1);
-  std::map<std::string, PIXPOINT> at;
-  for (const GaugePlacement& g : main.gauges) at[g.reference()] = g.at;
-  for (const GaugePlacement& a : main.gauges) {
-    const PIXSIZE sa = sizes.at(a.reference());
-    EXPECT_LE(a.at.x + sa.x, main.size.x);
-    EXPECT_LE(a.at.y + sa.y, main.size.y);
-    for (const GaugePlacement& b : main.gauges) {
-      const PIXSIZE sb = sizes.at(b.reference());
-      if (&a == &b) continue;
-      EXPECT_TRUE(a.at.x + sa.x <= b.at.x || b.at.x + sb.x <= a.at.x || a.at.y + sa.y <= b.at.y ||
-                  b.at.y + sb.y <= a.at.y)
-          << a.reference() << " overlaps " << b.reference();
-    }
-  }
+  const Arranged placed = arranged(layout, sizes);
+  ASSERT_EQ(placed.gauges.size(), velmar_tavrin::kGaugeCount + 1);
+  const auto at = [&](const char* name) { return placed.gauges.at(std::string("Velmar_Tavrin!") + name); };
   // A screen-sized panel.
   EXPECT_LE(main.size.x, 1300);
   EXPECT_LE(main.size.y, 800);
   // Flight instruments left of the engine instruments; each engine pair
-  // side by side, engine 0 on the left; controls below everything else.
-  EXPECT_LT(at["Velmar_Tavrin!Airspeed Indicator"].x, at["Velmar_Tavrin!Tachometer 0"].x);
-  EXPECT_EQ(at["Velmar_Tavrin!Airspeed Indicator"].y, at["Velmar_Tavrin!Tachometer 0"].y);
+  // side by side, engine 0 on the left; the icons and the ejection handle
+  // below everything else.
+  EXPECT_LT(at("Airspeed Indicator").x, at("Tachometer 0").x);
+  EXPECT_EQ(at("Airspeed Indicator").y, at("Tachometer 0").y);
   for (const auto& [left, right] : {std::pair{"Tachometer 0", "Tachometer 1"}, {"Oil Temp 0", "Oil Temp 1"},
                                     {"Manifold Pressure 0", "Manifold Pressure 1"}}) {
-    const PIXPOINT l = at[std::string("Velmar_Tavrin!") + left];
-    const PIXPOINT r = at[std::string("Velmar_Tavrin!") + right];
-    EXPECT_EQ(l.y, r.y) << left;
-    EXPECT_EQ(r.x - l.x, 128 + 8) << left;
+    EXPECT_EQ(at(left).y, at(right).y) << left;
+    EXPECT_EQ(at(right).x - at(left).x, 128 + 8) << left;
   }
   std::int32_t instruments_bottom = 0;
-  for (const char* name : {"Velmar_Tavrin!Clock", "Velmar_Tavrin!Whiskey Compass", "Velmar_Tavrin!Fuel Warning - Right"})
-    instruments_bottom = std::max(instruments_bottom, at[name].y + sizes.at(name).y);
-  for (const char* name : {"Velmar_Tavrin!Master Battery Switch", "quadrant!Engine Controls",
-                           "Velmar_Tavrin!Ejection Seat Handle"})
-    EXPECT_GT(at[name].y, instruments_bottom) << name;
+  for (const char* name : {"Clock", "Whiskey Compass", "Fuel Warning - Right"})
+    instruments_bottom = std::max(instruments_bottom, at(name).y + at(name).height);
+  for (const char* name : {"Icon Left Console", "Icon Engine Console", "Ejection Seat Handle"})
+    EXPECT_GT(at(name).y, instruments_bottom) << name;
+
+  // What the main panel shows, and what each console covers when it is open
+  // and what it leaves in sight: the top instrument row and the bottom row
+  // always; the engine instruments, the fuel gauge and its lamps beside the
+  // engine and left consoles; the flight instruments beside the right one.
+  const char* kTopRow[] = {"Airspeed Indicator", "Artificial Horizon", "Altimeter (m)", "Tachometer 0", "Tachometer 1",
+                           "Manifold Pressure 0", "Manifold Pressure 1", "Fuel Pressure 0", "Fuel Pressure 1"};
+  const char* kBottomRow[] = {"Icon Left Console", "Icon Right Console", "Icon Engine Console",
+                              "Ejection Seat Handle"};
+  const char* kEngine[] = {"Tachometer 0",   "Tachometer 1",   "Manifold Pressure 0", "Manifold Pressure 1",
+                           "Radiator Temp 0", "Radiator Temp 1", "Oil Temp 0",          "Oil Temp 1",
+                           "Oil Pressure 0", "Oil Pressure 1", "Fuel Pressure 0",     "Fuel Pressure 1",
+                           "Fuel",           "Fuel Warning - Left", "Fuel Warning - Right"};
+  const char* kFlight[] = {"Airspeed Indicator", "Artificial Horizon", "Altimeter (m)", "Vertical Speed Indicator",
+                           "Turn Coordinator",   "Altimeter (Km)",     "Radio Compass", "Whiskey Compass", "Clock"};
+  const struct {
+    const char* title;
+    std::span<const char* const> in_sight;
+  } consoles[] = {{"Engine Console", kEngine}, {"Left Console", kEngine}, {"Right Console", kFlight}};
+  for (const auto& console : consoles) {
+    SCOPED_TRACE(console.title);
+    ASSERT_TRUE(placed.windows.contains(console.title));
+    const Box window = placed.windows.at(console.title);
+    for (const auto& group : {std::span<const char* const>(kTopRow), std::span<const char* const>(kBottomRow),
+                              console.in_sight})
+      for (const char* name : group) EXPECT_TRUE(apart(window, at(name))) << "covers " << name;
+  }
+  // The main panel holds the instruments, the icons and the handle; every
+  // other control is in a console.
+  std::set<std::string> instruments{"Velmar_Tavrin!Ammo Counter"};
+  for (const auto& group : {std::span<const char* const>(kEngine), std::span<const char* const>(kFlight),
+                            std::span<const char* const>(kBottomRow)})
+    for (const char* name : group) instruments.insert(std::string("Velmar_Tavrin!") + name);
+  for (const auto& [reference, window] : placed.window_of)
+    EXPECT_EQ(window == "Main Panel", instruments.contains(reference)) << reference << " in " << window;
+}
+
+// A console whose icon no module holds could never open: its controls stay
+// on the main panel. A console with none of its gauges is left out.
+TEST(DefaultLayout, AConsoleWithoutItsIconOrItsGaugesStaysOffThePanel) {
+  const std::map<std::string, PIXSIZE> full = full_cockpit_sizes();
+  const struct {
+    const char* name;
+    std::vector<std::string> missing;
+    std::vector<const char*> windows;  // titles, in order
+    std::vector<const char*> on_main;  // controls the main panel takes
+  } cases[] = {
+      {"no engine console icon", {"Velmar_Tavrin!Icon Engine Console"}, {"Main Panel", "Left Console", "Right Console"},
+       {"quadrant!Engine Controls", "Velmar_Tavrin!Engine0 Ignition", "Velmar_Tavrin!Engine1 Ignition"}},
+      {"no right console gauges", {"Velmar_Tavrin!Autopilot", "Velmar_Tavrin!Bombing Controls"},
+       {"Main Panel", "Engine Console", "Left Console"}, {}},
+      {"quadrant alone", {}, {"Main Panel"}, {"quadrant!Engine Controls"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::map<std::string, PIXSIZE> sizes = full;
+    for (const std::string& gauge : c.missing) sizes.erase(gauge);
+    if (c.missing.empty()) sizes = {{"quadrant!Engine Controls", full.at("quadrant!Engine Controls")}};
+    const Layout layout = arrange_default_layout(sizes);
+    std::vector<std::string> titles;
+    for (const PanelWindow& window : layout.windows) titles.push_back(window.title);
+    EXPECT_EQ(titles, std::vector<std::string>(c.windows.begin(), c.windows.end()));
+    const Arranged placed = arranged(layout, sizes);
+    EXPECT_EQ(placed.gauges.size(), sizes.size());
+    for (const char* control : c.on_main) EXPECT_EQ(placed.window_of.at(control), "Main Panel") << control;
+    for (std::size_t w = 1; w < layout.windows.size(); ++w)
+      EXPECT_EQ(layout.windows[w].section, fmt::format("Window{:02}", w));
+  }
 }
 
 TEST(DefaultLayout, NoModulesIsAnError) {

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -51,11 +53,21 @@ class LivePanelTest : public ::testing::Test {
     fs::remove_all(folder_);
   }
 
-  // Where a gauge sits in the panel picture.
+  // Where a gauge sits in the panel picture. The built-in panel keeps its
+  // controls in consoles that start closed: a gauge's console is opened
+  // first, as the page's window button does, and drawn by one step, so the
+  // gauge takes the mouse.
   nlohmann::json gauge(const std::string& reference) const {
     const auto state = panel_->state();
-    for (const auto& placed : state["gauges"])
-      if (placed["reference"] == reference) return placed;
+    for (const auto& placed : state["gauges"]) {
+      if (placed["reference"] != reference) continue;
+      if (!placed["shown"].get<bool>()) {
+        const auto& window = state["windows"][placed["window"].get<std::size_t>()];
+        EXPECT_EQ(panel_->toggle_window(window["id"].get<std::uint32_t>())["open"], true) << window;
+        panel_->step();
+      }
+      return placed;
+    }
     ADD_FAILURE() << reference << " is not on the panel";
     return {};
   }
@@ -113,9 +125,25 @@ TEST_F(LivePanelTest, ClickOnTheTankSelectorSendsItsEventAndOnlyTheSelectorIsSen
   const auto update = panel_->changes_since(cursor, std::chrono::milliseconds(0));
   ASSERT_TRUE(update);
   EXPECT_FALSE(update->contains("whole"));
-  ASSERT_EQ((*update)["patches"].size(), 1u) << "only the selector changed";
-  EXPECT_EQ((*update)["patches"][0]["x"], selector["x"]);
-  EXPECT_EQ((*update)["patches"][0]["y"], selector["y"]);
+  // Only the selector changed: its patch goes out, and those of the main
+  // panel's gauges under its open console whose boxes take in its pixels.
+  const auto box = [](const nlohmann::json& g) {
+    return std::array{g["x"].get<std::int32_t>(), g["y"].get<std::int32_t>(),
+                      g["x"].get<std::int32_t>() + g["width"].get<std::int32_t>(),
+                      g["y"].get<std::int32_t>() + g["height"].get<std::int32_t>()};
+  };
+  const auto gauges = panel_->state()["gauges"];
+  const auto [sx0, sy0, sx1, sy1] = box(selector);
+  std::size_t selector_patches = 0;
+  for (const auto& patch : (*update)["patches"]) {
+    const auto at = std::find_if(gauges.begin(), gauges.end(),
+                                 [&](const auto& g) { return g["x"] == patch["x"] && g["y"] == patch["y"]; });
+    ASSERT_NE(at, gauges.end()) << patch["x"] << "," << patch["y"];
+    if ((*at)["reference"] == selector["reference"]) ++selector_patches;
+    const auto [x0, y0, x1, y1] = box(*at);
+    EXPECT_TRUE(x0 < sx1 && sx0 < x1 && y0 < sy1 && sy0 < y1) << (*at)["reference"] << " does not take in the selector";
+  }
+  EXPECT_EQ(selector_patches, 1u);
   EXPECT_EQ((*update)["variables"][std::to_string(hostvar::fuel_tank_selection)]["text"], "2");
   ASSERT_EQ((*update)["key_events"].size(), 1u);
   EXPECT_NE((*update)["key_events"][0]["answer"].get<std::string>().find("left tank"), std::string::npos);

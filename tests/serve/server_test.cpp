@@ -196,10 +196,14 @@ TEST_F(ServerTest, ClickOnTheSelectorGoesThroughAndOnNoGaugeIsSaidSo) {
   for (const auto& gauge : state["gauges"])
     if (gauge["reference"] == "Velmar_Tavrin!Fuel Tank Switch") selector = gauge;
   ASSERT_FALSE(selector.is_null());
+  // The selector's console starts closed: the page's window button opens it.
+  const auto& console = state["windows"][selector["window"].get<std::size_t>()];
+  EXPECT_EQ(json(post("/api/window", nlohmann::json{{"id", console["id"]}}.dump()))["open"], true);
   const int x = selector["x"].get<int>() + tank::kRightArea.x + 2;
   const int y = selector["y"].get<int>() + tank::kRightArea.y + 2;
   const auto click = json(post("/api/mouse", nlohmann::json{{"x", x}, {"y", y}, {"action", "press"}}.dump()));
   EXPECT_EQ(click["handled"], true);
+  ASSERT_EQ(click["key_events"].size(), 1u) << click;
   EXPECT_EQ(click["key_events"][0]["id"], tank::kRight.event);
   post("/api/mouse", nlohmann::json{{"x", x}, {"y", y}, {"action", "release"}}.dump());
 
