@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "gauges/controls/console_icons.h"
 #include "gauges/controls/fuel_tank_switch.h"
 #include "quadrant/engine_controls.h"
 #include "host/cli/eval_command.h"
@@ -26,20 +27,27 @@ std::string set(std::uint32_t variable, std::uint32_t code) { return fmt::format
 
 namespace tank = velmar_tavrin::fuel_tank_switch;
 
-// Each gauge that exists, driven through its main cases.
+// Each gauge that exists, driven through its main cases; each console icon
+// clicked twice, opening its console window and closing it.
 const std::vector<DemoGauge>& demo_gauges() {
   namespace vt = velmar_tavrin;
-  static const std::vector<DemoGauge> gauges = {
-      {vt::kModuleName, vt::gauge_name(vt::kFuel),
-       {"--set", set(hostvar::fuel_left, "132.5"), "--set", set(hostvar::fuel_right, "264"), "--update", "--set",
-        set(hostvar::fuel_left, "nan"), "--set", set(hostvar::fuel_right, "-5"), "--update"}},
-      {vt::kModuleName, vt::gauge_name(vt::kFuelTankSwitch),
-       {"--set-int", set(hostvar::fuel_tank_selection, tank::kLeft.code), "--update", "--click", "60,20", "--click", "20,60",
-        "--click", "100,60", "--click", "60,100", "--click", "64,64"}},
-      {quadrant::kModuleName, quadrant::kGaugeName,
-       {"--set", set(hostvar::engine0_lever1, "8192"), "--update", "--click", "10,0", "--click", "10,105,0x00800000",
-        "--click", "150,209"}},
-  };
+  static const std::vector<DemoGauge> gauges = [] {
+    std::vector<DemoGauge> list = {
+        {vt::kModuleName, vt::gauge_name(vt::kFuel),
+         {"--set", set(hostvar::fuel_left, "132.5"), "--set", set(hostvar::fuel_right, "264"), "--update", "--set",
+          set(hostvar::fuel_left, "nan"), "--set", set(hostvar::fuel_right, "-5"), "--update"}},
+        {vt::kModuleName, vt::gauge_name(vt::kFuelTankSwitch),
+         {"--set-int", set(hostvar::fuel_tank_selection, tank::kLeft.code), "--update", "--click", "60,20", "--click",
+          "20,60", "--click", "100,60", "--click", "60,100", "--click", "64,64"}},
+        {quadrant::kModuleName, quadrant::kGaugeName,
+         {"--set", set(hostvar::engine0_lever1, "8192"), "--update", "--click", "10,0", "--click", "10,105,0x00800000",
+          "--click", "150,209"}},
+    };
+    const std::string middle = fmt::format("{0},{0}", vt::console_icons::kPictureSize / 2);
+    for (const vt::console_icons::Icon& icon : vt::console_icons::kIcons)
+      list.push_back({vt::kModuleName, vt::gauge_name(icon.position), {"--click", middle, "--click", middle}});
+    return list;
+  }();
   return gauges;
 }
 

@@ -3,11 +3,15 @@
 // least once. Cold cockpit, battery on, tank selector round all four
 // positions, both engines' ignition and starters, the six engine levers
 // dragged full up, take-off roll and climb, autopilot switches, a bomb run
-// (bay open, both release buttons, bay closed), the console windows, a
-// bank to either side, a tank running low, and to finish the ejection handle.
+// (bay open, both release buttons, bay closed), a bank to either side, a
+// tank running low, and to finish the ejection handle.
 //
-// Every gauge it clicks must be on the panel ("missing_gauges": "error"); the
-// fuel warning lamps light when the stand-in aircraft sees a tank run low.
+// The switches, levers and panels sit in the built-in panel's consoles: the
+// sortie opens each console with its icon before it clicks inside and
+// closes it after (once with a window toggle of its own), so every click
+// reaches its gauge and the log shows each window open and close. Every
+// gauge it clicks must be on the panel ("missing_gauges": "error"); the fuel
+// warning lamps light when the stand-in aircraft sees a tank run low.
 #include "host/scenario/player.h"
 
 namespace panelhost::scenario {
@@ -69,12 +73,15 @@ std::string_view default_scenario_text() {
     {"at": 0, "set": "fuel tank selection", "int": 0},
     {"from": 0, "to": 30, "ramp": "clock minutes", "start": 0, "end": 60},
     {"from": 0, "to": 30, "ramp": "clock hours", "start": 9, "end": 10},
+    {"at": 0.3, "click": "Velmar_Tavrin!Icon Left Console", "x": 9, "y": 9},
     {"at": 0.5, "click": "Velmar_Tavrin!Master Battery Switch", "x": 30, "y": 64},
     {"at": 1.0, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 60, "y": 20},
     {"at": 1.4, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 20, "y": 60},
     {"at": 1.8, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 100, "y": 60},
     {"at": 2.2, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 60, "y": 100},
     {"at": 2.6, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 60, "y": 20},
+    {"at": 2.8, "click": "Velmar_Tavrin!Icon Left Console", "x": 9, "y": 9},
+    {"at": 2.9, "click": "Velmar_Tavrin!Icon Engine Console", "x": 9, "y": 9},
     {"at": 3.0, "click": "Velmar_Tavrin!Engine0 Ignition", "x": 30, "y": 32},
     {"at": 3.4, "click": "Velmar_Tavrin!Engine0 Ignition", "x": 100, "y": 32},
     {"at": 3.8, "click": "Velmar_Tavrin!Engine0 Ignition", "x": 170, "y": 32},
@@ -102,12 +109,14 @@ std::string_view default_scenario_text() {
     {"at": 7.5, "drag": "quadrant!Engine Controls", "from": [124, 205], "to": [124, 0], "seconds": 0.4},
     {"at": 8.0, "drag": "quadrant!Engine Controls", "from": [147, 205], "to": [147, 0], "seconds": 0.4},
     {"at": 8.6, "click": "quadrant!Engine Controls", "x": 10, "y": 105},
+    {"at": 9.0, "click": "Velmar_Tavrin!Icon Engine Console", "x": 9, "y": 9},
     {"from": 9, "to": 17, "ramp": "airspeed", "start": 0, "end": 486},
     {"from": 9, "to": 29, "ramp": "magnetic compass heading", "start": 0, "end": 360},
     {"from": 9, "to": 25, "ramp": "radio compass bearing", "start": 0, "end": 359},
     {"from": 10, "to": 13, "ramp": "vertical speed", "start": 0, "end": 8000},
     {"from": 10, "to": 12, "ramp": "pitch", "start": 0, "end": 20},
     {"from": 10, "to": 24, "ramp": "altitude", "start": 0, "end": 1200},
+    {"at": 11.8, "click": "Velmar_Tavrin!Icon Right Console", "x": 9, "y": 9},
     {"at": 12.0, "click": "Velmar_Tavrin!Autopilot", "x": 110, "y": 80},
     {"at": 12.4, "click": "Velmar_Tavrin!Autopilot", "x": 30, "y": 80},
     {"at": 12.8, "click": "Velmar_Tavrin!Autopilot", "x": 30, "y": 160},
@@ -125,25 +134,27 @@ std::string_view default_scenario_text() {
     {"at": 17.0, "click": "Velmar_Tavrin!Bombing Controls", "x": 110, "y": 160},
     {"at": 18.0, "click": "Velmar_Tavrin!Bombing Controls", "x": 30, "y": 160},
     {"from": 18, "to": 21, "ramp": "pitch", "start": 20, "end": -30},
-    {"at": 19.0, "click": "Velmar_Tavrin!Icon Left Console", "x": 9, "y": 9},
+    {"at": 18.4, "click": "Velmar_Tavrin!Icon Right Console", "x": 9, "y": 9},
     {"from": 19, "to": 21, "ramp": "bank", "start": -0.5, "end": 0},
     {"from": 19, "to": 21, "ramp": "turn ball", "start": -80, "end": 0},
     {"from": 19, "to": 21, "ramp": "turn rate", "start": -2500, "end": 0},
-    {"at": 19.5, "click": "Velmar_Tavrin!Icon Right Console", "x": 9, "y": 9},
-    {"at": 20.0, "click": "Velmar_Tavrin!Icon Engine Console", "x": 9, "y": 9},
     {"from": 20, "to": 24, "ramp": "vertical speed", "start": 8000, "end": -3000},
-    {"at": 20.5, "click": "Velmar_Tavrin!Icon Left Console", "x": 9, "y": 9},
     {"from": 21, "to": 23, "ramp": "pitch", "start": -30, "end": 0},
+    {"at": 21.2, "click": "Velmar_Tavrin!Icon Right Console", "x": 9, "y": 9},
     {"at": 21.5, "click": "Velmar_Tavrin!Autopilot", "x": 110, "y": 80},
     {"at": 21.8, "click": "Velmar_Tavrin!Autopilot", "x": 30, "y": 80},
-    {"at": 22.0, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 20, "y": 60},
+    {"at": 22.0, "click": "Velmar_Tavrin!Icon Right Console", "x": 9, "y": 9},
     {"from": 22, "to": 27, "ramp": "airspeed", "start": 486, "end": 200},
+    {"at": 22.2, "click": "Velmar_Tavrin!Icon Left Console", "x": 9, "y": 9},
+    {"at": 22.5, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 20, "y": 60},
     {"at": 23.0, "toggle_window": 51},
     {"at": 23.5, "key": "fuel selector: right tank", "value": 0},
+    {"at": 24.8, "click": "Velmar_Tavrin!Icon Left Console", "x": 9, "y": 9},
     {"at": 25.0, "click": "Velmar_Tavrin!Master Battery Switch", "x": 96, "y": 64},
     {"at": 25.5, "click": "Velmar_Tavrin!Master Battery Switch", "x": 30, "y": 64},
     {"from": 26, "to": 28, "ramp": "vertical speed", "start": -3000, "end": 0},
     {"at": 27.0, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 60, "y": 20},
+    {"at": 27.3, "click": "Velmar_Tavrin!Icon Left Console", "x": 9, "y": 9},
     {"at": 28.5, "click": "Velmar_Tavrin!Ejection Seat Handle", "x": 127, "y": 20}
   ]
 }

@@ -3,6 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -286,6 +290,71 @@ TEST_F(PlayTest, WritesFramesAnimationAndLog) {
                            "    0.500    129 (engine 0 lever, first pair) = 16384",
                            "    0.800  ramp 304 (fuel left tank) ends at 264"})
     EXPECT_NE(log.find(line), std::string::npos) << "missing: " << line << "\nlog:\n" << log;
+}
+
+// The built-in sortie on the built-in panel, read from its log: each console
+// is opened by its icon before a click inside it and closed after, every
+// click and drag reaches a mouse row of its gauge, every gauge that takes
+// clicks is clicked, and at least one still shows a console open.
+TEST_F(PlayTest, TheBuiltInSortieOpensEachConsoleBeforeItClicksInside) {
+  const Scenario sortie = default_scenario();
+  std::set<std::size_t> stills;
+  for (const double at : sortie.frames) stills.insert(static_cast<std::size_t>(std::llround(at * sortie.rate)));
+  std::map<std::string, std::optional<std::uint32_t>> window_of;  // gauge: its window's ident
+  std::set<std::string> takes_clicks;
+  std::set<std::uint32_t> consoles;
+  bool console_in_a_still = false;
+  options.after_update = [&](std::size_t update, const panel::Panel& panel) {
+    const auto& windows = panel.layout().windows;
+    if (update == 0) {
+      for (const panel::PlacedGauge& placed : panel.gauges()) {
+        window_of[placed.placement->reference()] = windows[placed.window].ident;
+        for (const MOUSERECT& row : placed.gauge->mouse_rows())
+          if (row.handler || row.key_event_id) takes_clicks.insert(placed.placement->reference());
+      }
+      for (const panel::PanelWindow& window : windows)
+        if (window.ident) consoles.insert(*window.ident);
+    }
+    if (stills.contains(update))
+      for (std::size_t w = 1; w < windows.size(); ++w) console_in_a_still = console_in_a_still || panel.window_shown(w);
+  };
+  options.modules_dir = test_support::program_dir();
+  options.out_dir = out;
+  options.animation = false;
+  play(sortie, options);
+  EXPECT_EQ(consoles, (std::set<std::uint32_t>{50, 51, 52}));
+  EXPECT_TRUE(console_in_a_still);
+
+  static const std::regex kMouse(R"(^ *[0-9.]+  (click|press|drag) (.+) at \(-?[0-9]+, -?[0-9]+\) \[[a-z+]+\]: (.*)$)");
+  static const std::regex kWindow(R"(^ *[0-9.]+  (?:  window |toggle window )([0-9]+):? (opened|closed)$)");
+  std::set<std::uint32_t> open, opened, closed;
+  std::set<std::string> clicked;
+  std::istringstream log(read("sortie.log"));
+  for (std::string line; std::getline(log, line);) {
+    std::smatch match;
+    if (std::regex_match(line, match, kWindow)) {
+      const auto window = static_cast<std::uint32_t>(std::stoul(match[1]));
+      if (match[2] == "opened") {
+        EXPECT_TRUE(open.insert(window).second) << line;
+        opened.insert(window);
+      } else {
+        EXPECT_EQ(open.erase(window), 1u) << line;
+        closed.insert(window);
+      }
+    } else if (std::regex_match(line, match, kMouse)) {
+      const std::string gauge = match[2];
+      EXPECT_TRUE(match[3].str().starts_with("mouse row ")) << line;
+      ASSERT_TRUE(window_of.contains(gauge)) << line;
+      if (const auto window = window_of.at(gauge)) {
+        EXPECT_TRUE(open.contains(*window)) << "closed: " << line;
+      }
+      clicked.insert(gauge);
+    }
+  }
+  EXPECT_EQ(clicked, takes_clicks);
+  EXPECT_EQ(opened, consoles);
+  EXPECT_EQ(closed, consoles);
+  EXPECT_TRUE(open.empty()) << "a console is left open at the end";
 }
 
 TEST(FrameFiles, NameTheUpdateAndTheTime) {
