@@ -362,7 +362,7 @@ TEST_F(PlayTest, NotesWhatTheScreenWouldNotShow) {
   {
     std::ofstream file(layout);
     file << "[Window00]\nsize_mm=300,200\ngauge00=Velmar_Tavrin!Icon Engine Console, 0, 0\n"
-            "gauge01=Velmar_Tavrin!Icon Left Console, 40, 0\n"
+            "gauge01=Velmar_Tavrin!Icon Left Console, 40, 0\ngauge02=Velmar_Tavrin!Fuel, 0, 60\n"
             "[Window01]\nident=50\nvisible=0\nwindow_pos=100,0\nsize_mm=130,130\n"
             "gauge00=Velmar_Tavrin!Fuel Tank Switch, 0, 0\n";
   }
@@ -404,9 +404,9 @@ TEST_F(PlayTest, NotesWhatTheScreenWouldNotShow) {
     EXPECT_EQ(count, c.count) << c.line << "\nlog:\n" << log;
   }
   // The panel's findings came before the run, as warnings: the console
-  // icon's window the layout lacks.
+  // icon's window the layout lacks. (Failure 10 darkens the fuel gauge.)
   EXPECT_NE(warnings.str().find("panelhost: warning: " + layout.string() +
-                                ":3: [Window00]: a click on Velmar_Tavrin!Icon Left Console (mouse row 1) toggles "
+                                ":4: [Window00]: a click on Velmar_Tavrin!Icon Left Console (mouse row 1) toggles "
                                 "window 51"),
             std::string::npos)
       << warnings.str();
