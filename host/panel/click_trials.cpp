@@ -278,6 +278,8 @@ json try_click(PanelHost& host, GaugeInstance& gauge, PIXPOINT point, FLAGS32 fl
           continue;
         }
         trials.push_back(try_click(*host, *gauge, *point, button, box.row, limits));
+        // A line after every click, so the caller hears that the trials go on.
+        write_line(out, {{"tried", box.row}});
       }
       if (!clicked) unclicked.push_back(box.row);
     }
@@ -359,14 +361,10 @@ std::map<std::string, GaugeTrials> run_click_trials(const std::filesystem::path&
   }
   ::setpgid(child, child);
   pipe->writing.reset();
-  bool done = false;
   const bool ended = read_lines(pipe->reading.get(), limits.per_click + kSetUpTime, [&](const std::string& text) {
     const json line = json::parse(text, nullptr, false);
     if (line.is_discarded() || !line.is_object()) return;
-    if (line.contains("done")) {
-      done = true;
-      return;
-    }
+    if (line.contains("done")) return;
     try {
       GaugeTrials trials = gauge_trials_from(line);
       if (std::find(gauges.begin(), gauges.end(), trials.gauge) != gauges.end())
@@ -374,12 +372,11 @@ std::map<std::string, GaugeTrials> run_click_trials(const std::filesystem::path&
     } catch (const json::exception&) {
     }
   });
-  if (!ended) {
-    ::kill(-child, SIGKILL);
-    ::kill(child, SIGKILL);
-  }
+  // The group goes whole, a click's process left behind with it, while its
+  // leader is not yet reaped and so still holds the group's number.
+  ::kill(-child, SIGKILL);
+  ::kill(child, SIGKILL);
   const int status = wait_for(child);
-  if (ended) ::kill(-child, SIGKILL);  // a click's process left behind
   for (const std::string& gauge : gauges) {
     if (results.contains(gauge)) continue;
     GaugeTrials missing;
@@ -389,7 +386,6 @@ std::map<std::string, GaugeTrials> run_click_trials(const std::filesystem::path&
                              : fmt::format("the trial process ended ({}) before trying it", ending_text(status));
     results.emplace(gauge, std::move(missing));
   }
-  (void)done;
   return results;
 }
 
