@@ -190,8 +190,8 @@ class Finder {
                         title.number));
       } else if (title.key.substr(6) != window->section.substr(6)) {
         add("title-digits", title.line, "[Window Titles]", {},
-            fmt::format("{} names [{}] (line {}) with its number written otherwise; the two read alike only by "
-                        "number: write {}",
+            fmt::format("{} names [{}] (line {}) with its number written otherwise: write {}, so that the two "
+                        "read alike",
                         title.key, window->section, window->line, window->section));
       }
     }

@@ -76,8 +76,8 @@ TEST(Findings, OneLayoutPerKind) {
       {"title-without-window", "[Window Titles]\nWindow05=Radio\n" + main,
        "panel.cfg:2: [Window Titles]: Window05=Radio names window 5, which has no [WindowNN] section"},
       {"title-digits", "[Window Titles]\nwindow0=Main\n" + main,
-       "panel.cfg:2: [Window Titles]: window0 names [Window00] (line 3) with its number written otherwise; the two "
-       "read alike only by number: write Window00"},
+       "panel.cfg:2: [Window Titles]: window0 names [Window00] (line 3) with its number written otherwise: write "
+       "Window00, so that the two read alike"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);
