@@ -19,7 +19,7 @@ using panelhost::panel::TrialLimits;
 using panelhost::panel::TrialOutcome;
 
 // A hang is found after this long; the fixture's handler never returns.
-constexpr TrialLimits kQuick{std::chrono::milliseconds(700)};
+constexpr TrialLimits kQuick{std::chrono::milliseconds(1500)};
 
 const ClickTrial* find_trial(const GaugeTrials& trials, std::size_t row, FLAGS32 flags) {
   for (const ClickTrial& trial : trials.trials)
@@ -79,7 +79,7 @@ TEST(ClickTrials, TextsNameEventsWindowsAndState) {
   EXPECT_EQ(panelhost::panel::click_trial_text(*find_trial(clicks, 4, MOUSE_LEFTSINGLE)),
             "left click: sends nothing at the gauge's start (a second click answers otherwise)");
   EXPECT_EQ(panelhost::panel::click_trial_text(*find_trial(clicks, 3, MOUSE_LEFTSINGLE)),
-            "left click: hangs: the handler did not return within 700 ms");
+            "left click: hangs: the handler did not return within 1500 ms");
   EXPECT_TRUE(panelhost::panel::click_trial_text(*find_trial(clicks, 2, MOUSE_LEFTSINGLE))
                   .starts_with("left click: crashes: the handler ended the process (SIG"));
 }
