@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "host/cli/check_command.h"
 #include "host/cli/demo.h"
 #include "host/cli/eval_command.h"
 #include "host/cli/inspect.h"
@@ -159,6 +160,14 @@ int main(int argc, char** argv) {
           "ADDRESS"));
   add_modules(serve);
 
+  panel::CheckOptions check_options;
+  CLI::App* check = app.add_subcommand(
+      "check", "Name what in a panel is legal but almost certainly a mistake (overlapping gauges, windows no click "
+               "opens, clicks that toggle a window the layout lacks, ...), one line each; exit 0 clean, 1 findings");
+  check->add_option("--layout", check_options.layout_file, "A panel layout file (default: the built-in panel)");
+  check->add_flag("--json", check_options.json, "A JSON array of the findings instead of lines");
+  add_modules(check);
+
   CLI::App* demo = app.add_subcommand(
       "demo", "Show both modules at work: drive each gauge through its main cases, draw the panel and fly the "
               "built-in sortie into out/");
@@ -237,6 +246,10 @@ int main(int argc, char** argv) {
     if (*serve) {
       serve_options.modules_dir = modules_dir;
       return serve::run_serve(serve_options, std::cout, std::cerr);
+    }
+    if (*check) {
+      check_options.modules_dir = modules_dir;
+      return panel::run_check(check_options, std::cout);
     }
     if (!*demo) {
       std::cout << app.help();

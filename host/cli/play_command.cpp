@@ -52,6 +52,7 @@ int run_play(const PlayCommandOptions& options, std::ostream& out, std::ostream&
   play_options.modules_dir = options.modules_dir;
   play_options.out_dir = options.out_dir;
   play_options.progress = &progress;
+  play_options.warnings = &progress;
   play_options.animation = options.animation;
   play_options.write_files = options.write_files;
   if (options.layout_file) play_options.layout = *options.layout_file;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "host/panel/default_layout.h"
+#include "host/panel/findings.h"
 #include "host/cli/options.h"
 #include "host/number_text.h"
 #include "host/render/output.h"
@@ -134,6 +135,9 @@ int run_render(const RenderOptions& given, std::ostream& out, std::ostream& warn
                   : options.layout_file ? read_layout(*options.layout_file)
                                         : arrange_default_layout(gauge_sizes_once());
   if (options.window) layout = one_window(std::move(layout), *options.window);
+  // A whole panel, as written, is looked over for likely mistakes.
+  std::optional<Layout> as_written;
+  if (!options.gauge && !options.window) as_written = layout;
   // The layout as the designer writes it: the zoom only scales the drawing.
   if (options.print_layout) {
     out << layout_text(layout);
@@ -149,6 +153,12 @@ int run_render(const RenderOptions& given, std::ostream& out, std::ostream& warn
                                  options.zoom, pixels, kMaxPanelPixels));
   set_variables(host, options, warnings);
   Panel panel(host, std::move(layout), options.modules_dir);
+  if (as_written) {
+    ClickTrialCache trials;
+    const auto clicks = panel_trials(panel, trials);
+    for (const Finding& finding : find_mistakes(*as_written, panel_sizes(panel, &*as_written), &clicks))
+      warnings << "panelhost: warning: " << finding.text << "\n";
+  }
   start_failures(host, options);
   for (std::size_t i = 0; i < options.updates; ++i) panel.update();
   const std::filesystem::path path =

@@ -39,6 +39,8 @@ int run_serve(const ServeOptions& options, std::ostream& out, std::ostream& erro
     stream.flush();
   };
   LivePanel panel(live);
+  for (const std::string& warning : panel.warnings()) errors << "panelhost: warning: " << warning << "\n";
+  errors.flush();
   Server server(panel);
   const int port = server.bind(options.address, options.port);
 

@@ -102,6 +102,7 @@ class Parser {
     const std::string key = lower(trim(line.substr(0, equals)));
     const std::string_view value = trim(line.substr(equals + 1));
     if (key.empty()) fail("a key is missing before '='");
+    key_text_ = std::string(trim(line.substr(0, equals)));
     if (in_titles_) return title(key, value);
     if (!window_) fail(fmt::format("{} comes before any [WindowNN] section", excerpt(key)));
     setting(key, value);
@@ -143,6 +144,7 @@ class Parser {
       fail(fmt::format("the title of {} holds the control character {:#04x}; a title is printable text",
                        printable(key), static_cast<unsigned char>(*control)));
     titles_[*number] = std::string(value);
+    layout_.titles.push_back({printable(key_text_), *number, std::string(value), line_});
   }
 
   void setting(const std::string& key, std::string_view value) {
@@ -245,6 +247,7 @@ class Parser {
   std::set<std::string> seen_;
   std::map<std::uint32_t, std::pair<std::string, std::size_t>> numbers_;  // window number: section, line
   std::map<std::uint32_t, std::string> titles_;  // by window number
+  std::string key_text_;  // the current line's key as written
 };
 
 }  // namespace

@@ -80,9 +80,21 @@ struct PanelWindow {
   std::size_t line = 0;
 };
 
+// A line of [Window Titles] as written: its key ("Window01"), the window
+// number the key names, and the title.
+struct TitleLine {
+  std::string key;
+  std::uint32_t number = 0;
+  std::string title;
+  std::size_t line = 0;
+};
+
 struct Layout {
   std::string source;  // the file name, or "default layout"
   std::vector<PanelWindow> windows;
+  // Every title line in file order; a window's title is the last line that
+  // names its number. Empty for a layout made in code.
+  std::vector<TitleLine> titles;
 };
 
 // The number of a window section's name: 1 for "Window01", "window1" or

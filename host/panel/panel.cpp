@@ -18,6 +18,14 @@ std::string at_line(const Layout& layout, std::size_t line) {
 
 }  // namespace
 
+PIXSIZE drawn_size(const GaugePlacement& placement, PIXSIZE own) {
+  if (!placement.width) return own;
+  return {*placement.width,
+          placement.height ? *placement.height
+                           : std::max(1, static_cast<std::int32_t>(
+                                             std::lround(static_cast<double>(*placement.width) * own.y / own.x)))};
+}
+
 Panel::Panel(PanelHost& host, Layout layout, const std::filesystem::path& modules_dir)
     : host_(host), layout_(std::move(layout)) {
   if (layout_.windows.empty()) throw LayoutError(layout_.source + ": no window");
@@ -38,14 +46,7 @@ Panel::Panel(PanelHost& host, Layout layout, const std::filesystem::path& module
       } catch (const std::exception& error) {
         throw LayoutError(fmt::format("{}: {}", where, error.what()));
       }
-      const PIXSIZE own = placed.gauge->size();
-      placed.size = own;
-      if (placement.width) {
-        placed.size.x = *placement.width;
-        placed.size.y = placement.height ? *placement.height
-                                         : std::max(1, static_cast<std::int32_t>(std::lround(
-                                                           static_cast<double>(*placement.width) * own.y / own.x)));
-      }
+      placed.size = drawn_size(placement, placed.gauge->size());
       const Rect area = window_rect(w);
       placed.origin = {area.x + placement.at.x, area.y + placement.at.y};
       if (placement.at.x < 0 || placement.at.y < 0 || placement.at.x + placed.size.x > window.size.x ||

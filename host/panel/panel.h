@@ -46,6 +46,10 @@ struct PlacedGauge {
   std::uint64_t layers_baked = 0;  // the renderer's layers_version() in the base
 };
 
+// The size a placement draws a gauge at whose background is `own`: its
+// width and height, its width with the height in proportion, or `own`.
+PIXSIZE drawn_size(const GaugePlacement& placement, PIXSIZE own);
+
 class Panel {
  public:
   struct Rect {

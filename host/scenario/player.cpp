@@ -14,7 +14,9 @@
 #include "host/panel/default_layout.h"
 #include "host/number_text.h"
 #include "host/render/output.h"
+#include "host/panel/findings.h"
 #include "host/panel/panel.h"
+#include "host/render/failures.h"
 #include "host/sim/sim_model.h"
 #include "host/sim/variable_catalogue.h"
 
@@ -67,6 +69,16 @@ class Run {
   Run(const Scenario& scenario, const PlayOptions& options)
       : scenario_(scenario), options_(options), model_(host_), panel_(host_, layout(), options.modules_dir) {
     check_events();
+    if (options_.warnings) {
+      panel::ClickTrialCache trials;
+      for (const panel::Finding& finding : panel::panel_findings(panel_, trials))
+        *options_.warnings << "panelhost: warning: " << finding.text << "\n";
+      options_.warnings->flush();
+    }
+    for (const panel::PlacedGauge& placed : panel_.gauges())
+      for (const ElementNode& node : placed.gauge->elements())
+        for (const FAILURE_RECORD& row : render::failure_rows(node.element->failure_table))
+          failure_keys_.insert(row.key);
   }
 
   PlayReport go() {
@@ -289,6 +301,7 @@ class Run {
     }
     const Snapshot before = snapshot();
     const std::size_t events_before = host_.key_events().size();
+    const bool shown_before = panel_.window_shown(placed->window);
     const MouseOutcome outcome = host_.mouse(*placed->gauge, point, flags);
     if (outcome.handled) {
       line(fmt::format("{} {} at ({}, {}) [{}]: mouse row {}, handler returned {}", what, reference, point.x, point.y,
@@ -297,10 +310,22 @@ class Run {
       line(fmt::format("{} {} at ({}, {}) [{}]: no mouse rectangle takes it", what, reference, point.x, point.y,
                        flags_text(flags)));
     }
+    // A drag's steps follow its press: the press has the note.
+    if (what != "drag" && !shown_before)
+      line(fmt::format("  note: {} is in [{}], which is closed: on the screen no one could click it", reference,
+                       panel_.layout().windows[placed->window].section));
     key_events(events_before);
-    for (const WindowToggle& toggle : outcome.window_toggles)
+    for (const WindowToggle& toggle : outcome.window_toggles) {
       line(fmt::format("  window {} {}", toggle.window_id, toggle.open_after ? "opened" : "closed"));
+      note_window_lacking(toggle.window_id);
+    }
     changes(before, "  ");
+  }
+
+  void note_window_lacking(std::uint32_t id) {
+    const auto& windows = panel_.layout().windows;
+    if (std::none_of(windows.begin(), windows.end(), [&](const panel::PanelWindow& window) { return window.ident == id; }))
+      line(fmt::format("  note: the layout has no window with ident {}: nothing on the panel shows this toggle", id));
   }
 
   void apply(const Event& event) {
@@ -327,6 +352,7 @@ class Run {
           } else if constexpr (std::is_same_v<T, WindowAction>) {
             const bool open = host_.services().panel_window_toggle(action.window) != 0 && host_.window_open(action.window);
             line(fmt::format("toggle window {}: {}", action.window, open ? "opened" : "closed"));
+            note_window_lacking(action.window);
           } else if constexpr (std::is_same_v<T, KeyAction>) {
             const Snapshot before = snapshot();
             const std::size_t events_before = host_.key_events().size();
@@ -341,6 +367,9 @@ class Run {
               host_.end_failure(action.key);
             }
             line(fmt::format("{} failure {}", action.in_force ? "start" : "end", action.key));
+            if (action.in_force && !failure_keys_.contains(action.key))
+              line(fmt::format("  note: no gauge on the panel acts on failure {}: its failure tables do not name it",
+                               action.key));
           }
         },
         event.action);
@@ -406,6 +435,7 @@ class Run {
   };
   std::vector<DragUnderWay> drags_;
   std::map<std::uint32_t, bool> moving_;  // by variable: its motion has been logged as started
+  std::set<std::uint32_t> failure_keys_;  // every key the panel's failure tables name
 };
 
 }  // namespace

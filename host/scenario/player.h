@@ -11,6 +11,9 @@
 //
 // Ramps and the model's own motion (the bomb bay doors) change variables
 // every update; the log gives their start and end rather than every step.
+// Lines starting "note:" say what a panel on the screen would not do: a
+// click on a gauge of a window that is closed, a toggle of a window the
+// layout lacks, a failure that no gauge of the panel acts on.
 //
 // A run's files appear together when it ends: stills are kept under
 // temporary names until then, and the earlier run's stills of the same
@@ -48,6 +51,9 @@ struct PlayOptions {
   // Set (by a signal handler) to stop the run at the next update.
   const volatile std::sig_atomic_t* stop = nullptr;
   bool write_files = true;  // false: fly without writing stills, animation or log
+  // Where the panel's likely mistakes (panel/findings.h) are told as
+  // warnings before the run, or none to leave them unsaid.
+  std::ostream* warnings = nullptr;
 };
 
 // A run stopped through PlayOptions::stop.

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "host/panel/default_layout.h"
+#include "host/panel/findings.h"
 #include "host/input_files.h"
 #include "host/serve/live_session.h"
 
@@ -66,6 +67,11 @@ LivePanel::LivePanel(LiveOptions options) : options_(std::move(options)), copies
     for (const std::string& name : names) module_files_.push_back({name, options_.modules_dir / (name + ".gau")});
     const fs::path folder = copy_modules();
     start_session(build_session(folder));
+    // The panel's likely mistakes, found once as it starts (before any
+    // thread of the server runs: the click trials fork).
+    panel::ClickTrialCache trials;
+    for (const panel::Finding& finding : panel::panel_findings(*session_->panel, trials))
+      warnings_.push_back(finding.text);
   } catch (...) {
     std::error_code ignored;
     fs::remove_all(copies_, ignored);

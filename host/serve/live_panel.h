@@ -135,6 +135,9 @@ class LivePanel {
 
   std::uint64_t generation() const;
   std::uint64_t reloads() const;
+  // What in the panel is likely a mistake (panel/findings.h), a line each,
+  // as found when it started.
+  const std::vector<std::string>& warnings() const { return warnings_; }
   double rate() const { return options_.rate; }
 
  private:
@@ -191,6 +194,7 @@ class LivePanel {
   static constexpr std::size_t kMessagesKept = 50;
 
   std::optional<std::size_t> drag_gauge_;  // the placed gauge the last press chose
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace panelhost::serve

@@ -179,7 +179,8 @@ nlohmann::json LivePanel::state() const {
           {"hotspots", std::move(hotspots)},
           {"variables", std::move(variables)},
           {"windows", std::move(windows)},
-          {"modules", std::move(modules)}};
+          {"modules", std::move(modules)},
+          {"warnings", warnings_}};
 }
 
 }  // namespace panelhost::serve

@@ -4,9 +4,11 @@
 // parses and is small enough is then laid out with the real modules and
 // drawn, with every window open and closed, its mouse rectangles outlined,
 // and the click geometry asked at its corners: what the parse feeds must
-// hold too.
+// hold too. The findings of likely mistakes run over both, each one line.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "tests/fuzz/fuzz_check.h"
 #include "host/panel/layout.h"
 #include "tests/support/module_files.h"
+#include "host/panel/findings.h"
 #include "host/panel/panel.h"
 
 namespace {
@@ -55,7 +58,17 @@ panelhost::PanelHost& host() {
   return *instance;
 }
 
-void lay_out_and_draw(Layout layout) {
+// The findings over a parsed layout (without click trials: they need
+// processes of their own): each is one line naming a line of the input.
+void check_findings(const Layout& layout, const std::map<std::string, PIXSIZE>& sizes, std::size_t lines) {
+  for (const panelhost::panel::Finding& finding : panelhost::panel::find_mistakes(layout, sizes, nullptr)) {
+    fuzz::require(!finding.text.empty() && finding.text.find('\n') == std::string::npos,
+                  "a finding is not one line: " + finding.text);
+    fuzz::require(finding.line <= lines, "a finding names a line past the input's end: " + finding.text);
+  }
+}
+
+void lay_out_and_draw(Layout layout, std::size_t lines) {
   std::uint64_t pixels = 0;
   for (const PanelWindow& window : layout.windows)
     pixels += static_cast<std::uint64_t>(window.size.x) * static_cast<std::uint64_t>(window.size.y);
@@ -71,6 +84,7 @@ void lay_out_and_draw(Layout layout) {
     while (!host().gauges().empty()) host().remove(*host().gauges().back());
     return;
   }
+  check_findings(panel->layout(), panelhost::panel::panel_sizes(*panel), lines);
   const PIXSIZE size = panel->size();
   const auto check_frame = [&](const panelhost::render::Image& frame) {
     fuzz::require(frame.width() == size.x && frame.height() == size.y, "the picture is not the main window's size");
@@ -115,6 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   fuzz::require(same_layout(layout, again), "the written layout reads back different:\n" + written);
   fuzz::require(panelhost::panel::layout_text(again) == written, "writing the layout again changes it:\n" + written);
-  lay_out_and_draw(std::move(layout));
+  const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  check_findings(layout, {}, lines);
+  lay_out_and_draw(std::move(layout), lines);
   return 0;
 }

@@ -84,7 +84,7 @@ else fail "bare panelhost: $out; wrote: $(ls -A "$work")"; fi
 rm -rf "$work"
 
 # Every command's help shows --modules and all its options; eval's its steps.
-for command in inspect list eval render play demo; do
+for command in inspect list eval render play check demo; do
   if [[ $("$panelhost" $command --help) =~ "--modules DIR" ]]; then pass; else fail "$command --help lacks --modules DIR"; fi
 done
 out=$("$panelhost" eval --help)
@@ -140,6 +140,57 @@ else fail "inspect of a module without bitmaps (exit $status): $(<"$work/err")";
 out=$("$panelhost" eval "$bin/quadrant.gau" "Engine Controls" --click 140,180 --click -2147483648,0,0x00800000 \
       --click 2147483647,-2147483648,0x00800000 2>&1)
 if [[ $? -eq 0 && $out =~ "click (-2147483648, 0) flags 0x00800000: row" ]]; then pass; else fail "drag near the 32-bit ends: $out"; fi
+
+# check: a finding a line and exit 1, nothing found and exit 0, a layout
+# that cannot be read into a panel and exit 2 with its line named.
+expect_status() {
+  local name=$1 want=$2
+  shift 2
+  "$@" >"$work/out" 2>"$work/err"
+  local status=$?
+  if [[ $status -eq $want ]]; then pass; else fail "$name: exit $status, not $want: $(<"$work/err")"; fi
+}
+cat >"$work/clean.cfg" <<'LAYOUT'
+[Window00]
+size_mm=300,200
+gauge00=Velmar_Tavrin!Fuel, 0, 0
+LAYOUT
+cat >"$work/mistakes.cfg" <<'LAYOUT'
+[Window Titles]
+Window05=Radio
+[Window00]
+size_mm=300,200
+gauge00=Velmar_Tavrin!Fuel, 0, 0
+gauge01=Velmar_Tavrin!Fuel Warning - Left, 10, 10
+gauge02=Velmar_Tavrin!Icon Engine Console, 200, 0
+LAYOUT
+expect_status "check of a clean panel" 0 "$panelhost" check --modules "$bin" --layout "$work/clean.cfg"
+if [[ $(<"$work/out") == "$work/clean.cfg: nothing found" ]]; then pass; else fail "check clean: $(<"$work/out")"; fi
+expect_status "check of a panel with mistakes" 1 "$panelhost" check --modules "$bin" --layout "$work/mistakes.cfg"
+out=$(<"$work/out")
+for needle in "mistakes.cfg:2: \[Window Titles\]: Window05=Radio names window 5"               "mistakes.cfg:5: \[Window00\]: Velmar_Tavrin!Fuel \(gauge00\) is partly hidden under Velmar_Tavrin!Fuel Warning - Left \(gauge01, line 6\)"               "mistakes.cfg:7: \[Window00\]: a click on Velmar_Tavrin!Icon Engine Console \(mouse row 1\) toggles window 50"; do
+  if [[ $out =~ $needle ]]; then pass; else fail "check text lacks $needle: $out"; fi
+done
+if [[ $(wc -l <"$work/out") -eq 3 ]]; then pass; else fail "check: one line a finding: $out"; fi
+"$panelhost" check --modules "$bin" --layout "$work/mistakes.cfg" --json | python3 -c '
+import json, sys
+findings = json.load(sys.stdin)
+assert [f["kind"] for f in findings] == ["title-without-window", "overlap", "toggle-without-window"], findings
+assert findings[1]["line"] == 5 and findings[1]["window"] == "[Window00]", findings[1]
+assert findings[1]["gauges"] == ["Velmar_Tavrin!Fuel", "Velmar_Tavrin!Fuel Warning - Left"], findings[1]
+' && pass || fail "check --json"
+# The same findings are render's warnings; its exit stays 0.
+expect_status "render with findings" 0 "$panelhost" render --modules "$bin" --layout "$work/mistakes.cfg" -o "$work/p.png"
+if [[ $(grep -c "^panelhost: warning: $work/mistakes.cfg:" "$work/err") -eq 3 ]]; then pass
+else fail "render warns of each finding once: $(<"$work/err")"; fi
+printf '[Window00]\nsize_mm=10\n' >"$work/bad.cfg"
+expect_status "check of a layout that does not parse" 2 "$panelhost" check --modules "$bin" --layout "$work/bad.cfg"
+if [[ $(<"$work/err") =~ "bad.cfg:2: size_mm needs 2 numbers" ]]; then pass; else fail "check parse error: $(<"$work/err")"; fi
+expect_error "check of a missing layout" "nowhere.cfg: cannot read the layout file" "$panelhost" check --layout "$work/nowhere.cfg"
+printf '[Window00]\nsize_mm=100,100\ngauge00=Nothing!Here, 0, 0\n' >"$work/unknown.cfg"
+expect_status "check of a layout naming an unknown module" 2 "$panelhost" check --modules "$bin" --layout "$work/unknown.cfg"
+expect_status "check with an unknown option" 2 "$panelhost" check --frob
+expect_status "check with an argument it does not take" 2 "$panelhost" check extra
 
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -121,8 +121,10 @@ if [[ ! -e bad.png ]]; then pass; else fail "a failed render left bad.png"; fi
 mkdir adir
 mkfifo afifo
 ln -s /dev/null alink
-expect_error "folder as output" 1 '^panelhost: adir: is a folder; give a file name$' "$panelhost" render -o adir
-expect_error "FIFO as output" 1 '^panelhost: afifo: is a FIFO; panelhost writes only regular files' "$panelhost" render -o afifo
+# The error is a line of its own, after the panel's warnings if it has any.
+line_start="(^|"$'\n'")"
+expect_error "folder as output" 1 "${line_start}panelhost: adir: is a folder; give a file name\$" "$panelhost" render -o adir
+expect_error "FIFO as output" 1 "${line_start}panelhost: afifo: is a FIFO; panelhost writes only regular files" "$panelhost" render -o afifo
 expect_error "link to a device as output" 1 'alink: is a character device' "$panelhost" render -o alink
 if [[ -d adir && -p afifo && -L alink && $(readlink alink) == /dev/null ]]; then pass; else fail "an output path was replaced"; fi
 # --set is a 64-bit float everywhere; on an integer-coded variable it draws a warning.

@@ -424,6 +424,63 @@ TEST_F(PlayTest, AClickUnderAnOpenWindowReachesNothing) {
   EXPECT_EQ(log.find("handler returned"), log.rfind("handler returned")) << log;
 }
 
+TEST_F(PlayTest, NotesWhatTheScreenWouldNotShow) {
+  // The tank switch in a console that starts closed, whose icon is on the
+  // panel; the left console's icon toggles a window the layout lacks.
+  const auto layout = std::filesystem::temp_directory_path() / "panelhost_play_notes.cfg";
+  {
+    std::ofstream file(layout);
+    file << "[Window00]\nsize_mm=300,200\ngauge00=Velmar_Tavrin!Icon Engine Console, 0, 0\n"
+            "gauge01=Velmar_Tavrin!Icon Left Console, 40, 0\ngauge02=Velmar_Tavrin!Fuel, 0, 60\n"
+            "[Window01]\nident=50\nvisible=0\nwindow_pos=100,0\nsize_mm=130,130\n"
+            "gauge00=Velmar_Tavrin!Fuel Tank Switch, 0, 0\n";
+  }
+  options.layout = layout;
+  std::ostringstream warnings;
+  options.warnings = &warnings;
+  run(R"({"name": "notes", "rate": 10, "duration": 1,
+    "events": [{"at": 0.1, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 100, "y": 60},
+               {"at": 0.2, "click": "Velmar_Tavrin!Icon Engine Console", "x": 14, "y": 14},
+               {"at": 0.3, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 100, "y": 60},
+               {"at": 0.4, "click": "Velmar_Tavrin!Icon Left Console", "x": 14, "y": 14},
+               {"at": 0.5, "toggle_window": 77},
+               {"at": 0.6, "fail": 999},
+               {"at": 0.7, "fail": 10}]})",
+      false);
+  std::filesystem::remove(layout);
+  const std::string log = read("notes.log");
+  const struct {
+    const char* line;
+    std::size_t count;  // times it is in the log
+  } cases[] = {
+      {"    0.100    note: Velmar_Tavrin!Fuel Tank Switch is in [Window01], which is closed: on the screen no one "
+       "could click it\n",
+       1},
+      {"    0.200    window 50 opened\n", 1},
+      {"    0.400    window 51 opened\n    0.400    note: the layout has no window with ident 51: nothing on the "
+       "panel shows this toggle\n",
+       1},
+      {"    0.500  toggle window 77: opened\n    0.500    note: the layout has no window with ident 77", 1},
+      {"    0.600  start failure 999\n    0.600    note: no gauge on the panel acts on failure 999: its failure "
+       "tables do not name it\n",
+       1},
+      {"    0.700  start failure 10\n", 1},
+      {"note:", 4},
+  };
+  for (const auto& c : cases) {
+    std::size_t count = 0;
+    for (std::size_t at = log.find(c.line); at != std::string::npos; at = log.find(c.line, at + 1)) ++count;
+    EXPECT_EQ(count, c.count) << c.line << "\nlog:\n" << log;
+  }
+  // The panel's findings came before the run, as warnings: the console
+  // icon's window the layout lacks. (Failure 10 darkens the fuel gauge.)
+  EXPECT_NE(warnings.str().find("panelhost: warning: " + layout.string() +
+                                ":4: [Window00]: a click on Velmar_Tavrin!Icon Left Console (mouse row 1) toggles "
+                                "window 51"),
+            std::string::npos)
+      << warnings.str();
+}
+
 TEST_F(PlayTest, FailuresStartAndEndOnTheTimeline) {
   run(R"({
     "name": "failing", "rate": 10, "duration": 3.4, "frames": [3.0, 3.2, 3.4],

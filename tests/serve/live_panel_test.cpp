@@ -475,6 +475,24 @@ TEST(LivePanelWindows, ConsoleIconOpensAndClosesItsWindowOnThePicture) {
   }
 }
 
+// The panel's likely mistakes are in its state for the page, a line each,
+// as `panelhost check` names them; a panel without any has none.
+TEST(LivePanelWarnings, TheStateNamesThePanelsLikelyMistakes) {
+  const LayoutFile overlapping(
+      "[Window00]\nsize_mm=300,200\ngauge00=Velmar_Tavrin!Fuel, 0, 0\n"
+      "gauge01=Velmar_Tavrin!Fuel Warning - Left, 10, 10\n");
+  LivePanel panel(LiveOptions{test_support::program_dir(), overlapping.path(), 18.0});
+  const auto warnings = panel.state()["warnings"];
+  ASSERT_EQ(warnings.size(), 1u) << warnings;
+  EXPECT_EQ(warnings[0], overlapping.path() +
+                             ":3: [Window00]: Velmar_Tavrin!Fuel (gauge00) is partly hidden under Velmar_Tavrin!Fuel "
+                             "Warning - Left (gauge01, line 4): 32x32 pixels at 10,10 cannot be seen or clicked");
+  EXPECT_EQ(panel.warnings().size(), 1u);
+  const LayoutFile clean("[Window00]\nsize_mm=300,200\ngauge00=Velmar_Tavrin!Fuel, 0, 0\n");
+  EXPECT_EQ(LivePanel(LiveOptions{test_support::program_dir(), clean.path(), 18.0}).state()["warnings"],
+            nlohmann::json::array());
+}
+
 // The page's window toggle reaches the panel's own host, not whichever
 // host was made last in the process.
 TEST(LivePanelWindows, ThePageTogglesTheWindowsOfItsOwnHost) {

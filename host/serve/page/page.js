@@ -49,10 +49,22 @@ async function loadState() {
     picture.width = overlay.width = state.width;
     picture.height = overlay.height = state.height;
   }
+  showWarnings(state);
   showWindows(state);
   showVariables(state);
   drawHotspots();
   setPaused(state.paused);
+}
+
+// What `panelhost check` would say of this panel, a line each.
+function showWarnings(state) {
+  const list = document.getElementById('warnings');
+  list.replaceChildren(...(state.warnings || []).map((text) => {
+    const item = document.createElement('li');
+    item.textContent = text;
+    return item;
+  }));
+  document.getElementById('warnings-section').hidden = !list.children.length;
 }
 
 function showWindows(state) {
