@@ -76,6 +76,16 @@ TEST(Scenario, ReadsEveryKindOfEvent) {
   EXPECT_EQ(std::get<KeyAction>(scenario.events[14].action).value, 0u);
 }
 
+// Parsing `json` fails with a message that begins with `message`.
+void expect_refused(const std::string& json, const std::string& message) {
+  try {
+    parse_scenario(json, "s.json");
+    ADD_FAILURE() << "no error for " << json;
+  } catch (const ScenarioError& error) {
+    EXPECT_TRUE(std::string(error.what()).starts_with(message)) << "expected: " << message << "\n     got: " << error.what();
+  }
+}
+
 TEST(Scenario, ErrorsNameTheJsonPathAndTheProblem) {
   const struct {
     const char* json;
@@ -125,15 +135,7 @@ TEST(Scenario, ErrorsNameTheJsonPathAndTheProblem) {
       {R"({"events": [], "name": "del\u007f"})", "s.json:1:24: $.name: must be a plain file name of printable characters"},
       {R"({"events": [], "missing_gauges": "ignore"})", "s.json:1:34: $.missing_gauges: expected \"error\" or \"skip\""},
   };
-  for (const auto& c : cases) {
-    try {
-      parse_scenario(c.json, "s.json");
-      ADD_FAILURE() << "no error for " << c.json;
-    } catch (const ScenarioError& error) {
-      EXPECT_TRUE(std::string(error.what()).starts_with(c.message))
-          << "expected: " << c.message << "\n     got: " << error.what();
-    }
-  }
+  for (const auto& c : cases) expect_refused(c.json, c.message);
 }
 
 // Every time is held to the most updates a run makes (a million) before it
@@ -224,15 +226,7 @@ TEST(Scenario, CommentsAreReadAndErrorsNameTheLineAndColumn) {
       {"{\"layout\": \"dir//p.cfg\", \"events\": [{\"at\": -1, \"set\": 304, \"value\": 1}]}",
        "s.json:1:44: $.events[0].at: a time of -1 s is before the start"},
   };
-  for (const auto& c : cases) {
-    try {
-      parse_scenario(c.json, "s.json");
-      ADD_FAILURE() << "no error for " << c.json;
-    } catch (const ScenarioError& error) {
-      EXPECT_TRUE(std::string(error.what()).starts_with(c.message))
-          << "expected: " << c.message << "\n     got: " << error.what();
-    }
-  }
+  for (const auto& c : cases) expect_refused(c.json, c.message);
 }
 
 // A variable or key event by number, by number in a string, or by name.
