@@ -55,7 +55,8 @@ fs::path make_copies_folder() {
 LivePanel::LivePanel(LiveOptions options) : options_(std::move(options)), copies_(make_copies_folder()) {
   try {
     if (options_.layout_file) {
-      WatchedFile file{*options_.layout_file};
+      WatchedFile file;
+      file.path = *options_.layout_file;
       mark_taken(file);
       layout_ = panel::read_layout(*options_.layout_file);
       layout_file_ = std::move(file);
