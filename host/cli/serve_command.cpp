@@ -34,8 +34,9 @@ int run_serve(const ServeOptions& options, std::ostream& out, std::ostream& erro
   std::mutex printing;
   live.on_message = [&](const std::string& level, const std::string& text) {
     std::lock_guard lock(printing);
-    std::ostream& stream = level == "error" ? errors : out;
-    stream << fmt::format("panelhost serve: {}{}\n", level == "error" ? "error: " : "", text);
+    const bool trouble = level == "error" || level == "warning";
+    std::ostream& stream = trouble ? errors : out;
+    stream << fmt::format("panelhost serve: {}{}\n", trouble ? level + ": " : "", text);
     stream.flush();
   };
   LivePanel panel(live);

@@ -187,8 +187,8 @@ class Run {
     if (!options_.animation) remove_file(options_.out_dir / (scenario_.name + ".gif"));
   }
 
-  [[noreturn]] void fail(const std::string& path, const std::string& problem) const {
-    throw ScenarioError(fmt::format("{}: {}: {}", scenario_.source, path, problem));
+  [[noreturn]] void fail(const JsonPath& path, const std::string& problem) const {
+    throw ScenarioError(fmt::format("{}: {}", scenario_.where(path), problem));
   }
 
   void check_events() {
@@ -199,19 +199,19 @@ class Run {
       const bool click = std::holds_alternative<ClickAction>(event.action);
       if (!placed) {
         if (scenario_.skip_missing_gauges) continue;
-        fail(event.path + (click ? ".click" : ".drag"),
+        fail(event.path.key(click ? "click" : "drag"),
              fmt::format("gauge {} is not on the panel ({})", *reference, panel_.layout().source));
       }
       const PIXSIZE size = placed->gauge->size();
-      const auto check_point = [&](PIXPOINT point, const std::string& path) {
+      const auto check_point = [&](PIXPOINT point, const JsonPath& path) {
         if (!on_gauge(point, size))
           fail(path, fmt::format("point ({}, {}) is off the gauge {} ({}x{}: x 0 to {}, y 0 to {})", point.x, point.y,
                                  *reference, size.x, size.y, size.x - 1, size.y - 1));
       };
       if (const auto* c = std::get_if<ClickAction>(&event.action)) check_point(c->point, event.path);
       if (const auto* d = std::get_if<DragAction>(&event.action)) {
-        check_point(d->from, event.path + ".from");
-        check_point(d->to, event.path + ".to");
+        check_point(d->from, event.path.key("from"));
+        check_point(d->to, event.path.key("to"));
       }
     }
     check_one_drag_at_a_time();
@@ -242,7 +242,7 @@ class Run {
         if (held)
           fail(event.path, fmt::format("starts at {} s while the drag of {} holds the mouse until {} s; one mouse "
                                        "drags one lever at a time: start it at {} s or later",
-                                       double_text(event.at), held->event->path,
+                                       double_text(event.at), held->event->path.text(),
                                        double_text(held->from + held->seconds),
                                        double_text(held->from + held->seconds)));
         if (const auto* drag = std::get_if<DragAction>(&event.action)) held = Held{&event, event.at, drag->seconds};
@@ -331,7 +331,7 @@ class Run {
   void apply(const Event& event) {
     if (const std::string* reference = event_gauge(event); reference && !panel_.find(*reference)) {
       ++report_.skipped_events;
-      line(fmt::format("{}: skipped, {} is not on the panel", event.path, *reference));
+      line(fmt::format("{}: skipped, {} is not on the panel", event.path.text(), *reference));
       return;
     }
     std::visit(

@@ -38,20 +38,29 @@ constexpr std::size_t kMaxDepth = kMaxJsonDepth;
 // A JSON value for a message: a short excerpt of its text.
 std::string shown(const json& value) { return printable(value.dump(), 48); }
 
+// "FILE:LINE:COLUMN: PATH" for the value at `path` of `text`.
+std::string place_in_file(const std::string& source, std::string_view text, const JsonPath& path) {
+  const TextPosition at = text_position(text, json_value_offset(text, path));
+  return fmt::format("{}:{}:{}: {}", source, at.line, at.column, path.text());
+}
+
+// A top-level key's path.
+JsonPath top(const char* key) { return JsonPath().key(key); }
+
 class Reader {
  public:
-  explicit Reader(std::string source) : source_(std::move(source)) {}
+  Reader(std::string source, std::string_view text) : source_(std::move(source)), text_(text) {}
 
-  [[noreturn]] void fail(const std::string& path, const std::string& problem) const {
-    throw ScenarioError(fmt::format("{}: {}: {}", source_, path, problem));
+  [[noreturn]] void fail(const JsonPath& path, const std::string& problem) const {
+    throw ScenarioError(fmt::format("{}: {}", place_in_file(source_, text_, path), problem));
   }
 
-  const json& member(const json& object, const std::string& path, const char* key) const {
+  const json& member(const json& object, const JsonPath& path, const char* key) const {
     if (!object.contains(key)) fail(path, fmt::format("\"{}\" is missing", key));
     return object.at(key);
   }
 
-  double number(const json& value, const std::string& path) const {
+  double number(const json& value, const JsonPath& path) const {
     if (value.is_number()) return value.get<double>();
     if (value.is_string()) {
       const std::string text = value.get<std::string>();
@@ -61,13 +70,13 @@ class Reader {
     fail(path, fmt::format("expected a number (or \"nan\", \"inf\", \"-inf\"), found {}", shown(value)));
   }
 
-  double finite(const json& value, const std::string& path) const {
+  double finite(const json& value, const JsonPath& path) const {
     const double result = number(value, path);
     if (!std::isfinite(result)) fail(path, "must be a finite number");
     return result;
   }
 
-  double time(const json& value, const std::string& path) const {
+  double time(const json& value, const JsonPath& path) const {
     const double result = finite(value, path);
     if (result < 0.0) fail(path, fmt::format("a time of {} s is before the start", double_text(result)));
     within_cap(result, path);
@@ -79,13 +88,13 @@ class Reader {
   // its allowance for a product a hair off a whole number: the time of
   // update 1,000,000 is often no double (1e6 / 30), and the nearest one, a
   // hair beyond, still falls at that update.
-  void within_cap(double seconds, const std::string& path) const {
+  void within_cap(double seconds, const JsonPath& path) const {
     if (seconds * rate_ - 1e-9 > kMaxUpdates)
       fail(path, fmt::format("{} s is beyond the {} updates a run may make ({:.1f} s at {} per second)",
                              double_text(seconds), kMaxUpdates, kMaxUpdates / rate_, double_text(rate_)));
   }
 
-  std::uint32_t unsigned32(const json& value, const std::string& path) const {
+  std::uint32_t unsigned32(const json& value, const JsonPath& path) const {
     if (value.is_number_unsigned() || (value.is_number_integer() && value.get<std::int64_t>() >= 0)) {
       const auto result = value.get<std::uint64_t>();
       if (result <= UINT32_MAX) return static_cast<std::uint32_t>(result);
@@ -95,7 +104,7 @@ class Reader {
     fail(path, fmt::format("expected a whole number from 0 to 4294967295, found {}", shown(value)));
   }
 
-  std::int32_t signed32(const json& value, const std::string& path) const {
+  std::int32_t signed32(const json& value, const JsonPath& path) const {
     if (value.is_number_integer()) {
       const auto result = value.get<std::int64_t>();
       if (result >= INT32_MIN && result <= INT32_MAX) return static_cast<std::int32_t>(result);
@@ -103,9 +112,9 @@ class Reader {
     fail(path, fmt::format("expected a whole number of pixels, found {}", shown(value)));
   }
 
-  PIXPOINT point(const json& value, const std::string& path) const {
+  PIXPOINT point(const json& value, const JsonPath& path) const {
     if (!value.is_array() || value.size() != 2) fail(path, "expected a point [x, y]");
-    return {signed32(value[0], path + "[0]"), signed32(value[1], path + "[1]")};
+    return {signed32(value[0], path.index(0)), signed32(value[1], path.index(1))};
   }
 
   // A catalogue name: a string that does not start with a digit (numbers
@@ -118,7 +127,7 @@ class Reader {
   }
 
   // A key event by its number or by its name in the catalogue.
-  std::uint32_t key_event(const json& value, const std::string& path) const {
+  std::uint32_t key_event(const json& value, const JsonPath& path) const {
     if (const auto name = name_in(value)) {
       const auto known = sim::find_key_event(*name);
       if (!known) fail(path, fmt::format("unknown key event {}", excerpt(*name)));
@@ -128,7 +137,7 @@ class Reader {
   }
 
   // A host variable by its number or by its name in the catalogue.
-  std::uint32_t variable(const json& value, const std::string& path) const {
+  std::uint32_t variable(const json& value, const JsonPath& path) const {
     if (const auto name = name_in(value)) {
       const auto known = sim::find_variable(*name);
       if (!known) fail(path, fmt::format("unknown host variable {}", excerpt(*name)));
@@ -139,7 +148,7 @@ class Reader {
     return id;
   }
 
-  std::string gauge(const json& value, const std::string& path) const {
+  std::string gauge(const json& value, const JsonPath& path) const {
     if (!value.is_string()) fail(path, "expected \"MODULE!GAUGE NAME\"");
     const std::string reference = value.get<std::string>();
     const std::size_t bang = reference.find('!');
@@ -148,7 +157,7 @@ class Reader {
     return reference;
   }
 
-  FLAGS32 flags(const json& value, const std::string& path) const {
+  FLAGS32 flags(const json& value, const JsonPath& path) const {
     if (value.is_number()) return unsigned32(value, path);
     std::vector<json> names;
     if (value.is_string()) {
@@ -160,7 +169,7 @@ class Reader {
     }
     FLAGS32 result = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
-      const std::string at = value.is_array() ? fmt::format("{}[{}]", path, i) : path;
+      const JsonPath at = value.is_array() ? path.index(i) : path;
       const std::string name = names[i].is_string() ? names[i].get<std::string>() : "";
       if (name == "left") {
         result |= MOUSE_LEFTSINGLE;
@@ -175,21 +184,21 @@ class Reader {
     return result;
   }
 
-  void only(const json& object, const std::string& path, std::initializer_list<const char*> keys) const {
+  void only(const json& object, const JsonPath& path, std::initializer_list<const char*> keys) const {
     const std::set<std::string> known(keys.begin(), keys.end());
     for (const auto& [key, unused] : object.items()) {
       if (known.contains(key)) continue;
       std::string list;
       for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
-      fail(path + "." + printable(key), fmt::format("unknown key (expected {})", list));
+      fail(path.key(key), fmt::format("unknown key (expected {})", list));
     }
   }
 
-  Event event(const json& object, const std::string& path) const {
+  Event event(const json& object, const JsonPath& path) const {
     if (!object.is_object()) fail(path, "an event must be an object");
     Event event;
     event.path = path;
-    const auto sub = [&](const char* key) { return path + "." + key; };
+    const auto sub = [&](const char* key) { return path.key(key); };
     if (object.contains("set")) {
       only(object, path, {"at", "set", "value", "int"});
       event.at = time(member(object, path, "at"), sub("at"));
@@ -263,44 +272,44 @@ class Reader {
   }
 
   Scenario run(const json& document) {
-    if (!document.is_object()) fail("$", "a scenario is a JSON object");
-    only(document, "$", {"name", "rate", "duration", "layout", "frames", "animation_every", "missing_gauges", "events"});
+    if (!document.is_object()) fail(JsonPath(), "a scenario is a JSON object");
+    only(document, JsonPath(), {"name", "rate", "duration", "layout", "frames", "animation_every", "missing_gauges", "events"});
     Scenario scenario;
     scenario.source = source_;
     if (document.contains("name")) {
-      if (!document["name"].is_string()) fail("$.name", "expected a string");
+      if (!document["name"].is_string()) fail(top("name"), "expected a string");
       scenario.name = document["name"].get<std::string>();
       const bool control = std::any_of(scenario.name.begin(), scenario.name.end(), [](char c) {
         return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
       });
       if (scenario.name.empty() || scenario.name.find_first_of("/\\") != std::string::npos || scenario.name[0] == '.' ||
           scenario.name.size() > 100 || control)
-        fail("$.name", "must be a plain file name of printable characters, without / or \\ and not starting with '.' "
+        fail(top("name"), "must be a plain file name of printable characters, without / or \\ and not starting with '.' "
                        "(at most 100 bytes)");
     }
     if (document.contains("rate")) {
-      scenario.rate = finite(document["rate"], "$.rate");
-      if (scenario.rate <= 0.0 || scenario.rate > 1000.0) fail("$.rate", "updates per second must lie in (0, 1000]");
+      scenario.rate = finite(document["rate"], top("rate"));
+      if (scenario.rate <= 0.0 || scenario.rate > 1000.0) fail(top("rate"), "updates per second must lie in (0, 1000]");
     }
     rate_ = scenario.rate;
     if (document.contains("layout")) {
-      if (!document["layout"].is_string()) fail("$.layout", "expected a file name");
+      if (!document["layout"].is_string()) fail(top("layout"), "expected a file name");
       scenario.layout = document["layout"].get<std::string>();
     }
     if (document.contains("animation_every")) {
-      scenario.animation_every = unsigned32(document["animation_every"], "$.animation_every");
-      if (scenario.animation_every == 0) fail("$.animation_every", "must be at least 1");
+      scenario.animation_every = unsigned32(document["animation_every"], top("animation_every"));
+      if (scenario.animation_every == 0) fail(top("animation_every"), "must be at least 1");
     }
     if (document.contains("missing_gauges")) {
       const json& mode = document["missing_gauges"];
-      if (mode != "error" && mode != "skip") fail("$.missing_gauges", "expected \"error\" or \"skip\"");
+      if (mode != "error" && mode != "skip") fail(top("missing_gauges"), "expected \"error\" or \"skip\"");
       scenario.skip_missing_gauges = mode == "skip";
     }
-    const json& events = member(document, "$", "events");
-    if (!events.is_array()) fail("$.events", "expected a list of events");
+    const json& events = member(document, JsonPath(), "events");
+    if (!events.is_array()) fail(top("events"), "expected a list of events");
     double last_end = 0.0;
     for (std::size_t i = 0; i < events.size(); ++i) {
-      Event event = this->event(events[i], fmt::format("$.events[{}]", i));
+      Event event = this->event(events[i], top("events").index(i));
       if (!scenario.events.empty() && event.at < scenario.events.back().at)
         fail(event.path, fmt::format("starts at {} s, before the event before it ({} s): events must be in time order",
                                      double_text(event.at), double_text(scenario.events.back().at)));
@@ -310,16 +319,16 @@ class Reader {
     // One second after the last event, or up to the last update a run may make.
     scenario.duration = std::min(last_end + 1.0, kMaxUpdates / scenario.rate);
     if (document.contains("duration")) {
-      scenario.duration = time(document["duration"], "$.duration");
+      scenario.duration = time(document["duration"], top("duration"));
       if (scenario.duration < last_end)
-        fail("$.duration", fmt::format("{} s ends before the last event ({} s)", double_text(scenario.duration),
+        fail(top("duration"), fmt::format("{} s ends before the last event ({} s)", double_text(scenario.duration),
                                        double_text(last_end)));
     }
     if (document.contains("frames")) {
       const json& frames = document["frames"];
-      if (!frames.is_array()) fail("$.frames", "expected a list of times");
+      if (!frames.is_array()) fail(top("frames"), "expected a list of times");
       for (std::size_t i = 0; i < frames.size(); ++i) {
-        const std::string path = fmt::format("$.frames[{}]", i);
+        const JsonPath path = top("frames").index(i);
         const double at = time(frames[i], path);
         if (at > scenario.duration)
           fail(path, fmt::format("{} s is after the end ({} s)", double_text(at), double_text(scenario.duration)));
@@ -331,6 +340,7 @@ class Reader {
 
  private:
   std::string source_;
+  std::string_view text_;
   double rate_ = 18.0;  // the scenario's, once read
 };
 
@@ -346,14 +356,22 @@ std::size_t Scenario::updates() const {
   return std::max(ticks, covering) + 1;
 }
 
+std::string Scenario::where(const JsonPath& path) const {
+  return place_in_file(source, text ? std::string_view(*text) : std::string_view(), path);
+}
+
 Scenario parse_scenario(std::string_view json_text, const std::string& source) {
   json document;
   try {
-    document = read_json(json_text, kMaxDepth);
+    document = read_json(json_text, {.max_depth = kMaxDepth, .comments = true});
   } catch (const JsonInputError& error) {
-    throw ScenarioError(fmt::format("{}: {}", source, error.what()));
+    const TextPosition at = text_position(json_text, error.offset());
+    if (!error.json_path()) throw ScenarioError(fmt::format("{}:{}:{}: {}", source, at.line, at.column, error.problem()));
+    throw ScenarioError(fmt::format("{}: {}", place_in_file(source, json_text, *error.json_path()), error.problem()));
   }
-  return Reader(source).run(document);
+  Scenario scenario = Reader(source, json_text).run(document);
+  scenario.text = std::make_shared<const std::string>(json_text);
+  return scenario;
 }
 
 Scenario read_scenario(const std::filesystem::path& path) {

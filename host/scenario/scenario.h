@@ -16,7 +16,7 @@
 //       {"at": 0, "set": 61, "value": "nan"},                  // also "inf", "-inf"
 //       {"from": 1, "to": 9, "ramp": 61, "start": 0, "end": 486},
 //       {"at": 2, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 20, "y": 60},
-//       {"at": 2, "click": "...", "x": 1, "y": 2, "flags": ["left", "drag"]},  // or a number
+//       {"at": 2, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 20, "y": 20, "flags": ["left", "drag"]},
 //       {"at": 3, "drag": "quadrant!Engine Controls", "from": [10, 200], "to": [10, 5], "seconds": 1},
 //       {"at": 4, "toggle_window": 50},
 //       {"at": 5, "key": "0x101A5", "value": 0},              // or by name: "fuel selector: left tank"
@@ -27,7 +27,8 @@
 //
 // A run makes at most 1,000,000 updates: every time in the file (events,
 // ramps, drags, frames, the duration) must fall within them at its rate.
-// Keys are given once in each object.
+// Keys are given once in each object. Comments, // to the end of the line
+// and /* ... */, are read as white space.
 //
 // Events are listed in time order (by "at", or "from" for a ramp). A ramp
 // sets its variable on every update from "from" to "to", linearly by time,
@@ -44,6 +45,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -53,10 +55,13 @@
 
 #include "frame/gauge_records.h"
 #include "host/host_variables.h"
+#include "host/json_input.h"
 
 namespace panelhost::scenario {
 
-// "FILE: JSON.PATH: problem".
+// "FILE:LINE:COLUMN: JSON.PATH: problem", the line and column where the
+// value at the path begins ("sortie.json:12:17: $.events[3].at: ..."); for
+// text that is not JSON, "FILE:LINE:COLUMN: not valid JSON: ...".
 class ScenarioError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -98,12 +103,13 @@ using Action = std::variant<SetAction, RampAction, ClickAction, DragAction, Wind
 
 struct Event {
   double at = 0.0;  // seconds; a ramp's "from"
-  std::string path;  // "events[3]", for messages
+  JsonPath path;  // $.events[3], for messages
   Action action;
 };
 
 struct Scenario {
   std::string source;  // file name, or "default scenario"
+  std::shared_ptr<const std::string> text;  // the file's text, for the places messages name
   std::filesystem::path folder;  // where relative paths in it start
   std::string name = "scenario";
   double rate = 18.0;
@@ -118,8 +124,13 @@ struct Scenario {
   // the duration, and one more where an event ends between the last tick
   // and the duration (so that it takes effect).
   std::size_t updates() const;
+
+  // "FILE:LINE:COLUMN: $.events[3].click": where a message about the value
+  // at `path` points.
+  std::string where(const JsonPath& path) const;
 };
 
+// Comments (// and /* */) are read as white space.
 Scenario parse_scenario(std::string_view json_text, const std::string& source);
 Scenario read_scenario(const std::filesystem::path& path);
 

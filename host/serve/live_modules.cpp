@@ -1,6 +1,6 @@
-// The live panel's modules: loading them from private copies and reloading
-// a module file when it is rebuilt, the running panel kept when the new one
-// fails.
+// The live panel's modules and layout: loading the modules from private
+// copies, and reloading a module file when it is rebuilt or the layout file
+// when it is edited, the running panel kept when the new one fails.
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -55,18 +55,25 @@ fs::path make_copies_folder() {
 
 LivePanel::LivePanel(LiveOptions options) : options_(std::move(options)), copies_(make_copies_folder()) {
   try {
-    std::vector<std::string> names;
     if (options_.layout_file) {
-      for (const auto& window : panel::read_layout(*options_.layout_file).windows)
-        for (const auto& placement : window.gauges)
-          if (std::find(names.begin(), names.end(), placement.module) == names.end()) names.push_back(placement.module);
+      WatchedFile file;
+      file.path = *options_.layout_file;
+      mark_taken(file);
+      layout_ = panel::read_layout(*options_.layout_file);
+      layout_file_ = std::move(file);
+      module_files_ = module_files_for(*layout_);
     } else {
-      names = panel::default_modules(options_.modules_dir);
+      const std::vector<std::string> names = panel::default_modules(options_.modules_dir);
       if (names.empty()) throw std::runtime_error(panel::no_default_modules(options_.modules_dir));
+      for (const std::string& name : names) {
+        ModuleFile file;
+        file.path = options_.modules_dir / (name + ".gau");
+        file.name = name;
+        module_files_.push_back(std::move(file));
+      }
     }
-    for (const std::string& name : names) module_files_.push_back({name, options_.modules_dir / (name + ".gau")});
     const fs::path folder = copy_modules();
-    start_session(build_session(folder));
+    start_session(build_session(folder, layout_ ? &*layout_ : nullptr));
     // The panel's likely mistakes, found once as it starts (before any
     // thread of the server runs: the click trials fork).
     panel::ClickTrialCache trials;
@@ -83,6 +90,21 @@ LivePanel::~LivePanel() {
   session_.reset();
   std::error_code ignored;
   fs::remove_all(copies_, ignored);
+}
+
+// The module files a layout names, each once, in the order it names them.
+std::vector<LivePanel::ModuleFile> LivePanel::module_files_for(const panel::Layout& layout) const {
+  std::vector<ModuleFile> files;
+  for (const auto& window : layout.windows)
+    for (const auto& placement : window.gauges) {
+      if (std::any_of(files.begin(), files.end(), [&](const ModuleFile& f) { return f.name == placement.module; }))
+        continue;
+      ModuleFile file;
+      file.path = options_.modules_dir / (placement.module + ".gau");
+      file.name = placement.module;
+      files.push_back(std::move(file));
+    }
+  return files;
 }
 
 // Copies the module files into a new folder of their own.
@@ -108,11 +130,10 @@ fs::path LivePanel::copy_modules() {
   return folder;
 }
 
-std::unique_ptr<LivePanel::Session> LivePanel::build_session(const fs::path& folder) const {
+std::unique_ptr<LivePanel::Session> LivePanel::build_session(const fs::path& folder, const panel::Layout* layout) const {
   auto session = std::make_unique<Session>(folder);
-  panel::Layout layout = options_.layout_file ? panel::read_layout(*options_.layout_file)
-                                              : panel::default_layout(session->host, folder);
-  session->panel = std::make_unique<panel::Panel>(session->host, std::move(layout), folder);
+  panel::Layout chosen = layout ? *layout : panel::default_layout(session->host, folder);
+  session->panel = std::make_unique<panel::Panel>(session->host, std::move(chosen), folder);
   return session;
 }
 
@@ -126,49 +147,112 @@ void LivePanel::start_session(std::unique_ptr<Session> session) {
   publish_locked(true);
 }
 
-bool LivePanel::check_modules() {
+// The file as it is now counts as loaded: not tried again until it changes.
+void LivePanel::mark_taken(WatchedFile& file) const {
+  std::error_code ignored;
+  file.loaded_time = fs::last_write_time(file.path, ignored);
+  file.loaded_size = fs::file_size(file.path, ignored);
+  file.seen_time.reset();
+}
+
+LivePanel::Look LivePanel::look_at(WatchedFile& file, const char* kept) {
+  // What is not a file any more is said once it stands still (a rebuild
+  // may delete a file a moment before writing it anew).
+  if (auto problem = input_file_problem(file.path)) {
+    file.seen_time.reset();
+    if (problem == file.reported_problem) return Look::unchanged;
+    if (problem != file.seen_problem) {
+      file.seen_problem = std::move(problem);
+      return Look::settling;
+    }
+    message_locked("error", fmt::format("{}: {}; {}", file.path.string(), *problem, kept));
+    file.reported_problem = std::move(problem);
+    file.seen_problem.reset();
+    return Look::unchanged;
+  }
+  file.seen_problem.reset();
+  const bool was_reported = file.reported_problem.has_value();
+  file.reported_problem.reset();
+  std::error_code error;
+  const auto time = fs::last_write_time(file.path, error);
+  const auto size = error ? 0 : fs::file_size(file.path, error);
+  if (error) return Look::settling;  // changing under the look: look again later
+  if (time == file.loaded_time && size == file.loaded_size) {
+    file.seen_time.reset();
+    if (was_reported) {
+      message_locked("info", fmt::format("{}: back as it was loaded; nothing to reload", file.path.string()));
+      return Look::back;
+    }
+    return Look::unchanged;
+  }
+  if (file.seen_time == time) return Look::due;
+  file.seen_time = time;  // take it once it stands still
+  return Look::settling;
+}
+
+void LivePanel::set_layout_problem_locked(std::optional<std::string> problem) {
+  if (problem == layout_problem_) return;
+  layout_problem_ = std::move(problem);
+  ++state_generation_;
+  ++generation_;
+  changed_.notify_all();
+}
+
+bool LivePanel::check_files() {
   std::lock_guard lock(mutex_);
   if (stopping_) return false;
-  bool due = false;
-  std::vector<std::string> changed;
-  for (ModuleFile& file : module_files_) {
-    // What is not a module file any more is said once it stands still (a
-    // rebuild may delete a file a moment before writing it anew).
-    if (auto problem = input_file_problem(file.path)) {
-      file.seen_time.reset();
-      if (problem == file.reported_problem) continue;
-      if (problem != file.seen_problem) {
-        file.seen_problem = std::move(problem);
-        continue;
+  constexpr const char* kLayoutKept = "the last good layout stays";
+  // An edited layout is read first: one that does not read is refused here.
+  std::optional<panel::Layout> layout;
+  bool tried = false;
+  if (layout_file_) {
+    const std::string name = layout_file_->path.string();
+    const Look look = look_at(*layout_file_, kLayoutKept);
+    if (layout_file_->reported_problem) {
+      set_layout_problem_locked(fmt::format("{}: {}", name, *layout_file_->reported_problem));
+    } else if (look == Look::back) {
+      set_layout_problem_locked(std::nullopt);
+    } else if (look == Look::due) {
+      tried = true;
+      mark_taken(*layout_file_);
+      try {
+        layout = panel::read_layout(name);
+      } catch (const std::exception& error) {
+        set_layout_problem_locked(error.what());
+        message_locked("error", fmt::format("{}; {}", error.what(), kLayoutKept));
       }
-      message_locked("error", fmt::format("{}: {}; the previous module stays loaded", file.path.string(), *problem));
-      file.reported_problem = std::move(problem);
-      file.seen_problem.reset();
-      continue;
-    }
-    file.seen_problem.reset();
-    const bool was_reported = file.reported_problem.has_value();
-    file.reported_problem.reset();
-    std::error_code error;
-    const auto time = fs::last_write_time(file.path, error);
-    const auto size = error ? 0 : fs::file_size(file.path, error);
-    if (error) continue;  // changing under the look: look again later
-    if (time == file.loaded_time && size == file.loaded_size) {
-      file.seen_time.reset();
-      if (was_reported)
-        message_locked("info", fmt::format("{}: back as it was loaded; nothing to reload", file.path.string()));
-      continue;
-    }
-    if (file.seen_time == time) {
-      due = true;
-      changed.push_back(file.name + ".gau");
-    } else {
-      file.seen_time = time;  // take it once it stands still
     }
   }
-  if (!due) return false;
+  std::vector<std::string> changed;
+  if (layout) changed.push_back(layout_file_->path.string());
+  for (ModuleFile& file : module_files_)
+    if (look_at(file, "the previous module stays loaded") == Look::due) changed.push_back(file.name + ".gau");
+  if (changed.empty()) return tried;
 
   const std::string names = fmt::format("{}", fmt::join(changed, ", "));
+  std::string problem;
+  if (!reload(layout, problem)) {
+    if (layout) {
+      set_layout_problem_locked(problem);
+      message_locked("error", fmt::format("{} changed but {} not loaded; {}: {}", names,
+                                          changed.size() == 1 ? "was" : "were", kLayoutKept, problem));
+    } else {
+      message_locked("error", fmt::format("{} changed but {} not loaded; the previous module stays loaded: {}", names,
+                                          changed.size() == 1 ? "was" : "were", problem));
+    }
+    return true;
+  }
+  ++reloads_;
+  if (layout) set_layout_problem_locked(std::nullopt);
+  message_locked("info", fmt::format("reloaded {}: variables, windows and pause kept (reload {})", names, reloads_));
+  return true;
+}
+
+bool LivePanel::reload(const std::optional<panel::Layout>& layout, std::string& problem) {
+  const std::vector<ModuleFile> previous_files = module_files_;
+  if (layout) module_files_ = module_files_for(*layout);
+  const panel::Layout* previous_layout = layout_ ? &*layout_ : nullptr;
+  const panel::Layout* next_layout = layout ? &*layout : previous_layout;
   // Try the new files on a scratch host first: the running panel stays as
   // it is unless they load, pass the checks and install.
   // Each load has copies of its own, so that a library the scratch host
@@ -176,25 +260,30 @@ bool LivePanel::check_modules() {
   fs::path folder;
   std::error_code ignored;
   try {
+    // A module the new layout names that is not there is blamed on its line.
+    if (layout)
+      for (const auto& window : layout->windows)
+        for (const auto& placement : window.gauges) {
+          const fs::path file = options_.modules_dir / (placement.module + ".gau");
+          if (const auto why = input_file_problem(file))
+            throw panel::LayoutError(fmt::format("{}:{}: module \"{}\": {}: {}", layout->source, placement.line,
+                                                 placement.module, file.string(), *why));
+        }
     folder = copy_modules();
-    build_session(folder).reset();
+    build_session(folder, next_layout).reset();
     fs::remove_all(folder, ignored);
     folder = copy_modules();
   } catch (const std::exception& error) {
     if (!folder.empty()) fs::remove_all(folder, ignored);
-    // Not tried again until the files change once more.
-    for (ModuleFile& file : module_files_) {
-      file.loaded_time = fs::last_write_time(file.path, ignored);
-      file.loaded_size = fs::file_size(file.path, ignored);
-      file.seen_time.reset();
-    }
+    // Not tried again until the files change once more; a refused layout
+    // keeps the modules of the last good one.
+    for (ModuleFile& file : module_files_) mark_taken(file);
+    if (layout) module_files_ = previous_files;
     // Name the files as the user knows them, not by their private copies.
-    std::string problem = error.what();
+    problem = error.what();
     for (std::size_t at; !folder.empty() && (at = problem.find(folder.string())) != std::string::npos;)
       problem.replace(at, folder.string().size(), options_.modules_dir.string());
-    message_locked("error", fmt::format("{} changed but was not loaded; the previous module stays loaded: {}", names,
-                                        problem));
-    return true;
+    return false;
   }
 
   // Carry the host's state over to the new panel.
@@ -204,23 +293,32 @@ bool LivePanel::check_modules() {
   session_.reset();
   std::unique_ptr<Session> fresh;
   try {
-    fresh = build_session(folder);
+    fresh = build_session(folder, next_layout);
   } catch (const std::exception& error) {
     // Loaded on the scratch host but not again: back to the previous copies.
-    fresh = build_session(old_folder);
-    message_locked("error", fmt::format("{}: the previous module stays loaded: {}", names, error.what()));
+    fresh = build_session(old_folder, previous_layout);
+    if (layout) module_files_ = previous_files;
+    problem = error.what();
   }
-  fs::remove_all(fresh->folder == folder ? old_folder : folder, ignored);
   const bool reloaded = fresh->folder == folder;
+  fs::remove_all(reloaded ? old_folder : folder, ignored);
   for (const auto& [id, value] : variables) fresh->host.variables().set(id, value);
   for (const auto& [id, open] : windows)
     if (fresh->host.window_open(id) != open) fresh->host.toggle_window(id);
   start_session(std::move(fresh));
-  if (reloaded) {
-    ++reloads_;
-    message_locked("info", fmt::format("reloaded {}: variables and windows kept (reload {})", names, reloads_));
+  if (reloaded && layout) {
+    layout_ = *layout;
+    // The edited layout's own mistakes; what its clicks do is tried only
+    // as the server starts, since trying forks and the server's threads
+    // are running now.
+    warnings_.clear();
+    for (const panel::Finding& finding :
+         panel::find_mistakes(*layout_, panel::panel_sizes(*session_->panel), nullptr)) {
+      warnings_.push_back(finding.text);
+      message_locked("warning", finding.text);
+    }
   }
-  return true;
+  return reloaded;
 }
 
 std::uint64_t LivePanel::reloads() const {

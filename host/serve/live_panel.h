@@ -1,7 +1,8 @@
 // A panel kept running for a live page: the host, the stand-in aircraft and
 // the composed panel, updated at the simulator's rate, answering mouse
 // events, variable settings and window toggles given in panel pixels, and
-// reloading a module when its file is rebuilt.
+// reloading a module when its file is rebuilt and the layout when its file
+// is edited.
 //
 // Everything is guarded by one lock, so requests arriving on any thread see
 // the host between updates, never in the middle of one.
@@ -11,10 +12,19 @@
 // that runs, and the rebuilt file loads as a new library. A reload first
 // builds the whole panel from the new copy on a scratch host; only if that
 // succeeds is the running panel replaced, with its host variables and open
-// windows carried over. A module that fails to load or to pass the record
-// checks leaves the previous panel running and is reported; so is a module
-// file that is replaced by what is not a file (a folder, a FIFO, a link to
-// a device or to nowhere) or deleted.
+// windows carried over (and the pause, which is the live panel's own). A
+// module that fails to load or to pass the record checks leaves the
+// previous panel running and is reported; so is a module file that is
+// replaced by what is not a file (a folder, a FIFO, a link to a device or
+// to nowhere) or deleted.
+//
+// The layout file (when one is given) is followed the same way: an edited
+// layout is read, its modules copied and the whole panel built anew on a
+// scratch host, then swapped in with the same state carried over. A layout
+// that does not read, names what the modules lack or places what does not
+// fit is reported (and kept in the state as the layout's problem until a
+// good one loads), and the last good layout stays running. Every reload and
+// every refusal is one message, which the terminal hears too.
 //
 // Pictures go out as changes: each update gives a generation number, and
 // every gauge whose pixels changed keeps the generation and a PNG of its
@@ -46,6 +56,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/host_variables.h"
+#include "host/panel/layout.h"
 
 namespace panelhost::serve {
 
@@ -126,12 +137,12 @@ class LivePanel {
   // Wakes every waiting page for good.
   void stop();
 
-  // Reloads when a module file has changed since it was loaded (and has
-  // stood still since the last look, so a half-written file is not taken).
-  // A module file that is not a regular file at two looks in a row is
-  // reported once (until it changes again). Returns whether a reload was
+  // Reloads when a module file or the layout file has changed since it was
+  // loaded (and has stood still since the last look, so a half-written file
+  // is not taken). A file that is not a regular file at two looks in a row
+  // is reported once (until it changes again). Returns whether a reload was
   // tried.
-  bool check_modules();
+  bool check_files();
 
   std::uint64_t generation() const;
   std::uint64_t reloads() const;
@@ -147,8 +158,8 @@ class LivePanel {
     std::vector<unsigned char> pixels;  // the rectangle's RGB24 rows, for comparing
     std::string png;  // base64
   };
-  struct ModuleFile {
-    std::string name;  // as the layout names it
+  // A file the panel follows: a module or the layout.
+  struct WatchedFile {
     std::filesystem::path path;
     std::filesystem::file_time_type loaded_time{};
     std::uintmax_t loaded_size = 0;
@@ -156,9 +167,25 @@ class LivePanel {
     std::optional<std::string> seen_problem;      // why it is not a module file, at the last look
     std::optional<std::string> reported_problem;  // said on the page, not said again
   };
+  struct ModuleFile : WatchedFile {
+    std::string name;  // as the layout names it
+  };
+  // What a look at a watched file found.
+  // unchanged, changing (or not a file yet: looked at again), due (changed
+  // and standing still: take it), back (a file again, as it was loaded).
+  enum class Look { unchanged, settling, due, back };
+
+  Look look_at(WatchedFile& file, const char* kept);
+  void mark_taken(WatchedFile& file) const;
+  void set_layout_problem_locked(std::optional<std::string> problem);
+  std::vector<ModuleFile> module_files_for(const panel::Layout& layout) const;
+  // Builds the panel again from the module files (and `layout`, when it is
+  // new) on a scratch host, then swaps it in with the state carried over.
+  // False, with the reason in `problem`, where the new panel did not build.
+  bool reload(const std::optional<panel::Layout>& layout, std::string& problem);
 
   std::filesystem::path copy_modules();
-  std::unique_ptr<Session> build_session(const std::filesystem::path& folder) const;
+  std::unique_ptr<Session> build_session(const std::filesystem::path& folder, const panel::Layout* layout) const;
   void start_session(std::unique_ptr<Session> session);
   void update_locked(bool advance_model);
   void publish_locked(bool whole);
@@ -171,6 +198,9 @@ class LivePanel {
   std::filesystem::path copies_;  // the private copies' folder
   std::unique_ptr<Session> session_;
   std::vector<ModuleFile> module_files_;
+  std::optional<WatchedFile> layout_file_;  // the layout file, when one is given
+  std::optional<panel::Layout> layout_;     // the last good one read from it
+  std::optional<std::string> layout_problem_;  // why the file's newest text is not the one running
   std::size_t loads_ = 0;
   std::uint64_t reloads_ = 0;
   bool paused_ = false;

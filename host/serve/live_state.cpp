@@ -1,6 +1,6 @@
 // The live panel's state as JSON for the page: its size, gauges, mouse
 // rectangles where a click reaches them, variables with their ranges,
-// windows and modules.
+// windows, modules, and the layout file's problem while it has one.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -175,6 +175,8 @@ nlohmann::json LivePanel::state() const {
           {"generation", generation_},
           {"state_generation", state_generation_},
           {"reloads", reloads_},
+          // Why the layout file's newest text is not the one running, or null.
+          {"layout_problem", layout_problem_ ? nlohmann::json(*layout_problem_) : nlohmann::json()},
           {"gauges", std::move(gauges)},
           {"hotspots", std::move(hotspots)},
           {"variables", std::move(variables)},

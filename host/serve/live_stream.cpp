@@ -137,7 +137,11 @@ void LivePanel::publish_locked(bool whole) {
   }
 }
 
-void LivePanel::message_locked(const std::string& level, const std::string& text) {
+void LivePanel::message_locked(const std::string& level, const std::string& said) {
+  // One line each, on the terminal as on the page.
+  std::string text = said;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
   if (options_.on_message) options_.on_message(level, text);
   messages_.push_back({{"level", level}, {"text", text}});
   ++messages_total_;

@@ -110,7 +110,7 @@ nlohmann::json body_object(const HttpRequest& request) {
   try {
     body = read_json(request.body);
   } catch (const JsonInputError& error) {
-    if (error.path().empty()) throw RequestError(400, fmt::format("the request body is {}", error.problem()));
+    if (!error.json_path()) throw RequestError(400, fmt::format("the request body is {}", error.what()));
     throw RequestError(400, fmt::format("the request body: {}", error.what()));
   }
   if (!body.is_object()) throw RequestError(400, "the request body is not a JSON object");

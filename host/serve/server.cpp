@@ -412,7 +412,7 @@ void Server::run() {
       next += period;
       impl.panel.tick();
       if (Clock::now() >= next_look) {
-        impl.panel.check_modules();
+        impl.panel.check_files();
         next_look = Clock::now() + std::chrono::milliseconds(500);
       }
       const auto now = Clock::now();

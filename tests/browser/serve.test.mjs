@@ -5,7 +5,7 @@
 //   PANELHOST      the panelhost program
 //   MODULES        the folder of the built modules (and the broken fixture)
 //   SCREENSHOTS    where the page's screenshot and a saved picture are kept
-import { test, before, after } from 'node:test';
+import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -252,4 +252,71 @@ test('Ctrl-C stops the server cleanly', async () => {
   assert.deepEqual(result, { code: 0, signal: null });
   assert.match(serverOutput, /interrupted, stopping/);
   assert.match(serverOutput, /panelhost serve: stopped/);
+});
+
+// A server of its own on a layout file that the test edits as a designer
+// would; the modules are the built ones, left as they are.
+describe('serve follows its layout file', () => {
+  let layoutFolder;
+  let layoutServer;
+  let layoutOutput = '';
+  let layoutPage;
+  const mainWindow = '[Window00]\nsize_mm=400,300\ngauge00=Velmar_Tavrin!Fuel Tank Switch, 10, 10\n';
+  const layoutFile = () => path.join(layoutFolder, 'panel.cfg');
+  function writeLayout(text) {
+    const file = layoutFile();
+    const was = fs.existsSync(file) ? fs.statSync(file).mtimeMs : Date.now();
+    fs.writeFileSync(file, text);
+    const later = new Date(Math.max(Date.now(), was) + 2000);
+    fs.utimesSync(file, later, later);
+  }
+  const shown = () => layoutPage.evaluate(() => window.panelLive.state?.gauges.map((g) => g.reference) ?? []);
+
+  before(async () => {
+    layoutFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'panelhost-browser-layout-'));
+    writeLayout(mainWindow);
+    layoutServer = spawn(panelhost, ['--modules', modules, 'serve', '--port', '0', '--layout', layoutFile()],
+      { stdio: ['ignore', 'pipe', 'pipe'] });
+    layoutServer.stdout.on('data', (data) => { layoutOutput += data; });
+    layoutServer.stderr.on('data', (data) => { layoutOutput += data; });
+    const address = await until('the server to start', () => layoutOutput.match(/http:\/\/127\.0\.0\.1:\d+\//)?.[0], 60);
+    layoutPage = await browser.newPage({ viewport: { width: 1400, height: 900 } });
+    layoutPage.on('pageerror', (error) => pageErrors.push(String(error)));
+    await layoutPage.goto(address);
+    await until('the first state', async () => (await shown()).length === 1);
+  });
+
+  after(() => {
+    if (layoutServer && layoutServer.exitCode === null) layoutServer.kill('SIGKILL');
+    if (layoutFolder) fs.rmSync(layoutFolder, { recursive: true, force: true });
+  });
+
+  test('an edited layout is on the page within seconds with the variables kept; a broken one is shown and the last good one stays', async () => {
+    const tankValue = layoutPage.locator('tr[data-variable-id="307"] td.value');
+    const box = layoutPage.locator('tr[data-variable-id="307"] input.number');
+    await box.fill('3');
+    await box.press('Enter');
+    await until('variable 307 to read 3', async () => (await tankValue.textContent()) === '3');
+
+    writeLayout(`${mainWindow}gauge01=Velmar_Tavrin!Fuel, 200, 10\n`);
+    const edited = Date.now();
+    await until('the edited layout', async () => (await shown()).length === 2, 10);
+    assert.ok(Date.now() - edited < 5000, `taken after ${Date.now() - edited} ms`);
+    assert.deepEqual(await shown(), ['Velmar_Tavrin!Fuel Tank Switch', 'Velmar_Tavrin!Fuel']);
+    assert.equal(await tankValue.textContent(), '3', 'variables kept');
+    assert.match(layoutOutput, /reloaded .*panel\.cfg: variables, windows and pause kept/);
+    assert.ok(!(await layoutPage.locator('#layout-problem').isVisible()));
+
+    writeLayout(`${mainWindow}gauge01=Velmar_Tavrin!Fuel Gauge, 200, 10\n`);
+    await until('the refusal on the page', async () => (await layoutPage.locator('#layout-problem').isVisible()) &&
+      (await layoutPage.locator('#layout-problem').textContent()).includes('panel.cfg:4'), 10);
+    assert.match(layoutOutput, /panel\.cfg changed but was not loaded; the last good layout stays: .*panel\.cfg:4: /);
+    assert.deepEqual(await shown(), ['Velmar_Tavrin!Fuel Tank Switch', 'Velmar_Tavrin!Fuel'], 'the last good layout stays');
+
+    writeLayout(mainWindow);
+    await until('the good layout again, the problem gone', async () => (await shown()).length === 1 &&
+      !(await layoutPage.locator('#layout-problem').isVisible()), 10);
+    assert.equal(await tankValue.textContent(), '3');
+    assert.deepEqual(pageErrors, []);
+  });
 });

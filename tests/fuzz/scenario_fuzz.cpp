@@ -1,8 +1,10 @@
 // Scenarios: any bytes either parse or fail with a ScenarioError naming the
-// file and the JSON path, and a parsed scenario plans a run the player can
+// file, the line and column and the JSON path, and a parsed scenario plans a run the player can
 // make: its update count within the cap, every event and still inside the
 // run, every time converted to an update without overflow.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -37,23 +39,23 @@ void plan(const Scenario& scenario) {
 
   double previous = 0.0;
   for (const Event& event : scenario.events) {
-    fuzz::require(event.at >= previous, event.path + ": events out of time order");
+    fuzz::require(event.at >= previous, event.path.text() + ": events out of time order");
     previous = event.at;
-    fuzz::require(event.at <= scenario.duration, event.path + ": starts after the end");
+    fuzz::require(event.at <= scenario.duration, event.path.text() + ": starts after the end");
     due_update(event.at, scenario.rate);
     if (const auto* ramp = std::get_if<RampAction>(&event.action)) {
-      fuzz::require(ramp->until >= event.at && ramp->until <= scenario.duration, event.path + ": ramp ends outside");
-      fuzz::require(std::isfinite(ramp->start) && std::isfinite(ramp->end), event.path + ": ramp not finite");
+      fuzz::require(ramp->until >= event.at && ramp->until <= scenario.duration, event.path.text() + ": ramp ends outside");
+      fuzz::require(std::isfinite(ramp->start) && std::isfinite(ramp->end), event.path.text() + ": ramp not finite");
       due_update(ramp->until, scenario.rate);
     }
     if (const auto* drag = std::get_if<DragAction>(&event.action)) {
       fuzz::require(drag->seconds >= 0.0 && event.at + drag->seconds <= scenario.duration,
-                    event.path + ": drag ends outside");
+                    event.path.text() + ": drag ends outside");
       due_update(event.at + drag->seconds, scenario.rate);
     }
     const bool on_gauge =
         std::holds_alternative<ClickAction>(event.action) || std::holds_alternative<DragAction>(event.action);
-    fuzz::require((event_gauge(event) != nullptr) == on_gauge, event.path + ": gauge reference");
+    fuzz::require((event_gauge(event) != nullptr) == on_gauge, event.path.text() + ": gauge reference");
   }
   for (const double at : scenario.frames) {
     fuzz::require(at <= scenario.duration, "a still after the end");
@@ -71,7 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     scenario = parse_scenario(text, "fuzzed.json");
   } catch (const ScenarioError& error) {
-    fuzz::require(std::string_view(error.what()).starts_with("fuzzed.json: "), "error without the file name");
+    // "fuzzed.json:LINE:COLUMN: ", and the line and column inside the text.
+    const std::string_view what = error.what();
+    fuzz::require(what.starts_with("fuzzed.json:"), "error without the file name");
+    std::size_t line = 0, column = 0;
+    const auto numbers = std::sscanf(error.what(), "fuzzed.json:%zu:%zu: ", &line, &column);
+    fuzz::require(numbers == 2 && line >= 1 && column >= 1, "error without the line and column");
+    fuzz::require(line <= 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')),
+                  "error on a line past the end");
     return 0;
   }
   plan(scenario);

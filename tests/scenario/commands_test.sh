@@ -171,23 +171,41 @@ else
   fail "play --print-default"
 fi
 
+# Scenario files as people write them: comments are read, and an error
+# names the line and column of the value at fault.
+cat >commented.json <<'JSON'
+// a scenario with comments
+{
+  "name": "commented",  /* names the files */
+  "rate": 10, "duration": 0.2,
+  "events": [{"at": 0, "set": "fuel left tank", "value": 100}]  // one event
+}
+JSON
+if "$panelhost" play commented.json --no-animation -o run >/dev/null 2>&1 && grep -q 'set 304 (fuel left tank) = 100' run/commented.log; then
+  pass
+else
+  fail "play commented.json"
+fi
+printf '{\n  // late\n  "events": [{"at": -1, "set": 304, "value": 1}]\n}' >late.json
+expect_error "line and column" 1 '^panelhost: late.json:3:21: \$.events\[0\].at: a time of -1 s is before the start' \
+  "$panelhost" play late.json -o broken
 printf '{"events": [{"at": 1, "set": 304, "value": 1}, {"at": 0, "set": 304, "value": 2}]}' >order.json
-expect_error "events out of order" 1 '^panelhost: order.json: \$.events\[1\]: starts at 0 s, before the event before it' \
+expect_error "events out of order" 1 '^panelhost: order.json:1:48: \$.events\[1\]: starts at 0 s, before the event before it' \
   "$panelhost" play order.json -o broken
 printf '{"events": [{"at": 0, "click": "quadrant!Engine Controls", "x": 10, "y": 400}]}' >off.json
-expect_error "point off the gauge" 1 'off.json: \$.events\[0\]: point \(10, 400\) is off the gauge' \
+expect_error "point off the gauge" 1 'off.json:1:13: \$.events\[0\]: point \(10, 400\) is off the gauge' \
   "$panelhost" play off.json -o broken
 printf '{"events": [' >syntax.json
-expect_error "JSON syntax" 1 'syntax.json: not valid JSON: parse error at line 1' "$panelhost" play syntax.json -o broken
+expect_error "JSON syntax" 1 'syntax.json:1:13: not valid JSON: syntax error' "$panelhost" play syntax.json -o broken
 expect_error "folder as scenario" 1 '^panelhost: adir: cannot read the scenario file: is a folder, not a file$' \
   "$panelhost" play adir -o broken
 expect_error "folder as layout" 1 '^panelhost: adir: cannot read the layout file: is a folder, not a file$' \
   "$panelhost" render --layout adir -o broken/x.png
 printf '{"events": [{"at": 4e9, "set": 304, "value": 1}]}' >far.json
-expect_error "event past the cap" 1 'far.json: \$.events\[0\].at: 4e\+09 s is beyond the 1000000 updates' \
+expect_error "event past the cap" 1 'far.json:1:20: \$.events\[0\].at: 4e\+09 s is beyond the 1000000 updates' \
   timeout 20 "$panelhost" play far.json -o broken
 printf '{"events": [{"at": 1e999, "set": 304, "value": 1}]}' >huge.json
-expect_error "number overflow" 1 'huge.json: \$.events\[0\].at: the number 1e999 is beyond the range of a double' \
+expect_error "number overflow" 1 'huge.json:1:20: \$.events\[0\].at: the number 1e999 is beyond the range of a double' \
   "$panelhost" play huge.json -o broken
 if [[ ! -e broken ]]; then pass; else fail "a failed play left files: $(ls -R broken)"; fi
 

@@ -80,64 +80,66 @@ TEST(Scenario, ReadsEveryKindOfEvent) {
   EXPECT_EQ(std::get<KeyAction>(scenario.events[14].action).value, 0u);
 }
 
+// Parsing `json` fails with a message that begins with `message`.
+void expect_refused(const std::string& json, const std::string& message) {
+  try {
+    parse_scenario(json, "s.json");
+    ADD_FAILURE() << "no error for " << json;
+  } catch (const ScenarioError& error) {
+    EXPECT_TRUE(std::string(error.what()).starts_with(message)) << "expected: " << message << "\n     got: " << error.what();
+  }
+}
+
 TEST(Scenario, ErrorsNameTheJsonPathAndTheProblem) {
   const struct {
     const char* json;
     const char* message;
   } cases[] = {
-      {R"({"events": [)", "s.json: not valid JSON: parse error at line 1, column 13"},
-      {R"([])", "s.json: $: a scenario is a JSON object"},
-      {R"({})", "s.json: $: \"events\" is missing"},
-      {R"({"events": [], "speed": 2})", "s.json: $.speed: unknown key"},
-      {R"({"events": [{"at": 0, "set": 999, "value": 1}]})", "s.json: $.events[0].set: unknown host variable 999 (0x3e7)"},
-      {R"({"events": [{"at": 0, "set": "fuel", "value": 1}]})", "s.json: $.events[0].set: unknown host variable \"fuel\""},
-      {R"({"events": [{"at": 0, "key": "eject"}]})", "s.json: $.events[0].key: unknown key event \"eject\""},
-      {R"({"events": [{"at": 0, "set": 304}]})", "s.json: $.events[0]: give the new value as \"value\" or as \"int\""},
-      {R"({"events": [{"at": 0, "set": 304, "value": "lots"}]})", "s.json: $.events[0].value: expected a number"},
+      {R"({"events": [)", "s.json:1:13: not valid JSON: syntax error while parsing value"},
+      {R"([])", "s.json:1:1: $: a scenario is a JSON object"},
+      {R"({})", "s.json:1:1: $: \"events\" is missing"},
+      {R"({"events": [], "speed": 2})", "s.json:1:25: $.speed: unknown key"},
+      {R"({"events": [{"at": 0, "set": 999, "value": 1}]})", "s.json:1:30: $.events[0].set: unknown host variable 999 (0x3e7)"},
+      {R"({"events": [{"at": 0, "set": "fuel", "value": 1}]})", "s.json:1:30: $.events[0].set: unknown host variable \"fuel\""},
+      {R"({"events": [{"at": 0, "key": "eject"}]})", "s.json:1:30: $.events[0].key: unknown key event \"eject\""},
+      {R"({"events": [{"at": 0, "set": 304}]})", "s.json:1:13: $.events[0]: give the new value as \"value\" or as \"int\""},
+      {R"({"events": [{"at": 0, "set": 304, "value": "lots"}]})", "s.json:1:44: $.events[0].value: expected a number"},
       {R"({"events": [{"at": 0, "set": 307, "value": 2.5}]})",
-       "s.json: $.events[0].value: host variable 307 is integer-coded: expected a whole number, found 2.5"},
-      {R"({"events": [{"at": 0, "set": 304, "int": -1}]})", "s.json: $.events[0].int: expected a whole number"},
-      {R"({"events": [{"at": -1, "set": 304, "value": 1}]})", "s.json: $.events[0].at: a time of -1 s is before the start"},
+       "s.json:1:44: $.events[0].value: host variable 307 is integer-coded: expected a whole number, found 2.5"},
+      {R"({"events": [{"at": 0, "set": 304, "int": -1}]})", "s.json:1:42: $.events[0].int: expected a whole number"},
+      {R"({"events": [{"at": -1, "set": 304, "value": 1}]})", "s.json:1:20: $.events[0].at: a time of -1 s is before the start"},
       {R"({"events": [{"at": 2, "set": 304, "value": 1}, {"at": 1, "set": 304, "value": 2}]})",
-       "s.json: $.events[1]: starts at 1 s, before the event before it (2 s): events must be in time order"},
+       "s.json:1:48: $.events[1]: starts at 1 s, before the event before it (2 s): events must be in time order"},
       {R"({"events": [{"from": 2, "to": 1, "ramp": 61, "start": 0, "end": 1}]})",
-       "s.json: $.events[0].to: a ramp must end at or after its start"},
+       "s.json:1:31: $.events[0].to: a ramp must end at or after its start"},
       {R"({"events": [{"from": 0, "to": 1, "ramp": 307, "start": 0, "end": 3}]})",
-       "s.json: $.events[0].ramp: host variable 307 is integer-coded and cannot be ramped"},
+       "s.json:1:42: $.events[0].ramp: host variable 307 is integer-coded and cannot be ramped"},
       {R"({"events": [{"from": 0, "to": 1, "ramp": 61, "start": 0, "end": "nan"}]})",
-       "s.json: $.events[0].end: must be a finite number"},
+       "s.json:1:65: $.events[0].end: must be a finite number"},
       {R"({"events": [{"at": 0, "click": "Fuel", "x": 1, "y": 1}]})",
-       "s.json: $.events[0].click: expected \"MODULE!GAUGE NAME\", found \"Fuel\""},
-      {R"({"events": [{"at": 0, "click": "a!b", "x": 1.5, "y": 1}]})", "s.json: $.events[0].x: expected a whole number"},
+       "s.json:1:32: $.events[0].click: expected \"MODULE!GAUGE NAME\", found \"Fuel\""},
+      {R"({"events": [{"at": 0, "click": "a!b", "x": 1.5, "y": 1}]})", "s.json:1:44: $.events[0].x: expected a whole number"},
       {R"({"events": [{"at": 0, "click": "a!b", "x": 1, "y": 1, "flags": ["middle"]}]})",
-       "s.json: $.events[0].flags[0]: unknown mouse event \"middle\""},
-      {R"({"events": [{"at": 0, "drag": "a!b", "from": [1], "to": [1, 2]}]})", "s.json: $.events[0].from: expected a point"},
-      {R"({"events": [{"at": 0, "jump": 1}]})", "s.json: $.events[0]: unknown event"},
+       "s.json:1:65: $.events[0].flags[0]: unknown mouse event \"middle\""},
+      {R"({"events": [{"at": 0, "drag": "a!b", "from": [1], "to": [1, 2]}]})", "s.json:1:46: $.events[0].from: expected a point"},
+      {R"({"events": [{"at": 0, "jump": 1}]})", "s.json:1:13: $.events[0]: unknown event"},
       {R"({"events": [{"at": 0, "fail": 0}]})",
-       "s.json: $.events[0].fail: failure key 0 ends a failure table and names no failure"},
-      {R"({"events": [{"at": 0, "repair": 8, "fail": 8}]})", "s.json: $.events[0].repair: unknown key"},
-      {R"({"events": [{"at": 0, "set": 304, "value": 1, "unit": "kg"}]})", "s.json: $.events[0].unit: unknown key"},
+       "s.json:1:31: $.events[0].fail: failure key 0 ends a failure table and names no failure"},
+      {R"({"events": [{"at": 0, "repair": 8, "fail": 8}]})", "s.json:1:33: $.events[0].repair: unknown key"},
+      {R"({"events": [{"at": 0, "set": 304, "value": 1, "unit": "kg"}]})", "s.json:1:55: $.events[0].unit: unknown key"},
       {R"({"events": [{"at": 5, "set": 304, "value": 1}], "duration": 2})",
-       "s.json: $.duration: 2 s ends before the last event (5 s)"},
-      {R"({"events": [], "frames": [3]})", "s.json: $.frames[0]: 3 s is after the end (1 s)"},
-      {R"({"events": [], "rate": 0})", "s.json: $.rate: updates per second must lie in (0, 1000]"},
-      {R"({"events": [], "name": "../x"})", "s.json: $.name: must be a plain file name"},
+       "s.json:1:61: $.duration: 2 s ends before the last event (5 s)"},
+      {R"({"events": [], "frames": [3]})", "s.json:1:27: $.frames[0]: 3 s is after the end (1 s)"},
+      {R"({"events": [], "rate": 0})", "s.json:1:24: $.rate: updates per second must lie in (0, 1000]"},
+      {R"({"events": [], "name": "../x"})", "s.json:1:24: $.name: must be a plain file name"},
       // Names become file names: printable only.
-      {R"({"events": [], "name": "a\u0000b"})", "s.json: $.name: must be a plain file name of printable characters"},
-      {R"({"events": [], "name": "a\u001b[31mred"})", "s.json: $.name: must be a plain file name of printable characters"},
-      {R"({"events": [], "name": "two\nlines"})", "s.json: $.name: must be a plain file name of printable characters"},
-      {R"({"events": [], "name": "del\u007f"})", "s.json: $.name: must be a plain file name of printable characters"},
-      {R"({"events": [], "missing_gauges": "ignore"})", "s.json: $.missing_gauges: expected \"error\" or \"skip\""},
+      {R"({"events": [], "name": "a\u0000b"})", "s.json:1:24: $.name: must be a plain file name of printable characters"},
+      {R"({"events": [], "name": "a\u001b[31mred"})", "s.json:1:24: $.name: must be a plain file name of printable characters"},
+      {R"({"events": [], "name": "two\nlines"})", "s.json:1:24: $.name: must be a plain file name of printable characters"},
+      {R"({"events": [], "name": "del\u007f"})", "s.json:1:24: $.name: must be a plain file name of printable characters"},
+      {R"({"events": [], "missing_gauges": "ignore"})", "s.json:1:34: $.missing_gauges: expected \"error\" or \"skip\""},
   };
-  for (const auto& c : cases) {
-    try {
-      parse_scenario(c.json, "s.json");
-      ADD_FAILURE() << "no error for " << c.json;
-    } catch (const ScenarioError& error) {
-      EXPECT_TRUE(std::string(error.what()).starts_with(c.message))
-          << "expected: " << c.message << "\n     got: " << error.what();
-    }
-  }
+  for (const auto& c : cases) expect_refused(c.json, c.message);
 }
 
 // Every time is held to the most updates a run makes (a million) before it
@@ -151,29 +153,29 @@ TEST(Scenario, TimesJsonFaultsAndLongValuesAreReportedWithThePath) {
     std::string message;
   } cases[] = {
       {R"({"events": [{"at": 4e9, "set": 304, "value": 1}]})",
-       "s.json: $.events[0].at: 4e+09 s is beyond the 1000000 updates a run may make (55555.6 s at 18 per second)"},
-      {R"({"events": [{"at": 1e18, "set": 304, "value": 1}]})", "s.json: $.events[0].at: 1e+18 s is beyond"},
-      {R"({"events": [{"at": 1e308, "set": 304, "value": 1}]})", "s.json: $.events[0].at: 1e+308 s is beyond"},
-      {R"({"events": [{"from": 0, "to": 1e9, "ramp": 61, "start": 0, "end": 1}]})", "s.json: $.events[0].to: 1e+09 s is beyond"},
+       "s.json:1:20: $.events[0].at: 4e+09 s is beyond the 1000000 updates a run may make (55555.6 s at 18 per second)"},
+      {R"({"events": [{"at": 1e18, "set": 304, "value": 1}]})", "s.json:1:20: $.events[0].at: 1e+18 s is beyond"},
+      {R"({"events": [{"at": 1e308, "set": 304, "value": 1}]})", "s.json:1:20: $.events[0].at: 1e+308 s is beyond"},
+      {R"({"events": [{"from": 0, "to": 1e9, "ramp": 61, "start": 0, "end": 1}]})", "s.json:1:31: $.events[0].to: 1e+09 s is beyond"},
       {R"({"events": [{"at": 0, "drag": "a!b", "from": [1, 1], "to": [1, 2], "seconds": 1e9}]})",
-       "s.json: $.events[0].seconds: 1e+09 s is beyond"},
+       "s.json:1:79: $.events[0].seconds: 1e+09 s is beyond"},
       {R"({"events": [{"at": 55555, "drag": "a!b", "from": [1, 1], "to": [1, 2], "seconds": 1}]})",
-       "s.json: $.events[0].seconds: 55556 s is beyond"},
-      {R"({"events": [], "frames": [1e308]})", "s.json: $.frames[0]: 1e+308 s is beyond"},
+       "s.json:1:83: $.events[0].seconds: 55556 s is beyond"},
+      {R"({"events": [], "frames": [1e308]})", "s.json:1:27: $.frames[0]: 1e+308 s is beyond"},
       {R"({"events": [{"at": 1001, "set": 304, "value": 1}], "rate": 1000})",
-       "s.json: $.events[0].at: 1001 s is beyond the 1000000 updates a run may make (1000.0 s at 1000 per second)"},
+       "s.json:1:20: $.events[0].at: 1001 s is beyond the 1000000 updates a run may make (1000.0 s at 1000 per second)"},
       {R"({"events": [{"at": 1e999, "set": 304, "value": 1}]})",
-       "s.json: $.events[0].at: the number 1e999 is beyond the range of a double"},
-      {R"({"events": [], "frames": [1, -1e999]})", "s.json: $.frames[1]: the number -1e999 is beyond"},
-      {R"({"events": [{"at": 0, "set": 304, "value": 1}], "events": []})", "s.json: $.events: the key is given twice"},
-      {R"({"events": [{"at": 0, "at": 1, "set": 304, "value": 1}]})", "s.json: $.events[0].at: the key is given twice"},
-      {R"({"events": )" + deep + "}", "s.json: $.events[0][0][0]"},
+       "s.json:1:20: $.events[0].at: the number 1e999 is beyond the range of a double"},
+      {R"({"events": [], "frames": [1, -1e999]})", "s.json:1:30: $.frames[1]: the number -1e999 is beyond"},
+      {R"({"events": [{"at": 0, "set": 304, "value": 1}], "events": []})", "s.json:1:59: $.events: the key is given twice"},
+      {R"({"events": [{"at": 0, "at": 1, "set": 304, "value": 1}]})", "s.json:1:29: $.events[0].at: the key is given twice"},
+      {R"({"events": )" + deep + "}", "s.json:1:43: $.events[0][0][0]"},
       {R"({"events": [{"at": 0, "click": ")" + long_name + R"(", "x": 1, "y": 1}]})",
-       "s.json: $.events[0].click: expected \"MODULE!GAUGE NAME\", found \"ggg"},
+       "s.json:1:32: $.events[0].click: expected \"MODULE!GAUGE NAME\", found \"ggg"},
       {R"({"events": [{"at": 0, "click": "a!b", "x": ")" + long_name + R"(", "y": 1}]})",
-       "s.json: $.events[0].x: expected a whole number of pixels, found \"ggg"},
-      {"{\"events\": [], \"" + long_name + "\": 1}", "s.json: $.ggg"},
-      {"{\"events\": [\x01" + long_name + "]}", "s.json: not valid JSON: parse error at line 1, column 13"},
+       "s.json:1:44: $.events[0].x: expected a whole number of pixels, found \"ggg"},
+      {"{\"events\": [], \"" + long_name + "\": 1}", "s.json:1:1000020: $.ggg"},
+      {"{\"events\": [\x01" + long_name + "]}", "s.json:1:13: not valid JSON: syntax error while parsing value"},
   };
   for (const auto& c : cases) {
     try {
@@ -188,6 +190,47 @@ TEST(Scenario, TimesJsonFaultsAndLongValuesAreReportedWithThePath) {
   // Without "duration", a run ends one second after its last event, or at the cap.
   const Scenario last = parse_scenario(R"({"events": [{"at": 55555, "set": 304, "value": 1}]})", "s.json");
   EXPECT_EQ(last.updates(), 1'000'001u);
+}
+
+// Scenario files as people write them: comments wherever white space may
+// be, and every error pointing at the line and column where the value at
+// fault begins (a column counts characters, not bytes), past comments and
+// on any line.
+TEST(Scenario, CommentsAreReadAndErrorsNameTheLineAndColumn) {
+  const Scenario read = parse_scenario(R"(// a short hop
+{
+  "name": "hop",  /* names the files */
+  "events": [  // in time order
+    {"at": 0, "set": 304, "value": 250},  /* a comment
+    over two lines */ {"at": 1, /* inside */ "set": 304, "value": 1}
+  ]  // the end
+}
+// and after the end)",
+                                       "s.json");
+  EXPECT_EQ(read.name, "hop");
+  ASSERT_EQ(read.events.size(), 2u);
+  EXPECT_EQ(read.events[1].at, 1.0);
+
+  const struct {
+    const char* json;
+    const char* message;
+  } cases[] = {
+      {"{\n  \"events\": [\n    {\"at\": 0, \"set\": 304, \"value\": 250},\n    {\"at\": 1, \"set\": \"fuel\", \"value\": 1}\n  ]\n}",
+       "s.json:4:22: $.events[1].set: unknown host variable \"fuel\""},
+      {"{\"events\": [\n  /* x */ {\"set\": 304, \"value\": 1}\n]}", "s.json:2:11: $.events[0]: \"at\" is missing"},
+      {"{\n \"events\": [],\n \"events\": []\n}", "s.json:3:12: $.events: the key is given twice"},
+      {"{ // open\n  \"events\": [,]\n}", "s.json:2:14: not valid JSON: syntax error while parsing value - unexpected ','"},
+      {"{\"events\": [] /* never closed",
+       "s.json:1:30: not valid JSON: syntax error while parsing object - invalid comment; missing closing '*/'"},
+      // A key that holds what a path writes (a dot, a bracket) is still found.
+      {"{\"events\": [],\n \"a.b[0]\": 1}", "s.json:2:12: $.a.b[0]: unknown key"},
+      // Two-byte and three-byte characters are one column each.
+      {"{\"name\": \"\xc3\xa9\xe2\x82\xac\", \"rate\": 0, \"events\": []}", "s.json:1:24: $.rate: updates per second"},
+      // "//" inside a string is no comment.
+      {"{\"layout\": \"dir//p.cfg\", \"events\": [{\"at\": -1, \"set\": 304, \"value\": 1}]}",
+       "s.json:1:44: $.events[0].at: a time of -1 s is before the start"},
+  };
+  for (const auto& c : cases) expect_refused(c.json, c.message);
 }
 
 // A variable or key event by number, by number in a string, or by name.
@@ -509,24 +552,24 @@ TEST_F(PlayTest, EventsThatDoNotFitThePanelAreErrorsBeforeAnythingIsWritten) {
     const char* message;
   } cases[] = {
       {R"({"events": [{"at": 0, "click": "Velmar_Tavrin!Nothing", "x": 1, "y": 1}]})",
-       "s.json: $.events[0].click: gauge Velmar_Tavrin!Nothing is not on the panel (default layout)"},
+       "s.json:1:32: $.events[0].click: gauge Velmar_Tavrin!Nothing is not on the panel (default layout)"},
       {R"({"events": [{"at": 0, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 128, "y": 1}]})",
-       "s.json: $.events[0]: point (128, 1) is off the gauge Velmar_Tavrin!Fuel Tank Switch (128x128: x 0 to 127, y 0 "
+       "s.json:1:13: $.events[0]: point (128, 1) is off the gauge Velmar_Tavrin!Fuel Tank Switch (128x128: x 0 to 127, y 0 "
        "to 127)"},
       {R"({"events": [{"at": 0, "drag": "quadrant!Engine Controls", "from": [1, 1], "to": [1, -1]}]})",
-       "s.json: $.events[0].to: point (1, -1) is off the gauge quadrant!Engine Controls"},
+       "s.json:1:81: $.events[0].to: point (1, -1) is off the gauge quadrant!Engine Controls"},
       {R"({"layout": "/nonexistent/p.cfg", "events": []})", "/nonexistent/p.cfg: cannot read the layout file"},
       // One mouse: nothing else presses while a drag holds it.
       {R"({"events": [{"at": 0, "drag": "quadrant!Engine Controls", "from": [10, 209], "to": [10, 0], "seconds": 1},
                       {"at": 0.5, "drag": "quadrant!Engine Controls", "from": [32, 209], "to": [32, 0], "seconds": 1}]})",
-       "s.json: $.events[1]: starts at 0.5 s while the drag of $.events[0] holds the mouse until 1 s; one mouse drags "
+       "s.json:2:23: $.events[1]: starts at 0.5 s while the drag of $.events[0] holds the mouse until 1 s; one mouse drags "
        "one lever at a time: start it at 1 s or later"},
       {R"({"events": [{"at": 0, "drag": "quadrant!Engine Controls", "from": [10, 209], "to": [10, 0], "seconds": 1},
                       {"at": 0.9, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 20, "y": 60}]})",
-       "s.json: $.events[1]: starts at 0.9 s while the drag of $.events[0] holds the mouse until 1 s"},
+       "s.json:2:23: $.events[1]: starts at 0.9 s while the drag of $.events[0] holds the mouse until 1 s"},
       {R"({"events": [{"at": 1, "drag": "quadrant!Engine Controls", "from": [10, 209], "to": [10, 0], "seconds": 0},
                       {"at": 1, "click": "quadrant!Engine Controls", "x": 32, "y": 100}]})",
-       "s.json: $.events[1]: starts at 1 s while the drag of $.events[0] holds the mouse until 1 s"},
+       "s.json:2:23: $.events[1]: starts at 1 s while the drag of $.events[0] holds the mouse until 1 s"},
   };
   for (const auto& c : cases) {
     try {

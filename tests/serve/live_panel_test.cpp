@@ -89,8 +89,8 @@ class LivePanelTest : public ::testing::Test {
   }
   // The first look sees the change, the next takes it once it stood still.
   void look_twice() {
-    EXPECT_FALSE(panel_->check_modules());
-    EXPECT_TRUE(panel_->check_modules());
+    EXPECT_FALSE(panel_->check_files());
+    EXPECT_TRUE(panel_->check_files());
   }
   std::vector<std::string> messages() {
     StreamCursor cursor;
@@ -338,8 +338,8 @@ TEST_F(LivePanelTest, RebuiltModuleIsReloadedKeepingTheVariables) {
                           selector["y"].get<std::int32_t>() + tank::kTopArea.y + 1, MouseAction::press)["handled"],
             true);
   // Nothing changed since: no reload.
-  EXPECT_FALSE(panel_->check_modules());
-  EXPECT_FALSE(panel_->check_modules());
+  EXPECT_FALSE(panel_->check_files());
+  EXPECT_FALSE(panel_->check_files());
 }
 
 TEST_F(LivePanelTest, ModuleFailingTheRecordChecksIsReportedAndThePreviousStaysLoaded) {
@@ -362,7 +362,7 @@ TEST_F(LivePanelTest, ModuleFailingTheRecordChecksIsReportedAndThePreviousStaysL
                           MouseAction::press)["handled"],
             true);
   // Not tried again until the file changes again; a good file then loads.
-  EXPECT_FALSE(panel_->check_modules());
+  EXPECT_FALSE(panel_->check_files());
   rebuild("quadrant", test_support::module_path("quadrant"));
   look_twice();
   EXPECT_EQ(panel_->reloads(), 1u);
@@ -392,7 +392,7 @@ TEST_F(LivePanelTest, ModuleReplacedByWhatIsNotAModuleFileIsReportedAndThePrevio
     SCOPED_TRACE(c.what);
     fs::remove(file);
     c.replace();
-    for (int look = 0; look < 4; ++look) panel_->check_modules();
+    for (int look = 0; look < 4; ++look) panel_->check_files();
     // Said once, on the page and on the terminal.
     const std::string expected = "error: " + file.string() + ": " + c.says;
     const auto reported = [&](const std::vector<std::string>& said) {
@@ -414,7 +414,7 @@ TEST_F(LivePanelTest, ModuleReplacedByWhatIsNotAModuleFileIsReportedAndThePrevio
     fs::remove(file);
     fs::copy_file(test_support::module_path("Velmar_Tavrin"), file);
     fs::last_write_time(file, fs::file_time_type::clock::now() + std::chrono::seconds(2 + 2 * reloads));
-    for (int look = 0; look < 3; ++look) panel_->check_modules();
+    for (int look = 0; look < 3; ++look) panel_->check_files();
     EXPECT_EQ(panel_->reloads(), ++reloads);
   }
 }
@@ -432,6 +432,12 @@ class LayoutFile {
   LayoutFile(const LayoutFile&) = delete;
   LayoutFile& operator=(const LayoutFile&) = delete;
   std::string path() const { return (folder_ / "layout.cfg").string(); }
+  // The file rewritten as an editor saves it: new text, a later time.
+  void edit(const std::string& text) {
+    const auto time = fs::last_write_time(path());
+    std::ofstream(path(), std::ios::trunc) << text;
+    fs::last_write_time(path(), time + std::chrono::seconds(2));
+  }
 
  private:
   fs::path folder_;
@@ -552,6 +558,157 @@ TEST(LivePanelHover, NamesOnlyTheRowAClickReaches) {
         EXPECT_EQ(hovered, first);
       }
   }
+}
+
+// The layout file followed as it is edited: a live panel on a layout of
+// the test's own, what the page and the terminal are told.
+class LiveLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LiveOptions options{test_support::program_dir(), layout_.path(), 18.0};
+    options.on_message = [this](const std::string& level, const std::string& text) {
+      heard_.push_back(level + ": " + text);
+    };
+    panel_ = std::make_unique<LivePanel>(options);
+  }
+
+  // The first look sees the change, the next takes it once it stood still.
+  void look_twice() {
+    EXPECT_FALSE(panel_->check_files());
+    EXPECT_TRUE(panel_->check_files());
+  }
+  std::vector<std::string> references() const {
+    std::vector<std::string> found;
+    const auto state = panel_->state();
+    for (const auto& placed : state["gauges"]) found.push_back(placed["reference"]);
+    return found;
+  }
+
+  LayoutFile layout_{console_layout()};
+  std::unique_ptr<LivePanel> panel_;
+  std::vector<std::string> heard_;  // what the terminal was told
+};
+
+const std::string kQuadrant = std::string(quadrant::kModuleName) + "!" + quadrant::kGaugeName;
+const std::string kIcon = velmar_tavrin::panel_reference(velmar_tavrin::console_icons::kIcons[2].position);
+
+// An edited layout is running within two looks, with the variables, the
+// windows the gauges opened and the pause as they were; a module the new
+// layout names for the first time is loaded and then followed too.
+TEST_F(LiveLayoutTest, EditedLayoutIsReloadedKeepingVariablesWindowsAndPause) {
+  namespace icons = velmar_tavrin::console_icons;
+  const quadrant::Lever& lever = quadrant::kLevers[0];
+  panel_->set_variable(lever.variable, 5000.0);
+  panel_->toggle_window(icons::kIcons[2].window);
+  panel_->set_paused(true);
+  ASSERT_EQ(references(), (std::vector<std::string>{kIcon, kQuadrant}));
+
+  layout_.edit(console_layout() + "gauge01=click_fixture!Clicks, 20, 150\n");
+  look_twice();
+  EXPECT_EQ(panel_->reloads(), 1u);
+  EXPECT_EQ(references(), (std::vector<std::string>{kIcon, kQuadrant, "click_fixture!Clicks"}));
+  const auto state = panel_->state();
+  EXPECT_TRUE(state["layout_problem"].is_null());
+  EXPECT_EQ(state["paused"], true);
+  EXPECT_TRUE(panel_->paused());
+  EXPECT_EQ(state["windows"][1]["open"], true);
+  EXPECT_EQ(state["windows"][1]["shown"], true);
+  for (const auto& entry : state["variables"]) {
+    if (entry["id"] == lever.variable) {
+      EXPECT_EQ(entry["value"], 5000.0);
+    }
+  }
+  std::vector<std::string> modules;
+  for (const auto& module : state["modules"]) modules.push_back(module["name"]);
+  EXPECT_EQ(modules, (std::vector<std::string>{"Velmar_Tavrin", "quadrant", "click_fixture"}));
+  ASSERT_EQ(heard_.size(), 1u);
+  EXPECT_EQ(heard_[0], "info: reloaded " + layout_.path() + ": variables, windows and pause kept (reload 1)");
+  // The new layout's gauges answer the mouse in their places.
+  EXPECT_EQ(panel_->hover(60 + 20 + 2, 40 + 150 + 2)["gauge"], "click_fixture!Clicks");
+  // Nothing changed since: nothing to do.
+  EXPECT_FALSE(panel_->check_files());
+  EXPECT_FALSE(panel_->check_files());
+
+  // A gauge moved in the window: in its new place at once, the window
+  // still open.
+  layout_.edit(console_layout().replace(console_layout().find("6, 5"), 4, "8, 6"));
+  look_twice();
+  EXPECT_EQ(panel_->reloads(), 2u);
+  const auto moved = panel_->state();
+  EXPECT_EQ(moved["gauges"][1]["x"], 60 + 8);
+  EXPECT_EQ(moved["gauges"][1]["y"], 40 + 6);
+  EXPECT_EQ(moved["windows"][1]["shown"], true);
+}
+
+// A layout that does not read, names a gauge or module there is not, or
+// places what does not fit, is said once on the page and on the terminal
+// and kept in the state as the layout's problem; the last good layout runs
+// on, and a good edit then loads and clears the problem.
+TEST_F(LiveLayoutTest, BrokenLayoutIsReportedAndTheLastGoodOneStays) {
+  struct Case {
+    const char* what;
+    std::string text;  // none: the file deleted
+    std::string says;
+  };
+  const std::string path = layout_.path();
+  const Case cases[] = {
+      {"a line that is no setting", console_layout() + "gauge01 Velmar_Tavrin!Fuel\n", path + ":10: "},
+      {"an unknown gauge", console_layout() + "gauge01=Velmar_Tavrin!Fuel Gauge, 1, 1\n",
+       path + " changed but was not loaded; the last good layout stays: " + path + ":10: "},
+      {"an unknown module", console_layout() + "gauge01=nowhere!Fuel, 1, 1\n",
+       path + " changed but was not loaded; the last good layout stays: " + path + ":10: module \"nowhere\": "},
+      {"a gauge off its window", console_layout() + "gauge01=Velmar_Tavrin!Fuel Tank Switch, 4000, 1\n",
+       path + " changed but was not loaded; the last good layout stays: " + path + ":10: "},
+  };
+  panel_->set_variable(quadrant::kLevers[1].variable, 1234.0);
+  std::uint64_t reloads = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    heard_.clear();
+    layout_.edit(c.text);
+    look_twice();
+    for (int look = 0; look < 3; ++look) EXPECT_FALSE(panel_->check_files()) << "tried again though unchanged";
+    ASSERT_EQ(heard_.size(), 1u) << (heard_.empty() ? "nothing said" : heard_.back());
+    EXPECT_TRUE(heard_[0].starts_with("error: " + c.says)) << heard_[0];
+    const auto state = panel_->state();
+    ASSERT_TRUE(state["layout_problem"].is_string());
+    EXPECT_NE(heard_[0].find(state["layout_problem"].get<std::string>()), std::string::npos) << heard_[0];
+    EXPECT_EQ(panel_->reloads(), reloads);
+    // The last good layout, still running and answering.
+    EXPECT_EQ(references(), (std::vector<std::string>{kIcon, kQuadrant}));
+    EXPECT_EQ(panel_->mouse(5, 5, MouseAction::press)["handled"], true);
+    panel_->mouse(5, 5, MouseAction::release);
+    // A good edit loads and clears the problem.
+    layout_.edit(console_layout());
+    look_twice();
+    EXPECT_EQ(panel_->reloads(), ++reloads);
+    EXPECT_TRUE(panel_->state()["layout_problem"].is_null());
+    const auto after = panel_->state();
+    for (const auto& entry : after["variables"]) {
+      if (entry["id"] == quadrant::kLevers[1].variable) {
+        EXPECT_EQ(entry["value"], 1234.0);
+      }
+    }
+  }
+
+  // Deleted: said once it stands still, the panel running on; back as it
+  // was, nothing to reload.
+  heard_.clear();
+  const fs::path file = path;
+  const auto time = fs::last_write_time(file);
+  const std::string text = console_layout();
+  fs::remove(file);
+  for (int look = 0; look < 4; ++look) panel_->check_files();
+  ASSERT_EQ(heard_.size(), 1u);
+  EXPECT_EQ(heard_[0], "error: " + path + ": no such file; the last good layout stays");
+  EXPECT_EQ(panel_->state()["layout_problem"], path + ": no such file");
+  EXPECT_EQ(references(), (std::vector<std::string>{kIcon, kQuadrant}));
+  std::ofstream(file) << text;
+  fs::last_write_time(file, time);
+  panel_->check_files();
+  EXPECT_EQ(heard_.back(), "info: " + path + ": back as it was loaded; nothing to reload");
+  EXPECT_TRUE(panel_->state()["layout_problem"].is_null());
+  EXPECT_EQ(panel_->reloads(), reloads);
 }
 
 }  // namespace

@@ -45,6 +45,10 @@ async function loadState() {
   live.state = state;
   live.stateGeneration = state.state_generation;
   document.getElementById('layout').textContent = state.layout;
+  // An edited layout that was refused: the last good one runs meanwhile.
+  const problem = document.getElementById('layout-problem');
+  problem.hidden = !state.layout_problem;
+  problem.textContent = state.layout_problem ? `layout not loaded, the last good one runs: ${state.layout_problem}` : '';
   if (picture.width !== state.width || picture.height !== state.height) {
     picture.width = overlay.width = state.width;
     picture.height = overlay.height = state.height;
