@@ -66,4 +66,12 @@ inline std::optional<std::int32_t> parse_i32(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
+// A count with its noun: "1 gauge", "2 gauges", "0 gauges"; `plural` for a
+// noun that does not take an "s".
+inline std::string counted(std::size_t count, std::string_view noun, std::string_view plural = {}) {
+  std::string text = std::to_string(count) + " ";
+  if (count == 1) return text.append(noun);
+  return plural.empty() ? text.append(noun).append("s") : text.append(plural);
+}
+
 }  // namespace panelhost

@@ -10,7 +10,9 @@
 
 #include "host/bitmap.h"
 #include "host/element_kinds.h"
+#include "host/input_files.h"
 #include "host/mouse_dispatch.h"
+#include "host/nearest_names.h"
 
 namespace panelhost {
 namespace {
@@ -204,18 +206,22 @@ GaugeInstance& PanelHost::install(ModuleLibrary& module, std::string_view gauge_
   const std::vector<GAUGEHDR*> table = this->gauge_table(module);
   GAUGEHDR* header = nullptr;
   std::size_t position = 0;
-  std::string known;
+  std::vector<std::string> known;
   for (std::size_t i = 0; i < table.size(); ++i) {
-    const std::string name = this->gauge_name(module, i);
-    known += (known.empty() ? "\"" : ", \"") + name + "\"";
-    if (name == gauge_name && !header) {
+    known.push_back(this->gauge_name(module, i));
+    if (known.back() == gauge_name && !header) {
       header = table[i];
       position = i;
     }
   }
-  if (!header)
-    throw HostError(fmt::format("{}: no gauge named \"{}\" (the module has {})", module.path().string(), gauge_name,
-                                known));
+  if (!header) {
+    // The nearest names; a module of a few gauges names them all.
+    std::string hint = nearest_hint(gauge_name, known);
+    if (hint.empty())
+      hint = known.size() <= 3 ? fmt::format(" (the module has \"{}\")", fmt::join(known, "\", \""))
+                               : fmt::format(" (the module has {} gauges; panelhost inspect lists them)", known.size());
+    throw HostError(fmt::format("{}: no gauge named {}{}", module.path().string(), excerpt(gauge_name), hint));
+  }
   if (gauge_with_header(header))
     throw HostError(fmt::format("{}: gauge \"{}\" is already installed", module.path().string(), gauge_name));
 

@@ -298,7 +298,7 @@ std::string inspect_text(const json& report) {
     for (const auto& [key, value] : report["version_block"].items()) out += fmt::format(" {}=\"{}\"", key, value.get<std::string>());
     out += "\n";
   }
-  out += fmt::format("  gauge table: {} gauge(s)\n", report["gauges"].size());
+  out += fmt::format("  gauge table: {}\n", counted(report["gauges"].size(), "gauge"));
   for (const json& gauge : report["gauges"]) {
     out += fmt::format("\n[{}] \"{}\"  header version {}, default width {} mm\n", gauge["position"].get<std::size_t>(),
                        gauge["name"].get<std::string>(), gauge["header_version"].get<std::uint32_t>(),

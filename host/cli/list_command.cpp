@@ -108,7 +108,8 @@ json list_panel(const ListOptions& options) {
 std::string list_text(const json& report) {
   std::string out = "modules:\n";
   for (const json& module : report["modules"])
-    out += fmt::format("  {:<14} {} gauges  {}\n", module["name"].get<std::string>(), module["gauges"].get<std::size_t>(),
+    out += fmt::format("  {:<14} {:<9}  {}\n", module["name"].get<std::string>(),
+                       counted(module["gauges"].get<std::size_t>(), "gauge"),
                        module["file"].get<std::string>());
   out += fmt::format("\ngauges (table position, size in pixels, where {} puts them):\n",
                      report["layout"].get<std::string>());

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "host/cli/check_command.h"
 #include "host/cli/demo.h"
@@ -16,6 +17,7 @@
 #include "host/cli/play_command.h"
 #include "host/cli/render_command.h"
 #include "host/cli/serve_command.h"
+#include "host/module_folder.h"
 
 namespace {
 
@@ -50,14 +52,16 @@ int run_eval_command(const GaugeSource& source, std::vector<std::string> steps) 
 // What `eval --help` adds: its steps come after the gauge and run in order.
 constexpr const char* kEvalSteps = R"(
 Steps, after the gauge, run in the order given:
-  --set ID=VALUE        a host variable, as a 64-bit float ("nan", "inf", "-inf", 0x hex ids allowed)
-  --set-int ID=VALUE    a host variable, integer-coded (delivered in the low 32 bits)
-  --update              one update of every element; prints every element's values
-  --click X,Y[,FLAGS]   a mouse event in gauge pixels; FLAGS default 0x20000000 (left click),
-                        0x00800000 is a left drag, 0x80000000 a right click
-  --json                one JSON document instead of text (anywhere among the steps)
+  --set VARIABLE=VALUE      a host variable by number (0x hex too) or by name (panelhost list), as a
+                            64-bit float ("nan", "inf", "-inf")
+  --set-int VARIABLE=VALUE  a host variable, integer-coded (delivered in the low 32 bits)
+  --update                  one update of every element; prints every element's values
+  --click X,Y[,FLAGS]       a mouse event in gauge pixels; FLAGS default 0x20000000 (left click),
+                            0x00800000 is a left drag, 0x80000000 a right click
+  --json                    one JSON document instead of text (anywhere among the steps)
 Examples:
   panelhost eval Velmar_Tavrin!Fuel --set 304=132.5 --update
+  panelhost eval Velmar_Tavrin!Airspeed\ Indicator --set airspeed=100 --update
   panelhost eval build/release/bin/quadrant.gau "Engine Controls" --click 10,0 --click 10,105,0x00800000)";
 
 constexpr const char* kGaugeHelp =
@@ -100,7 +104,8 @@ int main(int argc, char** argv) {
 
   std::string gauge_name;
   CLI::App* eval = app.add_subcommand(
-      "eval", "Install a gauge and run steps in order: --set ID=VALUE, --set-int ID=VALUE, --update, --click X,Y[,FLAGS]; --json");
+      "eval", "Install a gauge and run steps in order: --set VARIABLE=VALUE, --set-int VARIABLE=VALUE, --update, "
+              "--click X,Y[,FLAGS]; --json");
   eval->add_option("module", module_path, std::string("The gauge: ") + kGaugeHelp)->required();
   eval->add_option("gauge", gauge_name, "The gauge's name literal, when the module is given alone");
   add_modules(eval);
@@ -111,13 +116,24 @@ int main(int argc, char** argv) {
   CLI::App* render = app.add_subcommand(
       "render", "Draw the panel (or one gauge) at the given variable values to PNG (default: the built-in panel)");
   render->add_option("--layout", render_options.layout_file, "A panel layout file (default: the built-in panel)");
-  std::vector<std::string> render_gauge;
-  render->add_option("gauge", render_gauge, std::string("Draw one gauge alone (as --gauge): ") + kGaugeHelp)
-      ->expected(0, 2);
+  // The gauge as one argument or two, as eval takes it: "[gauge] [name]".
+  std::optional<std::string> render_gauge;
+  std::optional<std::string> render_gauge_name;
+  render->add_option("gauge", render_gauge, std::string("Draw one gauge alone (as --gauge): ") + kGaugeHelp);
+  render->add_option("name", render_gauge_name, "The gauge's name literal, when the module is given alone");
   render->add_option("--gauge", render_options.gauge, std::string("Draw one gauge alone: ") + kGaugeHelp);
-  render->add_option("--set", render_options.sets, "ID=VALUE: a host variable, as a 64-bit float");
-  render->add_option("--set-int", render_options.set_ints, "ID=VALUE: a host variable, integer-coded (low 32 bits)");
-  render->add_option("--fail", render_options.failures, "KEY: a failure in force while drawing (repeatable)");
+  render->add_option("--set", render_options.sets,
+                     "VARIABLE=VALUE: a host variable by number or name (panelhost list), as a 64-bit float")
+      ->type_name("VARIABLE=VALUE");
+  render->add_option("--set-int", render_options.set_ints,
+                     "VARIABLE=VALUE: a host variable by number or name, integer-coded (low 32 bits)")
+      ->type_name("VARIABLE=VALUE");
+  render->add_option("--fail", render_options.failures,
+                     "KEY: a failure in force from the first update, so the picture shows it (repeatable)")
+      ->type_name("KEY");
+  render->add_option("--open", render_options.open,
+                     "N: draw the window with ident N open, whatever its visible flag (repeatable)")
+      ->type_name("N");
   render->add_option("--updates", render_options.updates, "Updates before drawing (default 1)");
   render->add_option("--zoom", render_options.zoom, "Enlarge the picture (a gauge or the whole layout) 1 to 8 times");
   render->add_option("--window", render_options.window,
@@ -207,6 +223,8 @@ int main(int argc, char** argv) {
   }
   try {
     if (*inspect) return run_inspect(resolve_module(module_path, modules_dir), as_json);
+    // Every command below finds its modules in the folder.
+    if (*list || (*play && !play_options.print_scenario) || *serve || *demo) check_module_folder(modules_dir);
     if (*list) {
       list_options.modules_dir = modules_dir;
       const auto report = list_panel(list_options);
@@ -228,9 +246,9 @@ int main(int argc, char** argv) {
       return run_eval_command(resolve_gauge(module_path, gauge_name, modules_dir), steps);
     }
     if (*render) {
-      if (!render_gauge.empty()) {
+      if (render_gauge) {
         if (render_options.gauge) throw UsageError("name the gauge once: as an argument or with --gauge");
-        render_options.gauge = render_gauge.size() == 2 ? render_gauge[0] + "!" + render_gauge[1] : render_gauge[0];
+        render_options.gauge = render_gauge_name ? *render_gauge + "!" + *render_gauge_name : *render_gauge;
       }
       render_options.modules_dir = modules_dir;
       render_options.out = render_out;
@@ -259,6 +277,10 @@ int main(int argc, char** argv) {
     if (status != 0) return status;
     return run_demo_pictures(modules_dir, "out", std::cout, std::cerr);
   } catch (const UsageError& error) {
+    std::cerr << "panelhost: " << error.what() << "\n";
+    return 2;
+  } catch (const ModuleFolderError& error) {
+    // The --modules folder given (or panelhost's own) holds no module.
     std::cerr << "panelhost: " << error.what() << "\n";
     return 2;
   } catch (const std::exception& error) {

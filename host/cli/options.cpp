@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "host/module_folder.h"
 #include "host/number_text.h"
 #include "host/sim/variable_catalogue.h"
 
@@ -9,12 +10,12 @@ namespace panelhost {
 
 VariableAssignment parse_assignment(const std::string& option, const std::string& text) {
   const std::size_t equals = text.find('=');
-  if (equals == std::string::npos) throw UsageError(fmt::format("{} {}: expected ID=VALUE", option, text));
-  const std::string id_text = text.substr(0, equals);
-  const auto id = parse_u32(id_text);
-  if (!id || id_text.starts_with('-'))
-    throw UsageError(fmt::format("{} {}: \"{}\" is not a variable id", option, text, id_text));
-  return {*id, text.substr(equals + 1)};
+  if (equals == std::string::npos) throw UsageError(fmt::format("{} {}: expected VARIABLE=VALUE", option, text));
+  try {
+    return {sim::variable_named(text.substr(0, equals)).id, text.substr(equals + 1)};
+  } catch (const sim::UnknownName& error) {
+    throw UsageError(fmt::format("{} {}: {}", option, text, error.what()));
+  }
 }
 
 SetStep parse_set(const std::string& option, const std::string& text) {
@@ -41,7 +42,9 @@ std::optional<std::string> coding_warning(const SetStep& step) {
 std::filesystem::path resolve_module(const std::string& module, const std::filesystem::path& modules_dir) {
   if (module.empty()) throw UsageError("no module given: name a module file or a module in --modules");
   const bool is_file = module.find_first_of("/\\") != std::string::npos || module.ends_with(".gau");
-  return is_file ? std::filesystem::path(module) : modules_dir / (module + ".gau");
+  if (is_file) return module;
+  if (const auto missing = missing_module(modules_dir, module)) throw UsageError(*missing);
+  return modules_dir / (module + ".gau");
 }
 
 GaugeSource resolve_gauge(const std::string& module_or_reference, const std::string& gauge,

@@ -21,8 +21,11 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Splits a variable assignment "ID=VALUE" given to `option`, checking the id;
-// throws UsageError naming the option and the text.
+// Splits a variable assignment "VARIABLE=VALUE" given to `option`, the
+// variable by its number or its catalogue name as scenarios name it
+// (sim::variable_named); only a variable the stand-in knows. Throws
+// UsageError naming the option and the text, and for an unknown variable
+// the nearest names.
 struct VariableAssignment {
   std::uint32_t id;
   std::string value_text;
@@ -35,6 +38,7 @@ struct SetStep {
 };
 
 // `option` is "--set" or "--set-int"; throws UsageError naming the bad text.
+// The one parser of a variable setting, for every command that takes one.
 SetStep parse_set(const std::string& option, const std::string& text);
 
 // "host variable 307 (fuel tank selection) is integer-coded: ..." when a
@@ -53,7 +57,8 @@ struct GaugeSource {
 };
 
 // A text with a path separator or ending in ".gau" is a file; anything else
-// is a module name in `modules_dir`.
+// is a module name in `modules_dir`, which must be there (UsageError naming
+// the nearest modules; ModuleFolderError for a folder without modules).
 std::filesystem::path resolve_module(const std::string& module, const std::filesystem::path& modules_dir);
 
 // `gauge` empty: `module_or_reference` is "MODULE!GAUGE NAME" (split at the

@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "host/cli/options.h"
+#include "host/number_text.h"
 #include "host/scenario/player.h"
 
 namespace panelhost::scenario {
@@ -70,9 +71,10 @@ int run_play(const PlayCommandOptions& options, std::ostream& out, std::ostream&
     std::raise(signal);
     return 128 + signal;
   }
-  out << fmt::format("{}: {} updates at {} per second, {} key events", scenario.source, report.updates, scenario.rate,
-                     report.key_events);
-  if (report.skipped_events) out << fmt::format(", {} events skipped (gauges not on the panel)", report.skipped_events);
+  out << fmt::format("{}: {} at {} per second, {}", scenario.source, counted(report.updates, "update"), scenario.rate,
+                     counted(report.key_events, "key event"));
+  if (report.skipped_events)
+    out << fmt::format(", {} skipped (gauges not on the panel)", counted(report.skipped_events, "event"));
   out << "\n";
   if (!options.write_files && report.seconds > 0.0)
     out << fmt::format("  {:.1f} updates per second ({:.3f} s), the panel's update and drawing {:.1f} us per update\n",

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "host/panel/default_layout.h"
 #include "host/panel/findings.h"
 #include "host/cli/options.h"
+#include "host/module_folder.h"
+#include "host/nearest_names.h"
 #include "host/number_text.h"
+#include "host/render/failures.h"
 #include "host/render/output.h"
 #include "host/panel/panel.h"
 #include "host/sim/variable_catalogue.h"
@@ -21,8 +25,6 @@ namespace {
 void set_variables(PanelHost& host, const RenderOptions& options, std::ostream& warnings) {
   const auto apply = [&](const std::string& option, const std::string& text) {
     const SetStep step = parse_set(option, text);
-    if (!sim::find_variable(step.id))
-      throw UsageError(fmt::format("{} {}: unknown host variable {}", option, text, step.id));
     if (const auto warning = coding_warning(step)) warnings << "panelhost: warning: " << *warning << "\n";
     host.variables().set(step.id, step.value);
   };
@@ -30,12 +32,55 @@ void set_variables(PanelHost& host, const RenderOptions& options, std::ostream& 
   for (const std::string& text : options.set_ints) apply("--set-int", text);
 }
 
-void start_failures(PanelHost& host, const RenderOptions& options) {
+std::vector<std::uint32_t> failure_keys(const RenderOptions& options) {
+  std::vector<std::uint32_t> keys;
   for (const std::string& text : options.failures) {
     const auto key = parse_u32(text);
     if (!key || *key == 0 || text.starts_with('-'))
       throw UsageError(fmt::format("--fail {}: a failure key is a whole number from 1 to 4294967295", text));
-    host.start_failure(*key);
+    keys.push_back(*key);
+  }
+  return keys;
+}
+
+// A failure key that no failure table of the panel's gauges names changes
+// nothing in the picture: almost certainly a slip.
+void warn_unused_failures(const Panel& panel, const std::vector<std::string>& texts,
+                          const std::vector<std::uint32_t>& keys, std::ostream& warnings) {
+  std::set<std::uint32_t> named;
+  for (const PlacedGauge& placed : panel.gauges())
+    for (const ElementNode& node : placed.gauge->elements())
+      for (const FAILURE_RECORD& row : render::failure_rows(node.element->failure_table)) named.insert(row.key);
+  std::vector<std::string> known;
+  for (const std::uint32_t key : named) known.push_back(std::to_string(key));
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (named.contains(keys[i])) continue;
+    std::string hint = nearest_hint(std::to_string(keys[i]), known);
+    if (hint.empty())
+      hint = known.empty() ? " (no failure table of the panel names any key)"
+                           : fmt::format(" (they name {})", fmt::join(known, ", "));
+    warnings << fmt::format("panelhost: warning: --fail {}: no gauge on the panel names failure key {}, so it changes "
+                            "nothing{}\n",
+                            texts[i], keys[i], hint);
+  }
+}
+
+// Every window whose ident is in `idents`, shown: a window that starts
+// hidden is toggled open, one that starts shown is left as it is.
+void open_windows(PanelHost& host, const Panel& panel, const std::vector<std::uint32_t>& idents) {
+  const std::vector<PanelWindow>& windows = panel.layout().windows;
+  for (const std::uint32_t ident : idents) {
+    const auto has = [&](const PanelWindow& window) { return window.ident == ident; };
+    const auto found = std::find_if(windows.begin(), windows.end(), has);
+    if (found == windows.end()) {
+      std::set<std::uint32_t> known;
+      for (const PanelWindow& window : windows)
+        if (window.ident) known.insert(*window.ident);
+      throw UsageError(fmt::format("--open {}: {} has no window with ident {} ({})", ident, panel.layout().source, ident,
+                                   known.empty() ? std::string("none of its windows has an ident")
+                                                 : fmt::format("its idents: {}", fmt::join(known, ", "))));
+    }
+    if (!panel.window_shown(static_cast<std::size_t>(found - windows.begin()))) host.toggle_window(ident);
   }
 }
 
@@ -43,9 +88,11 @@ Layout single_gauge_layout(const RenderOptions& options, const std::map<std::str
   const std::string& reference = *options.gauge;
   const auto found = sizes.find(reference);
   if (found == sizes.end()) {
-    std::string known;
-    for (const auto& [name, size] : sizes) known += (known.empty() ? "" : ", ") + name;
-    throw UsageError(fmt::format("--gauge {}: no such gauge (the modules hold {})", reference, known));
+    std::vector<std::string> known;
+    for (const auto& [name, size] : sizes) known.push_back(name);
+    std::string hint = nearest_hint(reference, known);
+    if (hint.empty()) hint = fmt::format(" (the modules hold {}; panelhost list names them)", counted(known.size(), "gauge"));
+    throw UsageError(fmt::format("--gauge {}: no such gauge{}", reference, hint));
   }
   Layout layout;
   layout.source = "--gauge " + reference;
@@ -120,10 +167,16 @@ int run_render(const RenderOptions& given, std::ostream& out, std::ostream& warn
   if (options.gauge && options.layout_file) throw UsageError("give --gauge or --layout, not both");
   if (options.zoom < 1 || options.zoom > 8) throw UsageError("--zoom must lie from 1 to 8");
   if (options.window && options.gauge) throw UsageError("give --gauge or --window, not both");
+  if (!options.open.empty() && options.gauge) throw UsageError("give --gauge or --open, not both");
+  if (!options.open.empty() && options.window)
+    throw UsageError("give --window or --open, not both (--window draws its window shown)");
+  const std::vector<std::uint32_t> failures = failure_keys(options);
   // A count given as -1 arrives as 2^64 - 1.
   constexpr std::size_t kMaxUpdates = 1'000'000;
   if (options.updates == 0 || options.updates > kMaxUpdates)
     throw UsageError(fmt::format("--updates must lie from 1 to {}", kMaxUpdates));
+  // Modules are found in the folder, except to print a layout file.
+  if (!(options.print_layout && options.layout_file)) check_module_folder(options.modules_dir);
   PanelHost host;
   // The built-in panel's gauge sizes, read once and only when needed.
   std::optional<std::map<std::string, PIXSIZE>> sizes;
@@ -159,7 +212,10 @@ int run_render(const RenderOptions& given, std::ostream& out, std::ostream& warn
     for (const Finding& finding : find_mistakes(*as_written, panel_sizes(panel, &*as_written), &clicks))
       warnings << "panelhost: warning: " << finding.text << "\n";
   }
-  start_failures(host, options);
+  open_windows(host, panel, options.open);
+  // In force from the first update, so the picture shows them.
+  for (const std::uint32_t key : failures) host.start_failure(key);
+  warn_unused_failures(panel, options.failures, failures, warnings);
   for (std::size_t i = 0; i < options.updates; ++i) panel.update();
   const std::filesystem::path path =
       !options.out.empty() ? options.out
@@ -170,7 +226,8 @@ int run_render(const RenderOptions& given, std::ostream& out, std::ostream& warn
   } else {
     render::write_png(path, panel.frame());
   }
-  out << fmt::format("{}: {}x{}, {} gauges\n", path.string(), panel.size().x, panel.size().y, panel.gauges().size());
+  out << fmt::format("{}: {}x{}, {}\n", path.string(), panel.size().x, panel.size().y,
+                     counted(panel.gauges().size(), "gauge"));
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "host/input_files.h"
+#include "host/nearest_names.h"
 
 namespace panelhost::panel {
 namespace {
@@ -37,6 +38,13 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     text.remove_prefix(at + 1);
   }
   return parts;
+}
+
+// The digits that end `text` ("07" of "guage07"), or `none` without any.
+std::string trailing_digits(std::string_view text, std::string_view none) {
+  std::size_t start = text.size();
+  while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
+  return std::string(start == text.size() ? none : text.substr(start));
 }
 
 class Parser {
@@ -118,7 +126,13 @@ class Parser {
     in_titles_ = false;
     if (!key.starts_with("window") || key.size() < 7 ||
         !std::all_of(key.begin() + 6, key.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      fail(fmt::format("unknown section [{}] (expected [Window Titles] or [WindowNN])", printable(name)));
+    {
+      const std::vector<std::string> sections = {"Window Titles", "Window" + trailing_digits(key, "NN")};
+      const auto near = nearest_names(name, sections, 1);
+      fail(fmt::format("unknown section [{}] ({})", printable(name),
+                       near.empty() ? "expected [Window Titles] or [WindowNN]"
+                                    : fmt::format("did you mean [{}]?", near.front())));
+    }
     if (!sections_.insert(key).second) fail(fmt::format("section [{}] appears twice", printable(name)));
     const auto number = window_number(name);
     if (!number) fail(fmt::format("[{}]: a window number has at most 9 digits", printable(name)));
@@ -168,8 +182,12 @@ class Parser {
                std::all_of(key.begin() + 5, key.end(), [](char c) { return c >= '0' && c <= '9'; })) {
       gauge(key, value);
     } else {
-      fail(fmt::format("unknown key {} (known: size_mm, background_color, ident, visible, window_pos, gaugeNN)",
-                       excerpt(key)));
+      // A misspelt gauge key keeps its number.
+      const std::vector<std::string> keys = {"size_mm", "background_color", "ident", "visible", "window_pos",
+                                             "gauge" + trailing_digits(key, "00")};
+      std::string hint = nearest_hint(key, keys);
+      if (hint.empty()) hint = " (known: size_mm, background_color, ident, visible, window_pos, gaugeNN)";
+      fail(fmt::format("unknown key {}{}", excerpt(key), hint));
     }
   }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/module_folder.h"
 #include "host/render/hotspots.h"
 
 namespace panelhost::panel {
@@ -34,9 +35,10 @@ Panel::Panel(PanelHost& host, Layout layout, const std::filesystem::path& module
     for (const GaugePlacement& placement : window.gauges) {
       const std::string where = at_line(layout_, placement.line);
       const std::filesystem::path file = modules_dir / (placement.module + ".gau");
-      if (!std::filesystem::exists(file))
-        throw LayoutError(fmt::format("{}: unknown module \"{}\": {} does not exist", where, placement.module,
-                                      file.string()));
+      // A folder without modules is the folder's fault (ModuleFolderError),
+      // not the line's.
+      if (const auto missing = missing_module(modules_dir, placement.module))
+        throw LayoutError(fmt::format("{}: {}", where, *missing));
       PlacedGauge placed;
       placed.placement = &placement;
       placed.window = w;

@@ -8,7 +8,9 @@
 //
 //  - action 0, freeze: the element stays as it was shown at the last update
 //    before the failure (a gyro horizon stops where it stood). An element
-//    that has never been shown takes its first value and then stays.
+//    frozen from its first update on stands where it stood before any
+//    update, at its rest position (as action 2 shows it), and stays there:
+//    a failure in force from the start shows in the first picture.
 //  - action 1, dark: the element is drawn darkened to a quarter of its
 //    brightness, as an unlit instrument; it goes on following its values.
 //  - action 2, rest: the element shows every one of its values as 0, its

@@ -107,7 +107,9 @@ ElementState GaugeRenderer::next_state(std::size_t index, const ElementValues& g
     return state;
   }
   ElementValues values = given;
-  if (effect.rest) values.value = {0.0, 0.0, 0.0};
+  // Frozen before it was ever shown, it stands where it stood before any
+  // update: at rest.
+  if (effect.rest || effect.freeze) values.value = {0.0, 0.0, 0.0};
   ElementState state = next_element_state(elements_[index].element, art, values, last);
   state.dark = effect.dark;
   return state;

@@ -57,7 +57,10 @@ void draw_hotspots(cairo_t* context, std::span<const Hotspot> spots);
 void draw_hotspots(cairo_t* context, std::span<const Hotspot> spots, HotspotLabels& labels);
 
 // Where labels were left out, a note at the picture's bottom right says so
-// and how to see them all.
-void draw_hidden_labels_note(cairo_t* context, const HotspotLabels& labels, double width, double height);
+// and how to see them all, kept inside the picture: on a narrow picture a
+// shorter note or smaller type, on one too small for any (or where the note
+// would take more than half its height) no note. Returns the note drawn,
+// empty for none.
+std::string draw_hidden_labels_note(cairo_t* context, const HotspotLabels& labels, double width, double height);
 
 }  // namespace panelhost::render

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "host/panel/default_layout.h"
+#include "host/nearest_names.h"
 #include "host/number_text.h"
 #include "host/render/output.h"
 #include "host/panel/findings.h"
@@ -87,9 +88,11 @@ class Run {
     Clock::duration in_panel{};
     std::clock_t panel_cpu = 0;
     const std::size_t updates = scenario_.updates();
+    // A still at a time shows that time as an event there finds it: at the
+    // first update at or after it, with the events due then applied.
     std::set<std::size_t> still_updates;
     for (double at : scenario_.frames)
-      still_updates.insert(std::min(updates - 1, static_cast<std::size_t>(std::llround(at * scenario_.rate))));
+      still_updates.insert(std::min(updates - 1, static_cast<std::size_t>(std::ceil(at * scenario_.rate - 1e-9))));
     std::optional<render::GifWriter> animation;
     const std::filesystem::path gif_path = options_.out_dir / (scenario_.name + ".gif");
     if (options_.animation && options_.write_files) animation.emplace(gif_path, panel_.size().x, panel_.size().y);
@@ -103,6 +106,9 @@ class Run {
       // Drags under way take their step before this update's events, so a
       // drag that ends as the next one presses ends on its own lever.
       continue_drags(k);
+      // Likewise ramps that end now end before this update's events, so a
+      // ramp that takes over from one ending now is logged after its end.
+      end_due_ramps();
       apply_due_events();
       continue_ramps();
       continue_drags(k);
@@ -199,8 +205,11 @@ class Run {
       const bool click = std::holds_alternative<ClickAction>(event.action);
       if (!placed) {
         if (scenario_.skip_missing_gauges) continue;
+        std::vector<std::string> on_panel;
+        for (const panel::PlacedGauge& gauge : panel_.gauges()) on_panel.push_back(gauge.placement->reference());
         fail(event.path.key(click ? "click" : "drag"),
-             fmt::format("gauge {} is not on the panel ({})", *reference, panel_.layout().source));
+             fmt::format("gauge {} is not on the panel ({}){}", *reference, panel_.layout().source,
+                         nearest_hint(*reference, on_panel)));
       }
       const PIXSIZE size = placed->gauge->size();
       const auto check_point = [&](PIXPOINT point, const JsonPath& path) {
@@ -380,18 +389,39 @@ class Run {
       apply(scenario_.events[next_event_++]);
   }
 
-  void continue_ramps() {
+  bool ramp_done(const RampAction& ramp) const { return now_ >= ramp.until - 1e-9; }
+
+  // The ramps under way that end at this update: each set to its end.
+  void end_due_ramps() {
     for (auto it = ramps_.begin(); it != ramps_.end();) {
-      const auto& [from, ramp] = *it;
-      const bool done = now_ >= ramp.until - 1e-9;
-      const double along = done ? 1.0 : (now_ - from) / (ramp.until - from);
-      host_.variables().set_f64(ramp.variable, done ? ramp.end : ramp.start + (ramp.end - ramp.start) * along);
-      if (done) {
-        line(fmt::format("ramp {} ends at {}", sim::variable_label(ramp.variable), double_text(ramp.end)));
+      if (ramp_done(it->second)) {
+        end_ramp(it->second);
         it = ramps_.erase(it);
       } else {
         ++it;
       }
+    }
+  }
+
+  void end_ramp(const RampAction& ramp) {
+    host_.variables().set_f64(ramp.variable, ramp.end);
+    line(fmt::format("ramp {} ends at {}", sim::variable_label(ramp.variable), double_text(ramp.end)));
+  }
+
+  void continue_ramps() {
+    for (auto it = ramps_.begin(); it != ramps_.end();) {
+      const auto& [from, ramp] = *it;
+      const bool done = ramp_done(ramp);
+      if (done) {
+        // Begun at this update and already over: a ramp of no length, or
+        // one whose end passed before the update its start falls at.
+        end_ramp(ramp);
+        it = ramps_.erase(it);
+        continue;
+      }
+      const double along = (now_ - from) / (ramp.until - from);
+      host_.variables().set_f64(ramp.variable, ramp.start + (ramp.end - ramp.start) * along);
+      ++it;
     }
   }
 

@@ -128,24 +128,22 @@ class Reader {
 
   // A key event by its number or by its name in the catalogue.
   std::uint32_t key_event(const json& value, const JsonPath& path) const {
-    if (const auto name = name_in(value)) {
-      const auto known = sim::find_key_event(*name);
-      if (!known) fail(path, fmt::format("unknown key event {}", excerpt(*name)));
-      return known->id;
+    try {
+      if (const auto name = name_in(value)) return sim::key_event_named(*name);
+    } catch (const sim::UnknownName& error) {
+      fail(path, error.what());
     }
     return unsigned32(value, path);
   }
 
   // A host variable by its number or by its name in the catalogue.
   std::uint32_t variable(const json& value, const JsonPath& path) const {
-    if (const auto name = name_in(value)) {
-      const auto known = sim::find_variable(*name);
-      if (!known) fail(path, fmt::format("unknown host variable {}", excerpt(*name)));
-      return known->id;
+    try {
+      if (const auto name = name_in(value)) return sim::variable_named(*name).id;
+      return sim::variable_numbered(unsigned32(value, path)).id;
+    } catch (const sim::UnknownName& error) {
+      fail(path, error.what());
     }
-    const std::uint32_t id = unsigned32(value, path);
-    if (!sim::find_variable(id)) fail(path, fmt::format("unknown host variable {} ({:#x})", id, id));
-    return id;
   }
 
   std::string gauge(const json& value, const JsonPath& path) const {

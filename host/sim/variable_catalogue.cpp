@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
+#include <vector>
 
 #include "gauges/controls/bombing.h"
 #include "gauges/engine/ammo_counter.h"
@@ -18,6 +20,9 @@
 #include "gauges/flight/turn_coordinator.h"
 #include "gauges/flight/vertical_speed.h"
 #include "frame/host_ids.h"
+#include "host/input_files.h"
+#include "host/nearest_names.h"
+#include "host/number_text.h"
 
 namespace panelhost::sim {
 namespace {
@@ -143,5 +148,49 @@ std::span<const VariableInfo> variable_catalogue() { return kCatalogue; }
 
 std::optional<VariableInfo> find_variable(std::uint32_t id) { return find_row(kCatalogue, &VariableInfo::id, id); }
 std::optional<VariableInfo> find_variable(std::string_view name) { return find_row(kCatalogue, &VariableInfo::name, name); }
+
+namespace {
+
+bool is_number_text(std::string_view text) { return !text.empty() && std::isdigit(static_cast<unsigned char>(text[0])); }
+
+template <typename Row, std::size_t N>
+std::vector<std::string> names_of(const Row (&table)[N]) {
+  std::vector<std::string> names;
+  for (const Row& row : table) names.emplace_back(row.name);
+  return names;
+}
+
+}  // namespace
+
+VariableInfo variable_numbered(std::uint32_t id) {
+  if (const auto info = find_variable(id)) return *info;
+  // A slip of a digit: the ids written the way this one is.
+  std::vector<std::string> ids;
+  for (const VariableInfo& row : kCatalogue) ids.push_back(std::to_string(row.id));
+  std::vector<std::string> labels;
+  for (const std::string& near : nearest_names(std::to_string(id), ids)) labels.push_back(variable_label(*parse_u32(near)));
+  const std::string hint = did_you_mean(labels);
+  throw UnknownName(fmt::format("unknown host variable {} ({:#x}){}", id, id, hint.empty() ? "" : ": " + hint));
+}
+
+VariableInfo variable_named(std::string_view text) {
+  if (is_number_text(text)) {
+    const auto id = parse_u32(text);
+    if (!id) throw UnknownName(fmt::format("{} is not a host variable's number or name", excerpt(text)));
+    return variable_numbered(*id);
+  }
+  if (const auto info = find_variable(text)) return *info;
+  throw UnknownName(fmt::format("unknown host variable {}{}", excerpt(text), nearest_hint(text, names_of(kCatalogue))));
+}
+
+std::uint32_t key_event_named(std::string_view text) {
+  if (is_number_text(text)) {
+    const auto id = parse_u32(text);
+    if (!id) throw UnknownName(fmt::format("{} is not a key event's number or name", excerpt(text)));
+    return *id;
+  }
+  if (const auto info = find_key_event(text)) return info->id;
+  throw UnknownName(fmt::format("unknown key event {}{}", excerpt(text), nearest_hint(text, names_of(kKeyEvents))));
+}
 
 }  // namespace panelhost::sim

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -52,5 +53,24 @@ std::span<const VariableInfo> variable_catalogue();
 std::optional<VariableInfo> find_variable(std::uint32_t id);
 // By its name, exactly as the catalogue writes it.
 std::optional<VariableInfo> find_variable(std::string_view name);
+
+// A name or number the catalogue does not know; the message says which of
+// its names are nearest: "unknown host variable \"airsped\" (did you mean
+// 'airspeed'?)".
+class UnknownName : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A host variable as a person writes it, on a command line or in a
+// scenario: its number (decimal, or hex after 0x) or its name exactly as the
+// catalogue writes it. A text that starts with a digit is a number. Only a
+// variable the catalogue knows; otherwise throws UnknownName.
+VariableInfo variable_named(std::string_view text);
+// The same for a variable given by number alone.
+VariableInfo variable_numbered(std::uint32_t id);
+// A key event by its catalogue name, or any 32-bit number (a text that
+// starts with a digit); throws UnknownName for another name.
+std::uint32_t key_event_named(std::string_view text);
 
 }  // namespace panelhost::sim

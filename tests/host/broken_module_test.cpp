@@ -45,16 +45,29 @@ TEST(BrokenModules, AreReportedWithFileAndProblem) {
   }
 }
 
-TEST(BrokenModules, UnknownGaugeNamesTheGaugesThereAre) {
-  panelhost::PanelHost host;
-  panelhost::ModuleLibrary& module = host.load(test_support::module_path("Velmar_Tavrin"));
-  try {
-    host.install(module, "Fuel Gauge");
-    ADD_FAILURE() << "no error";
-  } catch (const panelhost::HostError& error) {
-    EXPECT_NE(std::string(error.what()).find("no gauge named \"Fuel Gauge\" (the module has \"Fuel\""),
-              std::string::npos)
-        << error.what();
+// A misspelt gauge gets the nearest names; one near none says where the
+// list is, a module of few gauges names them all.
+TEST(BrokenModules, UnknownGaugeNamesTheNearestGauges) {
+  const struct {
+    const char* module;
+    const char* gauge;
+    const char* message;
+  } cases[] = {
+      {"Velmar_Tavrin", "Fuel Tank Swich", "no gauge named \"Fuel Tank Swich\" (did you mean 'Fuel Tank Switch'?)"},
+      {"Velmar_Tavrin", "tachometer", "no gauge named \"tachometer\" (did you mean 'Tachometer 0' or 'Tachometer 1'?)"},
+      {"Velmar_Tavrin", "Fuel Gauge",
+       "no gauge named \"Fuel Gauge\" (the module has 35 gauges; panelhost inspect lists them)"},
+      {"quadrant", "Levers", "no gauge named \"Levers\" (the module has \"Engine Controls\")"},
+  };
+  for (const auto& c : cases) {
+    panelhost::PanelHost host;
+    panelhost::ModuleLibrary& module = host.load(test_support::module_path(c.module));
+    try {
+      host.install(module, c.gauge);
+      ADD_FAILURE() << "no error for " << c.gauge;
+    } catch (const panelhost::HostError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
   }
 }
 

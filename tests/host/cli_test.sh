@@ -21,6 +21,16 @@ expect_error() {
   if [[ $status -ne 0 && $err =~ $pattern ]]; then pass; else fail "$name (exit $status): $err"; fi
 }
 
+# expect_status NAME EXIT PATTERN COMMAND...: that exit status, stderr matches.
+expect_status() {
+  local name=$1 status=$2 pattern=$3
+  shift 3
+  local err
+  err=$("$@" 2>&1 >/dev/null)
+  local got=$?
+  if [[ $got -eq $status && $err =~ $pattern ]]; then pass; else fail "$name (exit $got, expected $status): $err"; fi
+}
+
 # Each module exports exactly its two data records.
 for module in Velmar_Tavrin quadrant; do
   exports=$(nm -D --defined-only "$bin/$module.gau" | awk '{print $2 " " $3}' | sort | tr '\n' ' ')
@@ -88,7 +98,7 @@ for command in inspect list eval render play check demo; do
   if [[ $("$panelhost" $command --help) =~ "--modules DIR" ]]; then pass; else fail "$command --help lacks --modules DIR"; fi
 done
 out=$("$panelhost" eval --help)
-for step in "--set ID=VALUE" "--set-int ID=VALUE" "--update" "--click X,Y\[,FLAGS\]" "--json" "MODULE!GAUGE NAME"; do
+for step in "--set VARIABLE=VALUE" "--set-int VARIABLE=VALUE" "--update" "--click X,Y\[,FLAGS\]" "--json" "MODULE!GAUGE NAME"; do
   if [[ $out =~ $step ]]; then pass; else fail "eval --help lacks $step"; fi
 done
 
@@ -143,7 +153,7 @@ if [[ $? -eq 0 && $out =~ "click (-2147483648, 0) flags 0x00800000: row" ]]; the
 
 # check: a finding a line and exit 1, nothing found and exit 0, a layout
 # that cannot be read into a panel and exit 2 with its line named.
-expect_status() {
+expect_exit() {
   local name=$1 want=$2
   shift 2
   "$@" >"$work/out" 2>"$work/err"
@@ -164,9 +174,9 @@ gauge00=Velmar_Tavrin!Fuel, 0, 0
 gauge01=Velmar_Tavrin!Fuel Warning - Left, 10, 10
 gauge02=Velmar_Tavrin!Icon Engine Console, 200, 0
 LAYOUT
-expect_status "check of a clean panel" 0 "$panelhost" check --modules "$bin" --layout "$work/clean.cfg"
+expect_exit "check of a clean panel" 0 "$panelhost" check --modules "$bin" --layout "$work/clean.cfg"
 if [[ $(<"$work/out") == "$work/clean.cfg: nothing found" ]]; then pass; else fail "check clean: $(<"$work/out")"; fi
-expect_status "check of a panel with mistakes" 1 "$panelhost" check --modules "$bin" --layout "$work/mistakes.cfg"
+expect_exit "check of a panel with mistakes" 1 "$panelhost" check --modules "$bin" --layout "$work/mistakes.cfg"
 out=$(<"$work/out")
 for needle in "mistakes.cfg:2: \[Window Titles\]: Window05=Radio names window 5"               "mistakes.cfg:5: \[Window00\]: Velmar_Tavrin!Fuel \(gauge00\) is partly hidden under Velmar_Tavrin!Fuel Warning - Left \(gauge01, line 6\)"               "mistakes.cfg:7: \[Window00\]: a click on Velmar_Tavrin!Icon Engine Console \(mouse row 1\) toggles window 50"; do
   if [[ $out =~ $needle ]]; then pass; else fail "check text lacks $needle: $out"; fi
@@ -180,17 +190,117 @@ assert findings[1]["line"] == 5 and findings[1]["window"] == "[Window00]", findi
 assert findings[1]["gauges"] == ["Velmar_Tavrin!Fuel", "Velmar_Tavrin!Fuel Warning - Left"], findings[1]
 ' && pass || fail "check --json"
 # The same findings are render's warnings; its exit stays 0.
-expect_status "render with findings" 0 "$panelhost" render --modules "$bin" --layout "$work/mistakes.cfg" -o "$work/p.png"
+expect_exit "render with findings" 0 "$panelhost" render --modules "$bin" --layout "$work/mistakes.cfg" -o "$work/p.png"
 if [[ $(grep -c "^panelhost: warning: $work/mistakes.cfg:" "$work/err") -eq 3 ]]; then pass
 else fail "render warns of each finding once: $(<"$work/err")"; fi
 printf '[Window00]\nsize_mm=10\n' >"$work/bad.cfg"
-expect_status "check of a layout that does not parse" 2 "$panelhost" check --modules "$bin" --layout "$work/bad.cfg"
+expect_exit "check of a layout that does not parse" 2 "$panelhost" check --modules "$bin" --layout "$work/bad.cfg"
 if [[ $(<"$work/err") =~ "bad.cfg:2: size_mm needs 2 numbers" ]]; then pass; else fail "check parse error: $(<"$work/err")"; fi
 expect_error "check of a missing layout" "nowhere.cfg: cannot read the layout file" "$panelhost" check --layout "$work/nowhere.cfg"
 printf '[Window00]\nsize_mm=100,100\ngauge00=Nothing!Here, 0, 0\n' >"$work/unknown.cfg"
-expect_status "check of a layout naming an unknown module" 2 "$panelhost" check --modules "$bin" --layout "$work/unknown.cfg"
-expect_status "check with an unknown option" 2 "$panelhost" check --frob
-expect_status "check with an argument it does not take" 2 "$panelhost" check extra
+expect_exit "check of a layout naming an unknown module" 2 "$panelhost" check --modules "$bin" --layout "$work/unknown.cfg"
+expect_exit "check with an unknown option" 2 "$panelhost" check --frob
+expect_exit "check with an argument it does not take" 2 "$panelhost" check extra
+
+# Variables by catalogue name wherever numbers go; eval and render take the
+# same settings and refuse the same ones.
+expected=$("$panelhost" eval "$bin/Velmar_Tavrin.gau" "Airspeed Indicator" --set 61=100 --update --json)
+got=$("$panelhost" eval "$bin/Velmar_Tavrin.gau" "Airspeed Indicator" --set airspeed=100 --update --json)
+if [[ $got == "$expected" ]]; then pass; else fail "eval --set airspeed=100 differs from --set 61=100"; fi
+"$panelhost" render --modules "$bin" --gauge "Velmar_Tavrin!Airspeed Indicator" --set 61=100 -o "$work/by_id.png" >/dev/null
+"$panelhost" render --modules "$bin" --gauge "Velmar_Tavrin!Airspeed Indicator" --set airspeed=100 -o "$work/by_name.png" >/dev/null
+if cmp -s "$work/by_id.png" "$work/by_name.png"; then pass; else fail "render --set airspeed=100 differs from --set 61=100"; fi
+for command in "eval|$bin/Velmar_Tavrin.gau!Fuel" "render|--modules|$bin|-o|$work/bad.png"; do
+  IFS='|' read -r -a run <<<"$command"
+  while IFS='|' read -r name setting pattern; do
+    expect_status "${run[0]} $setting" 2 "$pattern" "$panelhost" "${run[@]}" --set "$setting"
+  done <<'CASES'
+an id the catalogue lacks|3044=1|--set 3044=1: unknown host variable 3044 \(0xbe4\): did you mean '304 \(fuel left tank\)'\?
+a misspelt name|airsped=1|--set airsped=1: unknown host variable "airsped" \(did you mean 'airspeed'\?\)
+a name in other case|Fuel Left Tank=1|did you mean 'fuel left tank'\?
+no name at all|=1|unknown host variable ""
+no value|airspeed|--set airspeed: expected VARIABLE=VALUE
+CASES
+done
+if [[ ! -e $work/bad.png ]]; then pass; else fail "a refused render wrote its picture"; fi
+
+# Misspelt gauges and modules get the nearest names, not a list of all; a
+# modules folder that is missing or holds no module is blamed on the folder.
+mkdir -p "$work/empty"
+printf '[Window00]\nsize_mm=200,200\ngauge00=Velmar_Tavrin!Fuel, 0, 0\n' >"$work/layout.cfg"
+while IFS='|' read -r name status pattern arguments; do
+  IFS=';' read -r -a argv <<<"$arguments"
+  expect_status "$name" "$status" "$pattern" "$panelhost" "${argv[@]}"
+done <<CASES
+eval: gauge|1|no gauge named "Fuel Tank Swich" \(did you mean 'Fuel Tank Switch'\?\)|eval;$bin/Velmar_Tavrin.gau;Fuel Tank Swich;--update
+eval: two near|1|no gauge named "Tachometer" \(did you mean 'Tachometer 0' or 'Tachometer 1'\?\)|eval;$bin/Velmar_Tavrin.gau;Tachometer;--update
+eval: far from every gauge|1|no gauge named "Clocks and Watches" \(the module has 35 gauges; panelhost inspect lists them\)|eval;$bin/Velmar_Tavrin.gau;Clocks and Watches;--update
+render: gauge|2|--gauge Velmar_Tavrin!fuel tank switch: no such gauge \(did you mean 'Velmar_Tavrin!Fuel Tank Switch'\?\)|render;--modules;$bin;--gauge;Velmar_Tavrin!fuel tank switch;-o;$work/bad.png
+inspect: module|2|no module "Velmar_Tavrn" in .* \(did you mean 'Velmar_Tavrin'\?\)|inspect;--modules;$bin;Velmar_Tavrn
+eval: module|2|no module "quadrnt" in .* \(did you mean 'quadrant'\?\)|eval;--modules;$bin;quadrnt!Engine Controls;--update
+render: no folder|2|^panelhost: no such folder: $work/nowhere$|render;--modules;$work/nowhere;-o;$work/bad.png
+render: layout, no folder|2|^panelhost: no such folder: $work/nowhere$|render;--modules;$work/nowhere;--layout;$work/layout.cfg;-o;$work/bad.png
+list: empty folder|2|^panelhost: no gauge module in $work/empty$|list;--modules;$work/empty
+play: empty folder|2|^panelhost: no gauge module in $work/empty$|play;--modules;$work/empty;--no-output
+inspect: no folder|2|^panelhost: no such folder: $work/nowhere$|inspect;--modules;$work/nowhere;quadrant
+CASES
+
+# Counts read as counts: one gauge, not "1 gauges".
+out=$("$panelhost" render --modules "$bin" --gauge "quadrant!Engine Controls" -o "$work/one.png")
+if [[ $out == "$work/one.png: 157x210, 1 gauge" ]]; then pass; else fail "render of one gauge: $out"; fi
+out=$("$panelhost" list --modules "$bin")
+one_gauge='quadrant +1 gauge +[^ ]'
+if [[ $out =~ $one_gauge && ! $out =~ "1 gauges" ]]; then pass; else fail "list counts quadrant's gauge"; fi
+# render's usage line names its options as they are given.
+out=$("$panelhost" render --help)
+if [[ $out =~ "render [OPTIONS] [gauge] [name]" && ! $out =~ "(0x)" && $out =~ "--open N" && $out =~ "--set VARIABLE=VALUE" && $out =~ "--fail KEY" ]]; then pass
+else fail "render --help: $(head -3 <<<"$out")"; fi
+
+# render --open N draws the window with that ident open, one that starts
+# hidden as one that starts shown; an ident the layout lacks is refused.
+for visible in 0 1; do
+  printf '[Window00]\nsize_mm=300,240\ngauge00=Velmar_Tavrin!Fuel, 10, 10\n[Window01]\nident=50\nvisible=%s\nwindow_pos=100,0\nsize_mm=170,220\ngauge00=quadrant!Engine Controls, 6, 5\n' \
+    $visible >"$work/console$visible.cfg"
+done
+render() { "$panelhost" render --modules "$bin" "$@" >/dev/null; }
+render --layout "$work/console0.cfg" -o "$work/closed.png"
+render --layout "$work/console1.cfg" -o "$work/shown.png"
+render --layout "$work/console0.cfg" --open 50 -o "$work/opened.png"
+render --layout "$work/console1.cfg" --open 50 --open 50 -o "$work/kept.png"
+if cmp -s "$work/shown.png" "$work/opened.png" && cmp -s "$work/shown.png" "$work/kept.png" &&
+   ! cmp -s "$work/closed.png" "$work/opened.png"; then pass; else fail "render --open 50"; fi
+expect_status "--open an ident the layout lacks" 2 "--open 53: $work/console0.cfg has no window with ident 53 \(its idents: 50\)" \
+  "$panelhost" render --modules "$bin" --layout "$work/console0.cfg" --open 53 -o "$work/bad.png"
+expect_status "--open on a layout without idents" 2 "--open 50: .* \(none of its windows has an ident\)" \
+  "$panelhost" render --modules "$bin" --layout "$work/layout.cfg" --open 50 -o "$work/bad.png"
+expect_status "--open with --gauge" 2 "give --gauge or --open, not both" \
+  "$panelhost" render --modules "$bin" --gauge "Velmar_Tavrin!Fuel" --open 50 -o "$work/bad.png"
+expect_status "--open not a number" 2 "open" "$panelhost" render --modules "$bin" --open fifty -o "$work/bad.png"
+
+# A failure given to render is in force from the first update: the horizon
+# frozen from the start stands level, whatever bank it is given, and stays.
+horizon=(--gauge "Velmar_Tavrin!Artificial Horizon")
+render "${horizon[@]}" -o "$work/level.png"
+render "${horizon[@]}" --set bank=0.5 -o "$work/banked.png"
+render "${horizon[@]}" --set bank=0.5 --fail 8 -o "$work/failed.png"
+render "${horizon[@]}" --set bank=0.5 --fail 8 --updates 20 -o "$work/failed_later.png"
+if ! cmp -s "$work/level.png" "$work/banked.png" && cmp -s "$work/level.png" "$work/failed.png" &&
+   cmp -s "$work/level.png" "$work/failed_later.png"; then pass; else fail "render --fail 8 --set bank=0.5 shows no failure"; fi
+# A key no gauge of the panel names changes nothing, and render says so.
+err=$("$panelhost" render --modules "$bin" "${horizon[@]}" --fail 80 -o "$work/f.png" 2>&1 >/dev/null)
+if [[ $? -eq 0 && $err =~ "warning: --fail 80: no gauge on the panel names failure key 80, so it changes nothing (they name 8)" ]]; then
+  pass
+else
+  fail "--fail 80: $err"
+fi
+err=$("$panelhost" render --modules "$bin" --gauge "Velmar_Tavrin!Fuel" --fail 8 --fail 10 --fail 21 -o "$work/f.png" 2>&1 >/dev/null)
+if [[ $? -eq 0 && $err == *"--fail 8: no gauge on the panel names failure key 8, so it changes nothing (they name 10, 20)"* &&
+      $err == *"--fail 21: no gauge on the panel names failure key 21, so it changes nothing (they name 10, 20)"* &&
+      $err != *"--fail 10:"* ]]; then pass
+else fail "--fail on the fuel gauge: $err"; fi
+err=$("$panelhost" render --modules "$bin" --gauge "Velmar_Tavrin!Clock" --fail 8 -o "$work/f.png" 2>&1 >/dev/null)
+if [[ $? -eq 0 && $err =~ "--fail 8: no gauge on the panel names failure key 8, so it changes nothing (no failure table of the panel names any key)" ]]; then pass
+else fail "--fail 8 on the clock: $err"; fi
 
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

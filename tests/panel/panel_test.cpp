@@ -12,6 +12,7 @@
 #include <span>
 
 #include "tests/support/module_files.h"
+#include "host/module_folder.h"
 #include "host/panel/default_layout.h"
 #include "host/panel/panel.h"
 #include "host/sim/sim_model.h"
@@ -66,7 +67,10 @@ TEST(Panel, LayoutErrorsNameTheLine) {
     const char* text;
     const char* message;
   } cases[] = {
-      {"[Window00]\nsize_mm=200,200\ngauge00=Nope!Fuel, 0, 0\n", "bad.cfg:3: unknown module \"Nope\""},
+      {"[Window00]\nsize_mm=200,200\ngauge00=Nope!Fuel, 0, 0\n", "bad.cfg:3: no module \"Nope\" in "},
+      {"[Window00]\nsize_mm=200,200\ngauge00=velmar_tavrn!Fuel, 0, 0\n", "(did you mean 'Velmar_Tavrin'?)"},
+      {"[Window00]\nsize_mm=200,200\ngauge00=Velmar_Tavrin!Fuel Tank Swich, 0, 0\n",
+       "no gauge named \"Fuel Tank Swich\" (did you mean 'Fuel Tank Switch'?)"},
       {"[Window00]\nsize_mm=200,200\ngauge00=Velmar_Tavrin!Fuel Gauge, 0, 0\n",
        "Velmar_Tavrin.gau: no gauge named \"Fuel Gauge\""},
       {"[Window00]\nsize_mm=200,200\ngauge00=Velmar_Tavrin!Fuel, 100, 0\n",
@@ -83,6 +87,33 @@ TEST(Panel, LayoutErrorsNameTheLine) {
       EXPECT_TRUE(std::string(error.what()).starts_with("bad.cfg:3: ")) << error.what();
     }
   }
+}
+
+// A modules folder that is missing or holds no module is blamed on the
+// folder, whatever line names a module in it.
+TEST(Panel, AFolderWithoutModulesIsTheFoldersFault) {
+  const auto empty = std::filesystem::temp_directory_path() / "panelhost_panel_no_modules";
+  std::filesystem::create_directories(empty);
+  const struct {
+    std::filesystem::path folder;
+    std::string message;
+  } cases[] = {
+      {empty / "nowhere", "no such folder: " + (empty / "nowhere").string()},
+      {empty, "no gauge module in " + empty.string()},
+      {test_support::program_dir() / "Velmar_Tavrin.gau", "Velmar_Tavrin.gau is not a folder"},
+  };
+  for (const auto& c : cases) {
+    PanelHost host;
+    try {
+      Panel panel(host, parse_layout("[Window00]\nsize_mm=200,200\ngauge00=Velmar_Tavrin!Fuel, 0, 0\n", "a.cfg"),
+                  c.folder);
+      ADD_FAILURE() << "no error for " << c.folder;
+    } catch (const ModuleFolderError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+      EXPECT_EQ(std::string(error.what()).find("a.cfg"), std::string::npos) << error.what();
+    }
+  }
+  std::filesystem::remove_all(empty);
 }
 
 TEST(Panel, AMainWindowPlacedAwayStillDrawsWithinThePicture) {

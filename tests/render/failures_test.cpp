@@ -79,11 +79,15 @@ TEST_F(FailingGauge, FreezeHoldsTheLastShownAngleUntilTheFailureEnds) {
   // Ended: the needle turns on at its own speed.
   EXPECT_TRUE(gauge.advance(at(90.0)));
   EXPECT_EQ(gauge.states()[1].value[0], 75.0);
-  // Frozen from the very first update: it takes that value and stays.
+  // Frozen from the very first update: it stands at rest, where it stood
+  // before any update, and stays there; ended, it turns to its value.
   GaugeRenderer fresh = renderer();
   fresh.advance(at(60.0), {8});
-  fresh.advance(at(0.0), {8});
-  EXPECT_EQ(fresh.states()[1].value[0], 60.0);
+  EXPECT_EQ(fresh.states()[1].value[0], 0.0);
+  fresh.advance(at(90.0), {8});
+  EXPECT_EQ(fresh.states()[1].value[0], 0.0);
+  fresh.advance(at(90.0));
+  EXPECT_EQ(fresh.states()[1].value[0], 30.0);
 }
 
 TEST_F(FailingGauge, RestDropsTheNeedleToValueZeroAtItsOwnSpeed) {

@@ -348,6 +348,44 @@ TEST(Hotspots, LabelsOfNeighbouringGaugesShareOnePlacement) {
   EXPECT_TRUE(white);
 }
 
+// The note stays inside the picture: shorter on a narrow one, in smaller
+// type after that, and left out of one too small for any.
+TEST(Hotspots, TheNoteOfLabelsLeftOutFitsThePicture) {
+  const MOUSERECT rows[] = {
+      {MOUSE_RECT_PARENT, 0, 0, 8, 8, CURSOR_NONE, 0xA8A2},
+      {MOUSE_RECT_END_PARENT, 0, 0, 0, 0, CURSOR_NONE},
+      {MOUSE_RECT_EOL, 0, 0, 0, 0, CURSOR_NONE},
+  };
+  const struct {
+    std::int32_t width, height;
+    const char* note;
+  } cases[] = {
+      {1248, 714, "1 label left out where it would not fit or would cover another: render with a larger --zoom to see all"},
+      {400, 200, "1 label left out: use a larger --zoom"},
+      {120, 60, "1 label left out"},
+      {80, 40, "1 label left out"},  // in smaller type
+      {40, 40, ""},
+      {300, 16, ""},
+  };
+  // The labels of a box too small for its label: one left out.
+  Image gauge(8, 8, CAIRO_FORMAT_RGB24);
+  HotspotLabels labels;
+  draw_hotspots(gauge.context().get(), hotspots(rows, {8, 8}), labels);
+  ASSERT_EQ(labels.hidden(), 1u);
+  for (const auto& c : cases) {
+    Image image(c.width, c.height, CAIRO_FORMAT_RGB24);
+    fill(image, 0xFF000000u);
+    EXPECT_EQ(draw_hidden_labels_note(image.context().get(), labels, c.width, c.height), c.note)
+        << c.width << "x" << c.height;
+    image.flush();
+    // The note's box keeps off the picture's left edge; without a note the
+    // picture is untouched.
+    for (std::int32_t y = 0; y < c.height; ++y)
+      for (std::int32_t x = 0; x < (*c.note ? 2 : c.width); ++x)
+        ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, 0u) << c.width << "x" << c.height << " at " << x << "," << y;
+  }
+}
+
 TEST(Hotspots, OutlinesAreDrawnOnTheBoxEdges) {
   Image image(40, 40, CAIRO_FORMAT_RGB24);
   fill(image, 0xFF000000u);

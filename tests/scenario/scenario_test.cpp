@@ -1,6 +1,7 @@
 // Scenario files: what they hold, the errors their authors meet, and a run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -102,6 +103,16 @@ TEST(Scenario, ErrorsNameTheJsonPathAndTheProblem) {
       {R"({"events": [{"at": 0, "set": 999, "value": 1}]})", "s.json:1:30: $.events[0].set: unknown host variable 999 (0x3e7)"},
       {R"({"events": [{"at": 0, "set": "fuel", "value": 1}]})", "s.json:1:30: $.events[0].set: unknown host variable \"fuel\""},
       {R"({"events": [{"at": 0, "key": "eject"}]})", "s.json:1:30: $.events[0].key: unknown key event \"eject\""},
+      // A misspelt name gets the nearest ones, a mistyped number the nearest numbers.
+      {R"({"events": [{"at": 0, "set": "airsped", "value": 1}]})",
+       "s.json:1:30: $.events[0].set: unknown host variable \"airsped\" (did you mean 'airspeed'?)"},
+      {R"({"events": [{"at": 0, "set": 3044, "value": 1}]})",
+       "s.json:1:30: $.events[0].set: unknown host variable 3044 (0xbe4): did you mean '304 (fuel left tank)'?"},
+      {R"({"events": [{"from": 0, "to": 1, "ramp": "Fuel Left Tnak", "start": 0, "end": 1}]})",
+       "s.json:1:42: $.events[0].ramp: unknown host variable \"Fuel Left Tnak\" (did you mean 'fuel left tank'?)"},
+      {R"({"events": [{"at": 0, "key": "fuel selector: left"}]})",
+       "s.json:1:30: $.events[0].key: unknown key event \"fuel selector: left\" (did you mean 'fuel selector: off' or "
+       "'fuel selector: left tank'?)"},
       {R"({"events": [{"at": 0, "set": 304}]})", "s.json:1:13: $.events[0]: give the new value as \"value\" or as \"int\""},
       {R"({"events": [{"at": 0, "set": 304, "value": "lots"}]})", "s.json:1:44: $.events[0].value: expected a number"},
       {R"({"events": [{"at": 0, "set": 307, "value": 2.5}]})",
@@ -553,6 +564,9 @@ TEST_F(PlayTest, EventsThatDoNotFitThePanelAreErrorsBeforeAnythingIsWritten) {
   } cases[] = {
       {R"({"events": [{"at": 0, "click": "Velmar_Tavrin!Nothing", "x": 1, "y": 1}]})",
        "s.json:1:32: $.events[0].click: gauge Velmar_Tavrin!Nothing is not on the panel (default layout)"},
+      {R"({"events": [{"at": 0, "click": "Velmar_Tavrin!Fuel Tank Swich", "x": 1, "y": 1}]})",
+       "s.json:1:32: $.events[0].click: gauge Velmar_Tavrin!Fuel Tank Swich is not on the panel (default layout) (did you "
+       "mean 'Velmar_Tavrin!Fuel Tank Switch'?)"},
       {R"({"events": [{"at": 0, "click": "Velmar_Tavrin!Fuel Tank Switch", "x": 128, "y": 1}]})",
        "s.json:1:13: $.events[0]: point (128, 1) is off the gauge Velmar_Tavrin!Fuel Tank Switch (128x128: x 0 to 127, y 0 "
        "to 127)"},
@@ -581,6 +595,65 @@ TEST_F(PlayTest, EventsThatDoNotFitThePanelAreErrorsBeforeAnythingIsWritten) {
     }
     EXPECT_FALSE(std::filesystem::exists(out)) << c.json;
   }
+}
+
+// A ramp that ends as the next one on its variable starts: the end is
+// logged, and takes effect, before the new start.
+TEST_F(PlayTest, ARampEndsBeforeTheNextStartsAtTheSameTime) {
+  run(R"({
+    "name": "ramps", "rate": 10, "duration": 2,
+    "events": [
+      {"from": 0, "to": 1, "ramp": "airspeed", "start": 0, "end": 160},
+      {"from": 1, "to": 2, "ramp": "airspeed", "start": 160, "end": 220},
+      {"at": 2, "set": "airspeed", "value": 300}
+    ]})",
+      false);
+  const std::string log = read("ramps.log");
+  const std::string lines[] = {"    1.000  ramp 61 (airspeed) ends at 160", "    1.000  ramp 61 (airspeed) from 160 to 220",
+                               "    2.000  ramp 61 (airspeed) ends at 220", "    2.000  set 61 (airspeed) = 300"};
+  std::size_t last = 0;
+  for (const std::string& line : lines) {
+    const std::size_t at = log.find(line);
+    ASSERT_NE(at, std::string::npos) << "missing: " << line << "\nlog:\n" << log;
+    EXPECT_GE(at, last) << line << " comes too early:\n" << log;
+    last = at;
+  }
+}
+
+// A still shows its time as an event at that time finds it: at the first
+// update at or after it, with the events due there applied, whether the
+// time falls on an update (3 s at 7 a second) or between two (3.05 s).
+TEST_F(PlayTest, AStillShowsTheEventsAtItsTime) {
+  const auto layout = std::filesystem::temp_directory_path() / "panelhost_play_fuel_only.cfg";
+  {
+    std::ofstream file(layout);
+    file << "[Window00]\nsize_mm=140,140\ngauge00=Velmar_Tavrin!Fuel, 6, 6\n";
+  }
+  options.layout = layout;
+  const struct {
+    double event;  // failure 10 darkens the fuel gauge from here
+    double still;
+    bool dark;
+  } cases[] = {{3.05, 3.05, true}, {3.0, 3.0, true}, {3.05, 3.0, false}, {3.05, 3.1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("event at {} s, still at {} s", c.event, c.still));
+    std::filesystem::remove_all(out);
+    // A lit still well before and a dark one well after, the needle settled.
+    run(fmt::format(R"({{"name": "still", "rate": 7, "duration": 5, "frames": [2.5, {}, 4.5],
+      "events": [{{"at": 0, "set": 304, "value": 200}}, {{"at": {}, "fail": 10}}]}})",
+                    c.still, c.event),
+        false);
+    std::vector<std::string> stills;
+    for (const auto& entry : std::filesystem::directory_iterator(out))
+      if (entry.path().extension() == ".png") stills.push_back(entry.path().filename().string());
+    std::sort(stills.begin(), stills.end());
+    ASSERT_EQ(stills.size(), 3u);
+    EXPECT_EQ(stills[1], frame_file_name("still", static_cast<std::size_t>(std::ceil(c.still * 7 - 1e-9)), 7));
+    const std::string lit = read(stills[0]), shown = read(stills[1]), dark = read(stills[2]);
+    EXPECT_NE(lit, dark);
+    EXPECT_EQ(shown, c.dark ? dark : lit);
+  }
+  std::filesystem::remove(layout);
 }
 
 TEST_F(PlayTest, ADragThatStartsAsThePreviousOneEndsLeavesEachStepOnItsOwnLever) {
