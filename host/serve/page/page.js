@@ -194,9 +194,10 @@ function fitPicture() {
     canvas.style.width = `${shown.width}px`;
     canvas.style.height = `${shown.height}px`;
   }
-  // Nearest pixel when the screen enlarges the picture, smooth when it shrinks.
+  // Sharp where each panel pixel covers whole screen pixels, smooth where a
+  // fraction of the picture's pixels would be dropped or doubled unevenly.
   const ratio = window.devicePixelRatio || 1;
-  picture.style.imageRendering = scale * ratio >= 1 ? 'pixelated' : 'auto';
+  picture.style.imageRendering = Number.isInteger(scale * ratio) ? 'pixelated' : 'auto';
   aside.style.maxHeight = stacked ? '' : `${Math.max(height, 200)}px`;
   live.scale = scale;
   live.stacked = stacked;
