@@ -4,7 +4,7 @@
 //
 //   PANELHOST      the panelhost program
 //   MODULES        the folder of the built modules (and the broken fixture)
-//   SCREENSHOTS    where the page's screenshot and a saved picture are kept
+//   SCREENSHOTS    where the page's screenshots and a saved picture are kept
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -63,10 +63,12 @@ function pixels(box) {
   }, box);
 }
 
-// Panel pixels to page coordinates (the picture is shown at its own size).
+// Panel pixels to page coordinates: the middle of the panel pixel, at the
+// scale the page shows the picture.
 async function at(x, y) {
   const box = await page.locator('#picture').boundingBox();
-  return { x: box.x + x + 0.5, y: box.y + y + 0.5 };
+  const [width, height] = await page.evaluate(() => [document.getElementById('picture').width, document.getElementById('picture').height]);
+  return { x: box.x + ((x + 0.5) * box.width) / width, y: box.y + ((y + 0.5) * box.height) / height };
 }
 
 // The built-in panel's controls sit in consoles that start closed: a click
@@ -103,7 +105,9 @@ before(async () => {
     headless: true,
     args: ['--no-sandbox', '--no-proxy-server'],
   });
-  page = await browser.newPage({ viewport: { width: 1800, height: 1000 }, acceptDownloads: true });
+  // A laptop's screen: the page shows the panel scaled down, so the hovers,
+  // clicks and drags below go through the scaling.
+  page = await browser.newPage({ viewport: { width: 1366, height: 768 }, acceptDownloads: true });
   page.on('pageerror', (error) => pageErrors.push(String(error)));
 });
 
@@ -119,6 +123,7 @@ test('the page loads and shows the panel live', async () => {
   const panel = await state();
   const size = await page.evaluate(() => [document.getElementById('picture').width, document.getElementById('picture').height]);
   assert.deepEqual(size, [panel.width, panel.height]);
+  assert.ok((await page.evaluate(() => window.panelLive.scale)) < 1, 'the picture is shown scaled');
   assert.equal(panel.gauges.length, 36);
   assert.equal(await page.locator('#status').textContent(), 'live');
   // The side panel lists the variables the gauges read, each settable.
@@ -226,10 +231,112 @@ test('a rebuilt module is reloaded with the page alive; a broken one is refused 
     (await page.locator('tr[data-variable-id="307"] td.value').textContent()) === '3');
 });
 
+async function resize(width, height) {
+  await page.setViewportSize({ width, height });
+  await until('the picture to fit the window', () => page.evaluate((w) => {
+    const picture = document.getElementById('picture');
+    return window.innerWidth === w &&
+      Math.round(picture.width * window.panelLive.scale) === Math.round(picture.getBoundingClientRect().width);
+  }, width));
+}
+
+// How the page sits in the window: what a person would see wrong first.
+function layout() {
+  return page.evaluate(() => {
+    const rect = (element) => element.getBoundingClientRect().toJSON();
+    const picture = document.getElementById('picture');
+    const keys = document.getElementById('keys');
+    return {
+      scrollWidth: document.scrollingElement.scrollWidth,
+      innerWidth: window.innerWidth,
+      innerHeight: window.innerHeight,
+      natural: [picture.width, picture.height],
+      picture: rect(picture),
+      overlay: rect(document.getElementById('overlay')),
+      aside: rect(document.querySelector('aside')),
+      // Lines of each variable's name: the distinct tops of its text's boxes.
+      names: [...document.querySelectorAll('#variables td.name')].map((cell) => {
+        const text = document.createRange();
+        text.selectNodeContents(cell);
+        return {
+          name: cell.textContent,
+          words: cell.textContent.trim().split(/\s+/).length,
+          lines: new Set([...text.getClientRects()].map((box) => Math.round(box.top))).size,
+        };
+      }),
+      list: rect(keys),
+      numbers: [...keys.querySelectorAll('li')].map((item) => {
+        const number = item.querySelector('.number');
+        return { value: item.value, text: number.textContent, box: rect(number), scroll: number.scrollWidth, client: number.clientWidth };
+      }),
+    };
+  });
+}
+
+// A laptop, a desktop, and a window too narrow to show the picture beside
+// the side panel at half its size.
+for (const [width, height, arrangement] of [[1366, 768, 'beside'], [1920, 1080, 'beside'], [1024, 700, 'above']]) {
+  test(`at ${width}x${height} the page fits the window, the picture ${arrangement} the side panel, and a click on it reaches its gauge`, async () => {
+    await resize(width, height);
+    await showConsole(51, true);
+
+    // A click at the scaled tank selector turns it: left, then right, until
+    // the key events run past twenty (two-digit numbers to show).
+    const selector = gaugeOf(await state(), 'Velmar_Tavrin!Fuel Tank Switch');
+    const sides = [[selector.x + 8 + 16, 2], [selector.x + 88 + 16, 3]];
+    let turn = (await page.locator('tr[data-variable-id="307"] td.value').textContent()) === '2' ? 1 : 0;
+    for (let clicks = 0; clicks < 2 || ((await live()).keyEvents < 21 && clicks < 40); clicks++, turn ^= 1) {
+      const [x, value] = sides[turn];
+      const point = await at(x, selector.y + 56 + 8);
+      await page.mouse.click(point.x, point.y);
+      await until(`variable 307 to read ${value}`, async () =>
+        (await page.locator('tr[data-variable-id="307"] td.value').textContent()) === String(value));
+    }
+    // Hovering there shows that gauge's tooltip, inside the window.
+    const hover = await at(selector.x + 56 + 8, selector.y + 8 + 8);
+    await page.mouse.move(hover.x, hover.y);
+    await until('the tooltip', async () => (await page.locator('#tooltip').isVisible()) &&
+      (await page.locator('#tooltip').textContent()).includes('help id 0xab2d'));
+    const tip = await page.locator('#tooltip').boundingBox();
+    assert.ok(tip.x >= 0 && tip.x + tip.width <= width && tip.y + tip.height <= height, `tooltip inside the window: ${JSON.stringify(tip)}`);
+
+    const seen = await layout();
+    assert.ok(seen.scrollWidth <= seen.innerWidth, `no horizontal scroll: ${seen.scrollWidth} > ${seen.innerWidth}`);
+    // The whole picture in the window, at its own shape, the overlay on it.
+    const { picture, overlay, aside } = seen;
+    assert.ok(picture.left >= 0 && picture.right <= width && picture.bottom <= height, `picture in the window: ${JSON.stringify(picture)}`);
+    assert.ok(Math.abs(picture.width / picture.height - seen.natural[0] / seen.natural[1]) < 0.01, 'the picture keeps its shape');
+    assert.deepEqual([overlay.left, overlay.top, overlay.width, overlay.height], [picture.left, picture.top, picture.width, picture.height]);
+    // The side panel beside or below the picture, never squeezed.
+    if (arrangement === 'beside') assert.ok(aside.left >= picture.right && aside.top < picture.bottom, 'side panel beside the picture');
+    else assert.ok(aside.top >= picture.bottom, 'side panel below the picture');
+    assert.ok(aside.width >= 440, `side panel ${aside.width} px wide`);
+    for (const { name, words, lines } of seen.names) {
+      assert.ok(lines <= Math.ceil(words / 3), `"${name}" wraps into ${lines} lines`);
+    }
+    // Every key event's number whole, in the list's box, newest first.
+    assert.ok(seen.numbers.length >= 21);
+    const total = (await live()).keyEvents;
+    seen.numbers.forEach(({ value, text, box, scroll, client }, i) => {
+      assert.equal(value, total - i);
+      assert.equal(text, `${total - i}.`);
+      assert.ok(box.left >= seen.list.left && box.right <= seen.list.right && scroll <= client, `number ${text} clipped: ${JSON.stringify(box)}`);
+    });
+
+    fs.mkdirSync(screenshots, { recursive: true });
+    await page.evaluate(() => document.querySelector('aside').scrollTo(0, 0));
+    const shot = path.join(screenshots, `serve_page_${width}x${height}.png`);
+    await page.screenshot({ path: shot });
+    assert.ok(fs.statSync(shot).size > 10000);
+  });
+}
+
 test('the screenshot and the saved picture are kept', async () => {
+  await resize(1366, 768);
   fs.mkdirSync(screenshots, { recursive: true });
   await page.locator('#hotspots').check();
   await page.evaluate(() => document.querySelector('aside').scrollTo(0, 0));
+  await showConsole(51, true);
   // The tooltip of the tank selector's top click area in the picture.
   const selector = gaugeOf(await state(), 'Velmar_Tavrin!Fuel Tank Switch');
   const top = await at(selector.x + 56 + 8, selector.y + 8 + 8);

@@ -15,6 +15,7 @@ const context = picture.getContext('2d');
 const live = {
   generation: 0, updates: 0, patches: 0, reloads: 0, paused: false,
   messages: [], keyEvents: [], state: null, stateGeneration: -1,
+  scale: 1, stacked: false,
 };
 window.panelLive = live;
 
@@ -50,12 +51,13 @@ async function loadState() {
   problem.hidden = !state.layout_problem;
   problem.textContent = state.layout_problem ? `layout not loaded, the last good one runs: ${state.layout_problem}` : '';
   if (picture.width !== state.width || picture.height !== state.height) {
-    picture.width = overlay.width = state.width;
-    picture.height = overlay.height = state.height;
+    picture.width = state.width;
+    picture.height = state.height;
   }
   showWarnings(state);
   showWindows(state);
   showVariables(state);
+  fitPicture();
   drawHotspots();
   setPaused(state.paused);
 }
@@ -98,6 +100,7 @@ function showVariables(state) {
     const id = document.createElement('td');
     id.textContent = variable.id;
     const name = document.createElement('td');
+    name.className = 'name';
     name.textContent = variable.name + (variable.unit ? ` [${variable.unit}]` : '') +
       (variable.integer_coded ? ' (integer-coded)' : '');
     const controls = document.createElement('td');
@@ -153,20 +156,79 @@ function showVariableValues(values) {
   }
 }
 
+// The overlay has the screen's pixels, not the panel's, so its lines and
+// labels stay sharp and readable on a scaled picture.
 function drawHotspots() {
   const pen = overlay.getContext('2d');
   pen.clearRect(0, 0, overlay.width, overlay.height);
   if (!hotspotsBox.checked || !live.state) return;
-  pen.font = '10px sans-serif';
+  const ratio = window.devicePixelRatio || 1;
+  const across = overlay.width / picture.width;
+  const down = overlay.height / picture.height;
+  pen.font = `${10 * ratio}px sans-serif`;
   pen.lineWidth = 1;
   for (const spot of live.state.hotspots) {
+    const left = Math.round(spot.x * across);
+    const top = Math.round(spot.y * down);
+    const width = Math.round((spot.x + spot.width) * across) - left;
+    const height = Math.round((spot.y + spot.height) * down) - top;
     pen.strokeStyle = spot.parent ? 'rgba(255,190,40,0.9)' : 'rgba(60,230,255,0.9)';
-    pen.strokeRect(spot.x + 0.5, spot.y + 0.5, Math.max(0, spot.width - 1), Math.max(0, spot.height - 1));
-    if (!spot.parent || spot.width < 56) continue;  // a label only where it fits
+    pen.strokeRect(left + 0.5, top + 0.5, Math.max(0, width - 1), Math.max(0, height - 1));
+    if (!spot.parent || width < 56 * ratio) continue;  // a label only where it fits
     pen.fillStyle = 'rgba(255,190,40,0.9)';
-    pen.fillText(spot.label, spot.x + 2, spot.y + 10);
+    pen.fillText(spot.label, left + 2 * ratio, top + 10 * ratio);
   }
 }
+
+// --- The picture's size on the screen ----------------------------------------
+
+// The picture is shown whole and never larger than its own pixels: beside
+// the side panel, in the room the side panel's narrowest leaves, or above
+// it when that room would show the picture at less than half its size and
+// the whole width shows more of it. Either way it fits the window's height.
+// The mouse follows through panelPoint, which scales back.
+const main = document.querySelector('main');
+const aside = document.querySelector('aside');
+
+function fitPicture() {
+  const room = getComputedStyle(main);
+  const gap = parseFloat(room.columnGap) || 0;
+  const across = parseFloat(room.paddingLeft) + parseFloat(room.paddingRight);
+  const down = parseFloat(room.paddingTop) + parseFloat(room.paddingBottom);
+  const sideMin = parseFloat(room.getPropertyValue('--side-min')) || 0;
+  const height = window.innerHeight - (main.getBoundingClientRect().top + window.scrollY) - down;
+  const fit = (width) => Math.max(0.1, Math.min(1, width / picture.width, height / picture.height));
+  // Chosen on the window's whole width, so a scroll bar coming or going
+  // cannot flip the choice back and forth.
+  const beside = fit(window.innerWidth - across - gap - sideMin);
+  const stacked = beside < 0.5 && fit(window.innerWidth - across) > beside;
+  main.classList.toggle('stacked', stacked);
+  const width = document.documentElement.clientWidth - across - (stacked ? 0 : gap + sideMin);
+  const scale = fit(width);
+  const shown = { width: Math.round(picture.width * scale), height: Math.round(picture.height * scale) };
+  for (const canvas of [picture, overlay]) {
+    canvas.style.width = `${shown.width}px`;
+    canvas.style.height = `${shown.height}px`;
+  }
+  // Sharp where each panel pixel covers whole screen pixels, smooth where a
+  // fraction of the picture's pixels would be dropped or doubled unevenly.
+  const ratio = window.devicePixelRatio || 1;
+  picture.style.imageRendering = Number.isInteger(scale * ratio) ? 'pixelated' : 'auto';
+  aside.style.maxHeight = stacked ? '' : `${Math.max(height, 200)}px`;
+  live.scale = scale;
+  live.stacked = stacked;
+  const backing = { width: Math.round(shown.width * ratio), height: Math.round(shown.height * ratio) };
+  if (overlay.width !== backing.width || overlay.height !== backing.height) {
+    overlay.width = backing.width;
+    overlay.height = backing.height;
+    drawHotspots();
+  }
+}
+
+window.addEventListener('resize', fitPicture);
+// Whatever sits above the panel (the header, when its line wraps) moves it.
+const watchAbove = new ResizeObserver(fitPicture);
+for (let element = main.previousElementSibling; element; element = element.previousElementSibling) watchAbove.observe(element);
 
 // --- The stream --------------------------------------------------------------
 
@@ -197,8 +259,15 @@ function applyUpdate(update) {
   const keys = document.getElementById('keys');
   for (const event of update.key_events) {
     live.keyEvents.push(event);
+    // Numbered from the session's first event, newest on top.
     const item = document.createElement('li');
-    item.textContent = `${event.hex}${event.name ? ` ${event.name}` : ''} value ${event.value}: ${event.answer}`;
+    item.value = live.keyEvents.length;
+    const number = document.createElement('span');
+    number.className = 'number';
+    number.textContent = `${live.keyEvents.length}.`;
+    const text = document.createElement('span');
+    text.textContent = `${event.hex}${event.name ? ` ${event.name}` : ''} value ${event.value}: ${event.answer}`;
+    item.append(number, text);
     keys.prepend(item);
   }
   while (keys.children.length > 100) keys.lastChild.remove();
@@ -300,6 +369,19 @@ window.addEventListener('mouseup', (event) => {
 let hovering = false;
 let hoverAgain = null;
 
+// Beside the pointer, on the side where it stays inside the window.
+function placeTooltip(client) {
+  tooltip.hidden = false;
+  const box = tooltip.getBoundingClientRect();
+  const room = document.documentElement;
+  let left = client.x + 14;
+  let top = client.y + 14;
+  if (left + box.width > room.clientWidth) left = Math.max(0, client.x - 14 - box.width);
+  if (top + box.height > room.clientHeight) top = Math.max(0, client.y - 14 - box.height);
+  tooltip.style.left = `${left}px`;
+  tooltip.style.top = `${top}px`;
+}
+
 async function hover(point, client) {
   if (hovering) {
     hoverAgain = [point, client];
@@ -317,9 +399,7 @@ async function hover(point, client) {
       if (answer.row !== undefined) lines.push(`mouse row ${answer.row}, flags ${answer.mouse_flags}, cursor ${answer.cursor_number}`);
       if (answer.key_event) lines.push(`sends key event ${answer.key_event}`);
       tooltip.textContent = lines.join('\n');
-      tooltip.style.left = `${client.x + 14}px`;
-      tooltip.style.top = `${client.y + 14}px`;
-      tooltip.hidden = false;
+      placeTooltip(client);
     }
   } catch (error) {
     // said already
@@ -334,8 +414,7 @@ async function hover(point, client) {
 
 picture.addEventListener('mousemove', (event) => {
   if (dragging) return;
-  const box = document.getElementById('stage').getBoundingClientRect();
-  hover(panelPoint(event), { x: event.clientX - box.left, y: event.clientY - box.top });
+  hover(panelPoint(event), { x: event.clientX, y: event.clientY });
 });
 picture.addEventListener('mouseleave', () => { tooltip.hidden = true; });
 
