@@ -245,6 +245,8 @@ bool LivePanel::check_files() {
   ++reloads_;
   if (layout) set_layout_problem_locked(std::nullopt);
   message_locked("info", fmt::format("reloaded {}: variables, windows and pause kept (reload {})", names, reloads_));
+  if (layout)
+    for (const std::string& warning : warnings_) message_locked("warning", warning);
   return true;
 }
 
@@ -315,7 +317,6 @@ bool LivePanel::reload(const std::optional<panel::Layout>& layout, std::string& 
     for (const panel::Finding& finding :
          panel::find_mistakes(*layout_, panel::panel_sizes(*session_->panel), nullptr)) {
       warnings_.push_back(finding.text);
-      message_locked("warning", finding.text);
     }
   }
   return reloaded;

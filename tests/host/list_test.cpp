@@ -35,11 +35,12 @@ TEST(List, EveryGaugeOfBothModulesWithItsTablePositionSizeAndPlace) {
     const char* reference;
     std::size_t position;
     int width, height;
+    const char* window;  // the built-in panel's window that holds it
   } cases[] = {
-      {"Velmar_Tavrin!Fuel", velmar_tavrin::kFuel, 128, 128},
-      {"Velmar_Tavrin!Clock", velmar_tavrin::kClock, 75, 75},
-      {"Velmar_Tavrin!Ejection Seat Handle", velmar_tavrin::kEjectionSeatHandle, 256, 41},
-      {"quadrant!Engine Controls", 0, 157, 210},
+      {"Velmar_Tavrin!Fuel", velmar_tavrin::kFuel, 128, 128, "Window00"},
+      {"Velmar_Tavrin!Clock", velmar_tavrin::kClock, 75, 75, "Window00"},
+      {"Velmar_Tavrin!Ejection Seat Handle", velmar_tavrin::kEjectionSeatHandle, 256, 41, "Window00"},
+      {"quadrant!Engine Controls", 0, 157, 210, "Window01"},
   };
   for (const auto& c : cases) {
     const json* gauge = find_by(report()["gauges"], "reference", c.reference);
@@ -47,7 +48,7 @@ TEST(List, EveryGaugeOfBothModulesWithItsTablePositionSizeAndPlace) {
     EXPECT_EQ((*gauge)["position"], c.position) << c.reference;
     EXPECT_EQ((*gauge)["size"], json::array({c.width, c.height})) << c.reference;
     ASSERT_EQ((*gauge)["placements"].size(), 1u) << c.reference;
-    EXPECT_EQ((*gauge)["placements"][0]["window"], "Window00");
+    EXPECT_EQ((*gauge)["placements"][0]["window"], c.window) << c.reference;
     EXPECT_EQ((*gauge)["placements"][0]["size"], (*gauge)["size"]);
   }
 }

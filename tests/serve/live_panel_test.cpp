@@ -621,8 +621,14 @@ TEST_F(LiveLayoutTest, EditedLayoutIsReloadedKeepingVariablesWindowsAndPause) {
   std::vector<std::string> modules;
   for (const auto& module : state["modules"]) modules.push_back(module["name"]);
   EXPECT_EQ(modules, (std::vector<std::string>{"Velmar_Tavrin", "quadrant", "click_fixture"}));
-  ASSERT_EQ(heard_.size(), 1u);
+  // The reload, then the new layout's likely mistakes: the fixture lies over
+  // the levers.
+  ASSERT_EQ(heard_.size(), 2u);
   EXPECT_EQ(heard_[0], "info: reloaded " + layout_.path() + ": variables, windows and pause kept (reload 1)");
+  EXPECT_TRUE(heard_[1].starts_with("warning: " + layout_.path() + ":")) << heard_[1];
+  EXPECT_NE(heard_[1].find("quadrant!Engine Controls (gauge00) is partly hidden under click_fixture!Clicks"), std::string::npos)
+      << heard_[1];
+  EXPECT_EQ(state["warnings"], nlohmann::json::array({heard_[1].substr(std::string("warning: ").size())}));
   // The new layout's gauges answer the mouse in their places.
   EXPECT_EQ(panel_->hover(60 + 20 + 2, 40 + 150 + 2)["gauge"], "click_fixture!Clicks");
   // Nothing changed since: nothing to do.
