@@ -30,7 +30,7 @@ TEST(NearestNames, UpToThreeNearFirstAndOnlyThoseCloseEnough) {
   const std::vector<std::string> gauges = {"Fuel",          "Fuel Tank Switch", "Fuel Pressure", "Oil Pressure",
                                            "Engine0 Oil Pressure", "Airspeed Indicator", "Clock",     "Clock"};
   const struct {
-    const char* name;
+    std::string name;
     std::vector<std::string> nearest;
   } cases[] = {
       {"Fuel Tank Swich", {"Fuel Tank Switch"}},
@@ -43,7 +43,7 @@ TEST(NearestNames, UpToThreeNearFirstAndOnlyThoseCloseEnough) {
       {"Clok", {"Clock"}},                             // a name twice is offered once
       {"Tachometer", {}},                              // nothing near
       {"", {}},
-      {std::string(300, 'F').c_str(), {}},             // too long to match
+      {std::string(300, 'F'), {}},                     // too long to match
   };
   for (const auto& c : cases) EXPECT_EQ(nearest_names(c.name, gauges), c.nearest) << c.name;
   EXPECT_EQ(nearest_names("Oil Pressur 0", gauges, 1), std::vector<std::string>{"Oil Pressure"});
