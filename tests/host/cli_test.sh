@@ -81,8 +81,12 @@ assert struct.pack("<d", steps[1]["elements"][1]["values"]["value"]) == struct.p
 assert steps[4]["elements"][1]["values"]["value"] == 0 and steps[4]["elements"][2]["values"]["value"] == 264
 '; then pass; else fail "eval --json Fuel"; fi
 out=$("$panelhost" eval "$bin/Velmar_Tavrin.gau" "Fuel Tank Switch" --click 20,60 --click 64,64 --set-int 307=3 --update)
-if [[ $out =~ "key events: 0x101a5=0" && $out =~ "no mouse rectangle takes it" && $out =~ "icon 0x1500: value=2" ]]; then pass
+if [[ $out =~ "key events: 0x101a5=0 (fuel selector: left tank), windows toggled: none" && $out =~ "no mouse rectangle takes it" && $out =~ "icon 0x1500: value=2" ]]; then pass
 else fail "eval text Fuel Tank Switch: $out"; fi
+# Each key event a click sends is named from the catalogue next to its id.
+out=$("$panelhost" eval "$bin/quadrant.gau" "Engine Controls" --click 10,0)
+if [[ $out =~ "key events: 0x10183=16384 (engine 0 lever, first pair: set to the value sent), windows toggled: none" ]]; then pass
+else fail "eval names the lever's key event: $out"; fi
 
 # list: gauges with positions and sizes, variables with units and ranges,
 # key events by name; the JSON for tools says the same.
