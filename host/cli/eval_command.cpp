@@ -4,6 +4,7 @@
 
 #include "host/number_text.h"
 #include "host/record_check.h"
+#include "host/sim/variable_catalogue.h"
 
 namespace panelhost {
 namespace {
@@ -132,8 +133,12 @@ std::string eval_text(const json& report) {
       }
       out += fmt::format("row {}, result {}", step["row"].get<std::size_t>(), step["result"].get<int>());
       std::string events;
-      for (const json& event : step["key_events"])
-        events += fmt::format(" {:#x}={}", event["id"].get<std::uint32_t>(), event["value"].get<std::uint32_t>());
+      for (const json& event : step["key_events"]) {
+        const std::uint32_t id = event["id"].get<std::uint32_t>();
+        events += fmt::format(" {:#x}={}", id, event["value"].get<std::uint32_t>());
+        // The catalogue's name, where it has one.
+        if (const auto info = sim::find_key_event(id)) events += fmt::format(" ({})", info->name);
+      }
       out += ", key events:" + (events.empty() ? std::string(" none") : events);
       std::string windows;
       for (const json& toggle : step["windows_toggled"])

@@ -286,7 +286,7 @@ std::string axis_text(const std::string& axis, const json& fields) {
 
 }  // namespace
 
-std::string inspect_text(const json& report) {
+std::string inspect_text(const json& report, const std::map<std::string, panel::GaugeTrials>* trials) {
   std::string out;
   out += fmt::format("module {} ({})\n", report["module"].get<std::string>(), report["file"].get<std::string>());
   const json& linkage = report["linkage"];
@@ -352,6 +352,12 @@ std::string inspect_text(const json& report) {
     }
     out += "  mouse rows:\n";
     if (gauge.contains("mouse_rows_installed_by_gauge")) out += "    (installed by the gauge's own routines)\n";
+    const panel::GaugeTrials* tried = nullptr;
+    if (trials) {
+      const auto found = trials->find(gauge["name"].get<std::string>());
+      if (found != trials->end()) tried = &found->second;
+    }
+    if (tried && tried->problem) out += fmt::format("    (clicks not tried: {})\n", *tried->problem);
     if (gauge["mouse_rows"].empty()) out += "    none\n";
     if (!gauge["mouse_rows"].empty())
       out += "    (box x, y, w, h: a row's corner from its parent's corner, the gauge's for the outer parent; a "
@@ -370,6 +376,12 @@ std::string inspect_text(const json& report) {
                          mouse_flags_text(row["mouse_flags"].get<std::uint32_t>()));
       if (row["key_event"].get<std::uint32_t>() != 0) out += "  key event " + sim::key_event_label(row["key_event"].get<std::uint32_t>());
       if (!row["handler"].is_null()) out += "  handler " + row["handler"].get<std::string>();
+      if (tried) {
+        std::vector<std::string> does;
+        for (const panel::ClickTrial& trial : tried->trials)
+          if (trial.row == row["row"].get<std::size_t>()) does.push_back(panel::click_trial_text(trial));
+        if (!does.empty()) out += fmt::format("  {}", fmt::join(does, "; "));
+      }
       out += "\n";
     }
   }

@@ -4,12 +4,14 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 #include "host/panel/default_layout.h"
 #include "host/element_kinds.h"
 #include "host/number_text.h"
 #include "host/panel/panel.h"
 #include "host/record_check.h"
+#include "host/render/failures.h"
 #include "host/sim/variable_catalogue.h"
 
 namespace panelhost {
@@ -29,6 +31,15 @@ std::set<std::uint32_t> variables_read(PanelHost& host, GaugeInstance& gauge) {
   host.update(gauge);
   ids.insert(gauge.looked_up().begin(), gauge.looked_up().end());
   return ids;
+}
+
+// The keys every failure table of the gauge's elements names, once each.
+std::set<std::uint32_t> failure_keys(PanelHost& host, const ModuleLibrary& module, std::size_t position,
+                                     const std::string& where) {
+  std::set<std::uint32_t> keys;
+  for (const ElementNode& node : host.gauge_elements(module, position, where))
+    for (const FAILURE_RECORD& row : render::failure_rows(node.element->failure_table)) keys.insert(row.key);
+  return keys;
 }
 
 }  // namespace
@@ -74,7 +85,9 @@ json list_panel(const ListOptions& options) {
                                   {"name", gauge},
                                   {"position", i},
                                   {"size", own_size ? size_json(*own_size) : json(nullptr)},
-                                  {"placements", placements}});
+                                  {"placements", placements},
+                                  {"failure_keys", failure_keys(host, module, i,
+                                                                fmt::format("gauge \"{}\" (table entry {})", gauge, i))}});
     }
   }
 
@@ -125,6 +138,8 @@ std::string list_text(const json& report) {
       if (at["size"] != gauge["size"])
         out += fmt::format(" drawn {}x{}", at["size"][0].get<int>(), at["size"][1].get<int>());
     }
+    if (!gauge["failure_keys"].empty())
+      out += fmt::format("  failure keys {}", fmt::join(gauge["failure_keys"].get<std::vector<std::uint32_t>>(), ", "));
     out += "\n";
   }
   out += "\nhost variables the gauges read (set them with --set ID=VALUE, or --set-int for integer-coded ones):\n";

@@ -1,7 +1,8 @@
 // `panelhost list`: what a panel is made of, for someone about to script it:
 // the modules and their gauges (table position, size, where the panel puts
 // each), the host variables the gauges read (name, unit, a sensible range,
-// how the simulator codes each) and the key events the gauges send.
+// how the simulator codes each), the key events the gauges send, and the
+// failure keys each gauge's failure tables answer.
 #pragma once
 
 #include <filesystem>

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "host/cli/check_command.h"
 #include "host/cli/demo.h"
@@ -27,7 +30,21 @@ int run_inspect(const std::filesystem::path& module_path, bool as_json) {
   PanelHost host;
   ModuleLibrary& module = host.load(module_path);
   const auto report = inspect_module(host, module);
-  std::cout << (as_json ? report.dump(2) + "\n" : inspect_text(report));
+  if (as_json) {
+    std::cout << report.dump(2) + "\n";
+  } else {
+    // What each click does, tried on throwaway instances in a process of
+    // their own.
+    std::vector<std::string> names;
+    for (const auto& gauge : report["gauges"]) names.push_back(gauge["name"].get<std::string>());
+    std::optional<std::map<std::string, panel::GaugeTrials>> trials;
+    try {
+      trials = panel::run_click_trials(module.path(), names);
+    } catch (const HostError& error) {
+      std::cerr << "panelhost: warning: the clicks were not tried: " << error.what() << "\n";
+    }
+    std::cout << inspect_text(report, trials ? &*trials : nullptr);
+  }
   // Printed in full, but not a module the panel can draw.
   const auto problems = inspect_problems(report);
   for (const std::string& problem : problems) std::cerr << "panelhost: " << module.path().string() << ": " << problem << "\n";

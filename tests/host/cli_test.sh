@@ -48,6 +48,22 @@ for needle in '\[0\] "Fuel"' 'point \(92, 24\)  value 264' 'failure table #1: \(
 done
 if [[ $("$panelhost" inspect "$bin/quadrant.gau") =~ "flags 0x20800000 (left click, left drag)" ]]; then pass
 else fail "inspect names the lever rows' mouse flags"; fi
+# Each clicked mouse row says what its click did, tried on a throwaway
+# instance: the key event by number and catalogue name, a window toggled,
+# and "at the gauge's start" where the answer depends on state.
+out=$("$panelhost" inspect "$bin/Velmar_Tavrin.gau")
+for needle in \
+    'handler code \+0x[0-9a-f]+  left click: sends 0x101a4 \(fuel selector: both tanks\) value 0'$'\n' \
+    'handler code \+0x[0-9a-f]+  left click: sends 0x101a3 \(fuel selector: off\) value 0'$'\n' \
+    'handler code \+0x[0-9a-f]+  left click: toggles window 51 at the gauge.s start' \
+    'handler code \+0x[0-9a-f]+  left click: sends nothing at the gauge.s start'$'\n'; do
+  if [[ $out =~ $needle ]]; then pass; else fail "inspect's mouse rows lack $needle"; fi
+done
+if [[ $("$panelhost" inspect "$bin/quadrant.gau") =~ "(left click, left drag)  handler code +0x"[0-9a-f]+"  left click: sends 0x10183 (engine 0 lever, first pair" ]]; then pass
+else fail "inspect says what a click on a lever of an installed mouse table sends"; fi
+# JSON stays as it was: the clicks are not tried for it.
+if [[ ! $("$panelhost" inspect --json "$bin/Velmar_Tavrin.gau") =~ "left click:" ]]; then pass
+else fail "inspect --json carries click trials"; fi
 if "$panelhost" inspect --json "$bin/quadrant.gau" | python3 -c '
 import json, sys
 report = json.load(sys.stdin)
@@ -65,8 +81,12 @@ assert struct.pack("<d", steps[1]["elements"][1]["values"]["value"]) == struct.p
 assert steps[4]["elements"][1]["values"]["value"] == 0 and steps[4]["elements"][2]["values"]["value"] == 264
 '; then pass; else fail "eval --json Fuel"; fi
 out=$("$panelhost" eval "$bin/Velmar_Tavrin.gau" "Fuel Tank Switch" --click 20,60 --click 64,64 --set-int 307=3 --update)
-if [[ $out =~ "key events: 0x101a5=0" && $out =~ "no mouse rectangle takes it" && $out =~ "icon 0x1500: value=2" ]]; then pass
+if [[ $out =~ "key events: 0x101a5=0 (fuel selector: left tank), windows toggled: none" && $out =~ "no mouse rectangle takes it" && $out =~ "icon 0x1500: value=2" ]]; then pass
 else fail "eval text Fuel Tank Switch: $out"; fi
+# Each key event a click sends is named from the catalogue next to its id.
+out=$("$panelhost" eval "$bin/quadrant.gau" "Engine Controls" --click 10,0)
+if [[ $out =~ "key events: 0x10183=16384 (engine 0 lever, first pair: set to the value sent), windows toggled: none" ]]; then pass
+else fail "eval names the lever's key event: $out"; fi
 
 # list: gauges with positions and sizes, variables with units and ranges,
 # key events by name; the JSON for tools says the same.
@@ -145,6 +165,10 @@ out=$("$panelhost" inspect "$work/Velmar_Tavrin.gau" 2>"$work/err")
 status=$?
 if [[ $status -eq 1 && $out =~ "Airspeed Indicator" && $(<"$work/err") =~ "Velmar_Tavrin.gau: gauge \"Airspeed Indicator\": element 0: image bitmap 0x" && $(<"$work/err") =~ "the module has no such bitmap" ]]; then pass
 else fail "inspect of a module without bitmaps (exit $status): $(<"$work/err")"; fi
+# Its gauges cannot be installed, so their clicks are not tried, and each
+# gauge says why instead.
+if [[ $out =~ '(clicks not tried: '[^$'\n']*'gauge "Fuel Tank Switch": bitmap 0x1400 (5120): the module has no such bitmap)' && ! $out =~ "left click: sends" ]]; then pass
+else fail "inspect of a module without bitmaps says its clicks were not tried"; fi
 
 # A drag captured by a lever goes on far off the gauge without wrapping round.
 out=$("$panelhost" eval "$bin/quadrant.gau" "Engine Controls" --click 140,180 --click -2147483648,0,0x00800000 \

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "host/cli/list_command.h"
 #include "tests/support/module_files.h"
@@ -92,6 +95,41 @@ TEST(List, KeyEventsByName) {
   EXPECT_EQ((*left)["name"], "fuel selector: left tank");
   EXPECT_EQ((*left)["hex"], "0x101a5");
   EXPECT_EQ(report()["key_events"].size(), sim::key_event_catalogue().size());
+}
+
+TEST(List, EachGaugeNamesTheFailureKeysItsFailureTablesAnswer) {
+  const struct {
+    const char* reference;
+    std::vector<std::uint32_t> keys;  // ascending, once each
+  } cases[] = {
+      {"Velmar_Tavrin!Fuel", {10, 20}},  // its table lists 20 before 10
+      {"Velmar_Tavrin!Artificial Horizon", {8}},
+      {"Velmar_Tavrin!Clock", {}},  // no failure table
+      {"quadrant!Engine Controls", {}},
+  };
+  for (const auto& c : cases) {
+    const json* gauge = find_by(report()["gauges"], "reference", c.reference);
+    ASSERT_NE(gauge, nullptr) << c.reference;
+    EXPECT_EQ((*gauge)["failure_keys"], json(c.keys)) << c.reference;
+  }
+  const std::string text = list_text(report());
+  EXPECT_NE(text.find("Velmar_Tavrin!Fuel                        128x128  Window00 at (428, 284)  failure keys 10, 20\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Velmar_Tavrin!Clock                         75x75  Window00 at (271, 284)\n"), std::string::npos);
+}
+
+TEST(List, AGaugeNotOnThePanelStillNamesItsFailureKeys) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("list_failure_keys_" + std::to_string(::getpid()) + ".cfg");
+  std::ofstream(file) << "[Window00]\nsize_mm=100,100\ngauge00=Velmar_Tavrin!Clock, 0, 0\n";
+  const json listed = list_panel({test_support::program_dir(), file.string()});
+  std::filesystem::remove(file);
+  const json* fuel = find_by(listed["gauges"], "reference", "Velmar_Tavrin!Fuel");
+  ASSERT_NE(fuel, nullptr);
+  EXPECT_TRUE((*fuel)["placements"].empty());
+  EXPECT_EQ((*fuel)["failure_keys"], json({10, 20}));
+  EXPECT_NE(list_text(listed).find("  not on the panel  failure keys 10, 20\n"), std::string::npos);
 }
 
 TEST(VariableCatalogue, EveryVariableHasAScaleAndNothingElseDoes) {
