@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "host/render/strip.h"
+#include "host/render/turn.h"
 
 namespace panelhost::render {
 namespace {
@@ -94,6 +95,7 @@ template <>
 struct Painter<ELEMENT_NEEDLE> {
   static void load(const ELEMENT_NEEDLE& needle, const Pictures& pictures, ElementArt& art) {
     art.pictures.push_back(pictures.image(0));
+    art.turnable = TurnablePicture(art.pictures.front());
     art.calibration = NeedleCalibration(needle.header.position, {needle.nonlinearity, needle.nonlinearity_rows});
     art.motion = NeedleMotion(needle.max_degrees_per_tick, art.calibration.endless());
   }
@@ -114,6 +116,7 @@ struct Painter<ELEMENT_NEEDLE> {
     const std::int32_t y = element.position.y;
     const Image& picture = art.pictures.front();
     const double angle = turn(state);
+    if (!std::isfinite(angle)) return {};
     const double c = std::cos(angle), s = std::sin(angle);
     double left = x, right = x, top = y, bottom = y;
     for (const double px : {-static_cast<double>(element.pivot_offset.x),
@@ -128,27 +131,43 @@ struct Painter<ELEMENT_NEEDLE> {
         bottom = std::max(bottom, gy);
       }
     }
-    const auto l = static_cast<std::int32_t>(std::floor(left)) - 2;
-    const auto t = static_cast<std::int32_t>(std::floor(top)) - 2;
-    return {l, t, static_cast<std::int32_t>(std::ceil(right)) + 2 - l,
-            static_cast<std::int32_t>(std::ceil(bottom)) + 2 - t};
+    // Far off the gauge, only how far matters, within the integer range.
+    const auto whole = [](double value) {
+      return static_cast<std::int32_t>(std::clamp(value, -kFarAway, kFarAway));
+    };
+    const std::int32_t l = whole(std::floor(left)) - 2;
+    const std::int32_t t = whole(std::floor(top)) - 2;
+    return {l, t, whole(std::ceil(right)) + 2 - l, whole(std::ceil(bottom)) + 2 - t};
   }
 
   static void paint(cairo_t* context, const ELEMENT_NEEDLE& needle, const ElementArt& art, const ElementState& state) {
-    const ELEMENT_HEADER& element = needle.header;
-    cairo_translate(context, element.position.x, element.position.y);
-    cairo_rotate(context, turn(state));
-    cairo_set_source_surface(context, art.pictures.front().surface(), -element.pivot_offset.x,
-                             -element.pivot_offset.y);
-    cairo_pattern_set_filter(cairo_get_source(context), CAIRO_FILTER_BILINEAR);
-    cairo_paint(context);
+    paint_turned(context, art.turnable, placed(needle, state, 0.0, 0.0), bounds(needle, art, state));
   }
 
-  // The bitmap points along +x, which is 90 degrees on the dial: its turn in
-  // radians, clockwise on screen.
-  static double turn(const ElementState& state) {
-    return (wrap_degrees(state.value[0]) - 90.0) * std::numbers::pi / 180.0;
+  // Straight onto a larger picture, the gauge's corner at `origin`.
+  static void blend(const ELEMENT_NEEDLE& needle, const ElementArt& art, const ElementState& state,
+                    const Image& target, PIXPOINT origin, Image::Box clip) {
+    const Image::Box reach = bounds(needle, art, state);
+    const std::int32_t left = std::max(clip.x, reach.x + origin.x);
+    const std::int32_t top = std::max(clip.y, reach.y + origin.y);
+    const std::int32_t right = std::min(clip.x + clip.width, reach.x + origin.x + reach.width);
+    const std::int32_t bottom = std::min(clip.y + clip.height, reach.y + origin.y + reach.height);
+    if (right <= left || bottom <= top) return;
+    turn_over(art.turnable, placed(needle, state, origin.x, origin.y), target, {left, top, right - left, bottom - top});
   }
+
+  // The bitmap turned about its pivot offset, which lands on the element's
+  // position moved by (x, y).
+  static Turn placed(const ELEMENT_NEEDLE& needle, const ElementState& state, double x, double y) {
+    const ELEMENT_HEADER& element = needle.header;
+    return {.pivot_x = static_cast<double>(element.pivot_offset.x),
+            .pivot_y = static_cast<double>(element.pivot_offset.y),
+            .at_x = element.position.x + x,
+            .at_y = element.position.y + y,
+            .angle = turn(state)};
+  }
+
+  static double turn(const ElementState& state) { return needle_turn(state.value[0]); }
 };
 
 // --- Icon: picture base + n for a whole value n, else none. -----------------
@@ -408,11 +427,16 @@ bool blit_element(const ELEMENT_HEADER* element, const ElementArt& art, const El
           const auto y = static_cast<std::int32_t>(origin.y + record.header.position.y + place.dy) + box.y;
           blit(art.pictures[place.picture], box, target, x, y, clip, PIXMAN_OP_OVER);
           return true;
+        } else if constexpr (requires { painter.blend(record, art, state, target, origin, clip); }) {
+          painter.blend(record, art, state, target, origin, clip);
+          return true;
         } else {
           return false;
         }
       },
       [] { return false; });
 }
+
+double needle_turn(double angle) { return (wrap_degrees(angle) - 90.0) * std::numbers::pi / 180.0; }
 
 }  // namespace panelhost::render

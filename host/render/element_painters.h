@@ -21,7 +21,9 @@
 //    follow from that place;
 //  - any other kind states bounds(record, art, state), the box it paints into
 //    (every pixel it can touch), and paint(context, record, art, state), in
-//    the gauge's pixel space; it reaches a larger picture by painting too.
+//    the gauge's pixel space; it reaches a larger picture by painting too,
+//    or by its own blend(record, art, state, target, origin, clip) where it
+//    has one.
 //
 // What each kind shows is told in gauge_renderer.h.
 #pragma once
@@ -37,6 +39,7 @@
 
 #include "host/render/calibration.h"
 #include "host/render/canvas.h"
+#include "host/render/turn.h"
 #include "host/element_kinds.h"
 #include "host/panel_host.h"
 
@@ -62,6 +65,7 @@ struct ElementArt {
   Image window_cover;             // the window's own pixels, drawn over the strip
   Image::Box cover_box;
   std::vector<FAILURE_RECORD> failures;
+  TurnablePicture turnable;       // needle: its picture ready for turning
   NeedleCalibration calibration;
   NeedleMotion motion;
   bool constant = false;  // no axis has a variable or a callback
@@ -88,11 +92,16 @@ std::optional<Image::Box> element_bounds(const ELEMENT_HEADER* element, const El
 // Paints a shown element on `context`, in the gauge's pixel space.
 void draw_element(cairo_t* context, const ELEMENT_HEADER* element, const ElementArt& art, const ElementState& state);
 
-// Composites a shown element of a kind drawn at whole pixels straight onto
-// `target`, the gauge's corner at `origin`, within `clip` (target pixels);
-// false, with nothing done, for a kind that is painted instead.
+// Composites a shown element of a kind drawn at whole pixels, or of one
+// whose painter has a blend hook (a needle, turned), straight onto `target`,
+// the gauge's corner at `origin`, within `clip` (target pixels); false, with
+// nothing done, for a kind that is painted instead.
 bool blit_element(const ELEMENT_HEADER* element, const ElementArt& art, const ElementState& state,
                   const Image& target, PIXPOINT origin, Image::Box clip);
+
+// A needle's turn in radians, clockwise on screen, at `angle` degrees on the
+// dial: its bitmap points along +x, which is 90 degrees.
+double needle_turn(double angle);
 
 // A picture at (x, y) of the context's space, composited only inside its
 // drawn box (nothing for a clear picture).
