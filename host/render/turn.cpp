@@ -134,15 +134,17 @@ void turn_over(const TurnablePicture& picture, const Turn& turn, std::uint32_t* 
   // u = pivot + c (x + ½ - at) + s (y + ½ - at) - ½ (and v likewise), whose
   // four pixels are all in the padded box while 0 ≤ u < width - 1; outside
   // that every one of them is clear.
-  const std::int64_t ux = fixed(c), vx = fixed(-s);
+  // Steps along a target row and down a column, and the first row's start,
+  // in fixed point: each row's start is the last one's a step down.
+  const std::int64_t ux = fixed(c), vx = fixed(-s), uy = fixed(s), vy = fixed(c);
+  const double dx = x0 + 0.5 - turn.at_x, dy = y0 + 0.5 - turn.at_y;
+  std::int64_t u = fixed(turn.pivot_x - picture.x() - 0.5 + c * dx + s * dy);
+  std::int64_t v = fixed(turn.pivot_y - picture.y() - 0.5 - s * dx + c * dy);
   const std::int64_t u_high = (static_cast<std::int64_t>(picture.width() - 1) << 16) - 1;
   const std::int64_t v_high = (static_cast<std::int64_t>(picture.height() - 1) << 16) - 1;
   const std::uint32_t* pixels = picture.pixels();
   const std::size_t row_pixels = static_cast<std::size_t>(picture.width());
-  for (std::int32_t y = y0; y < y1; ++y) {
-    const double dx = x0 + 0.5 - turn.at_x, dy = y + 0.5 - turn.at_y;
-    const std::int64_t u = fixed(turn.pivot_x - picture.x() - 0.5 + c * dx + s * dy);
-    const std::int64_t v = fixed(turn.pivot_y - picture.y() - 0.5 - s * dx + c * dy);
+  for (std::int32_t y = y0; y < y1; ++y, u += uy, v += vy) {
     const Steps across = steps_within(u, ux, 0, u_high);
     const Steps down = steps_within(v, vx, 0, v_high);
     const std::int64_t first = std::max({across.first, down.first, std::int64_t{0}});
@@ -154,7 +156,8 @@ void turn_over(const TurnablePicture& picture, const Turn& turn, std::uint32_t* 
           pixels + static_cast<std::size_t>(sv >> 16) * row_pixels + static_cast<std::size_t>(su >> 16);
       const std::uint32_t tl = at[0], tr = at[1], bl = at[row_pixels], br = at[row_pixels + 1];
       if ((tl | tr | bl | br) == 0) continue;
-      const std::uint32_t sample = between(tl, tr, bl, br, static_cast<std::uint32_t>(su >> 9) & 127u,
+      // Four equal pixels (inside a needle's flat parts) are the sample.
+      const std::uint32_t sample = (tl == tr && tl == bl && tl == br) ? tl : between(tl, tr, bl, br, static_cast<std::uint32_t>(su >> 9) & 127u,
                                            static_cast<std::uint32_t>(sv >> 9) & 127u);
       if (sample >= 0xFF000000u) {
         out[k] = sample;
