@@ -5,6 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace panelhost::render {
 namespace {
 
@@ -33,9 +37,27 @@ Steps steps_within(std::int64_t start, std::int64_t step, std::int64_t low, std:
   return {ceil_div(high - start, step), floor_div(low - start, step)};
 }
 
-// The picture between its four pixels around a sample, weights in 1/128
-// pixel (distx, disty), each channel rounded down as pixman rounds it.
-inline std::uint32_t between(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, std::uint32_t distx,
+// The picture between its four pixels around a sample (the pixel pairs at
+// `top` and `bottom`), weights in 1/128 pixel (distx, disty), each channel
+// rounded down as pixman rounds it.
+#if defined(__SSE2__)
+// Down first, then across, in 16-bit lanes: the same sums, exactly.
+inline std::uint32_t between(const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_t distx,
+                             std::uint32_t disty) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i up = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
+  const __m128i down = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), zero);
+  const __m128i column = _mm_add_epi16(_mm_mullo_epi16(up, _mm_set1_epi16(static_cast<short>(128 - disty))),
+                                       _mm_mullo_epi16(down, _mm_set1_epi16(static_cast<short>(disty))));
+  // Left and right lanes side by side, then each pair weighed across.
+  const __m128i pairs = _mm_unpacklo_epi16(column, _mm_srli_si128(column, 8));
+  const __m128i sums = _mm_madd_epi16(pairs, _mm_set1_epi32(static_cast<int>((distx << 16) | (128 - distx))));
+  const __m128i channels = _mm_srli_epi32(sums, 14);
+  const __m128i packed = _mm_packs_epi32(channels, channels);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(packed, packed)));
+}
+#else
+inline std::uint32_t between(const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_t distx,
                              std::uint32_t disty) {
   distx <<= 1;
   disty <<= 1;
@@ -48,11 +70,12 @@ inline std::uint32_t between(std::uint32_t tl, std::uint32_t tr, std::uint32_t b
   const auto odd = [](std::uint32_t p) {
     return ((p >> 8) & 0xFFu) | (static_cast<std::uint64_t>(p & 0xFF000000u) << 8);
   };
-  const std::uint64_t e = even(tl) * wtl + even(tr) * wtr + even(bl) * wbl + even(br) * wbr;
-  const std::uint64_t o = odd(tl) * wtl + odd(tr) * wtr + odd(bl) * wbl + odd(br) * wbr;
+  const std::uint64_t e = even(top[0]) * wtl + even(top[1]) * wtr + even(bottom[0]) * wbl + even(bottom[1]) * wbr;
+  const std::uint64_t o = odd(top[0]) * wtl + odd(top[1]) * wtr + odd(bottom[0]) * wbl + odd(bottom[1]) * wbr;
   return static_cast<std::uint32_t>(((e >> 16) & 0xFFu) | ((e >> 32) & 0xFF0000u) | ((o >> 8) & 0xFF00u) |
                                     ((o >> 24) & 0xFF000000u));
 }
+#endif
 
 // source OVER destination, premultiplied, as pixman rounds it.
 inline std::uint32_t over(std::uint32_t source, std::uint32_t destination) {
@@ -157,8 +180,10 @@ void turn_over(const TurnablePicture& picture, const Turn& turn, std::uint32_t* 
       const std::uint32_t tl = at[0], tr = at[1], bl = at[row_pixels], br = at[row_pixels + 1];
       if ((tl | tr | bl | br) == 0) continue;
       // Four equal pixels (inside a needle's flat parts) are the sample.
-      const std::uint32_t sample = (tl == tr && tl == bl && tl == br) ? tl : between(tl, tr, bl, br, static_cast<std::uint32_t>(su >> 9) & 127u,
-                                           static_cast<std::uint32_t>(sv >> 9) & 127u);
+      const std::uint32_t sample = (tl == tr && tl == bl && tl == br)
+                                       ? tl
+                                       : between(at, at + row_pixels, static_cast<std::uint32_t>(su >> 9) & 127u,
+                                                 static_cast<std::uint32_t>(sv >> 9) & 127u);
       if (sample >= 0xFF000000u) {
         out[k] = sample;
       } else if (sample != 0) {
