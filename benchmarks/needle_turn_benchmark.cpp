@@ -47,16 +47,11 @@ struct Bench {
   Bench() {
     ModuleLibrary& module = host.load(test_support::module_path("Velmar_Tavrin"));
     const ModuleBitmaps bitmaps(module);
-    const std::vector<GAUGEHDR*> table = check_gauge_table(module);
-    for (std::size_t i = 0; i < table.size(); ++i) {
-      GaugeInstance& gauge = host.install(module, check_gauge_name(module, table[i], i));
-      for (const ElementNode& node : gauge.elements()) {
-        if (node.element->kind != ELEMENT_KIND_NEEDLE) continue;
-        Needle needle{reinterpret_cast<const ELEMENT_NEEDLE*>(node.element), ElementArt()};
-        const PictureFetch fetch = [&](std::uint32_t id, const char*) { return *bitmaps.find(id); };
-        load_element_art(node.element, fetch, needle.art);
-        needles.push_back(std::move(needle));
-      }
+    for (const test_support::ModuleNeedle& found : test_support::module_needles(host, module)) {
+      Needle needle{reinterpret_cast<const ELEMENT_NEEDLE*>(found.node.element), ElementArt()};
+      const PictureFetch fetch = [&](std::uint32_t id, const char*) { return *bitmaps.find(id); };
+      load_element_art(found.node.element, fetch, needle.art);
+      needles.push_back(std::move(needle));
     }
     frame = Image(kOrigin.x + 256, kOrigin.y + 256);
     fill(frame, 0xFF202830u);

@@ -24,6 +24,7 @@
 
 #include "host/render/gauge_renderer.h"
 #include "tests/support/module_files.h"
+#include "tests/support/needle_reference.h"
 #include "host/panel_host.h"
 #include "host/record_check.h"
 
@@ -91,17 +92,8 @@ class NeedleRows : public ::testing::Test {
   std::vector<NeedleUnderTest> needles(const std::string& module_name) {
     ModuleLibrary& module = host_.load(test_support::module_path(module_name));
     std::vector<NeedleUnderTest> found;
-    const std::vector<GAUGEHDR*> table = check_gauge_table(module);
-    for (std::size_t i = 0; i < table.size(); ++i) {
-      const std::string gauge_name = check_gauge_name(module, table[i], i);
-      GaugeInstance& gauge = host_.install(module, gauge_name);
-      const PIXSIZE size = GaugeRenderer::for_gauge(gauge).size();
-      for (std::size_t e = 0; e < gauge.elements().size(); ++e) {
-        const ElementNode& node = gauge.elements()[e];
-        if (node.element->kind != ELEMENT_KIND_NEEDLE) continue;
-        found.push_back({fmt::format("\"{}\" element {}", gauge_name, e), node, size, &module});
-      }
-    }
+    for (const test_support::ModuleNeedle& needle : test_support::module_needles(host_, module))
+      found.push_back({fmt::format("\"{}\" element {}", needle.gauge, needle.index), needle.node, needle.size, &module});
     return found;
   }
 

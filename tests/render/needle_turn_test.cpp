@@ -141,24 +141,15 @@ class NeedleTurn : public ::testing::Test {
   std::vector<Needle> needles() {
     std::vector<Needle> found;
     for (const char* module_name : {"Velmar_Tavrin", "quadrant"}) {
-      const auto path = test_support::module_path(module_name);
-      if (!std::filesystem::exists(path)) continue;
-      ModuleLibrary& module = host_.load(path);
+      ModuleLibrary& module = host_.load(test_support::module_path(module_name));
       const ModuleBitmaps bitmaps(module);
-      const std::vector<GAUGEHDR*> table = check_gauge_table(module);
-      for (std::size_t i = 0; i < table.size(); ++i) {
-        const std::string gauge_name = check_gauge_name(module, table[i], i);
-        GaugeInstance& gauge = host_.install(module, gauge_name);
-        const PIXSIZE size = GaugeRenderer::for_gauge(gauge).size();
-        for (std::size_t e = 0; e < gauge.elements().size(); ++e) {
-          const ELEMENT_HEADER* element = gauge.elements()[e].element;
-          if (element->kind != ELEMENT_KIND_NEEDLE) continue;
-          Needle needle{fmt::format("{}!{} element {}", module_name, gauge_name, e),
-                        reinterpret_cast<const ELEMENT_NEEDLE*>(element), size, ElementArt()};
-          const PictureFetch fetch = [&](std::uint32_t id, const char*) { return *bitmaps.find(id); };
-          EXPECT_TRUE(load_element_art(element, fetch, needle.art)) << needle.name;
-          found.push_back(std::move(needle));
-        }
+      for (const test_support::ModuleNeedle& found_needle : test_support::module_needles(host_, module)) {
+        const ELEMENT_HEADER* element = found_needle.node.element;
+        Needle needle{fmt::format("{}!{} element {}", module_name, found_needle.gauge, found_needle.index),
+                      reinterpret_cast<const ELEMENT_NEEDLE*>(element), found_needle.size, ElementArt()};
+        const PictureFetch fetch = [&](std::uint32_t id, const char*) { return *bitmaps.find(id); };
+        EXPECT_TRUE(load_element_art(element, fetch, needle.art)) << needle.name;
+        found.push_back(std::move(needle));
       }
     }
     return found;
