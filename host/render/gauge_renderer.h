@@ -9,7 +9,7 @@
 //  - needle: its bitmap turned about its pivot offset, which sits at the
 //    element's position, to the angle its calibration gives for the value
 //    (calibration.h), turning at most its degrees per tick after the first
-//    update.
+//    update; filtered bilinearly, its edges soft (turn.h).
 //  - icon: picture base + n for a value n. A value that is not a whole number
 //    from 0 to count - 1 (negative, too large, fractional, NaN, infinite)
 //    draws no picture at all: an icon never guesses which picture was meant.
