@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numbers>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -124,7 +125,7 @@ void turn_over(const TurnablePicture& picture, const Turn& turn, std::uint32_t* 
   for (const double figure : {turn.pivot_x, turn.pivot_y, turn.at_x, turn.at_y})
     if (!(std::abs(figure) <= kFar)) return;
   if (!std::isfinite(turn.angle)) return;
-  const double angle = std::remainder(turn.angle, 2.0 * 3.14159265358979323846);
+  const double angle = std::remainder(turn.angle, 2.0 * std::numbers::pi);
   const double c = std::cos(angle);
   const double s = std::sin(angle);
 
@@ -149,16 +150,20 @@ void turn_over(const TurnablePicture& picture, const Turn& turn, std::uint32_t* 
   };
   const std::int32_t x0 = std::max({clip.x, 0, clamp(std::floor(reach_left) - 1.0, 0, width)});
   const std::int32_t y0 = std::max({clip.y, 0, clamp(std::floor(reach_top) - 1.0, 0, height)});
-  const std::int32_t x1 = std::min({clip.x + clip.width, width, clamp(std::ceil(reach_right) + 1.0, 0, width)});
-  const std::int32_t y1 = std::min({clip.y + clip.height, height, clamp(std::ceil(reach_bottom) + 1.0, 0, height)});
+  const auto end = [](std::int32_t from, std::int32_t size) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{from} + size, 0, std::numeric_limits<std::int32_t>::max()));
+  };
+  const std::int32_t x1 = std::min({end(clip.x, clip.width), width, clamp(std::ceil(reach_right) + 1.0, 0, width)});
+  const std::int32_t y1 =
+      std::min({end(clip.y, clip.height), height, clamp(std::ceil(reach_bottom) + 1.0, 0, height)});
   if (x1 <= x0 || y1 <= y0) return;
 
   // Target pixel (x, y), through its centre, samples the padded picture at
   // u = pivot + c (x + ½ - at) + s (y + ½ - at) - ½ (and v likewise), whose
   // four pixels are all in the padded box while 0 ≤ u < width - 1; outside
-  // that every one of them is clear.
-  // Steps along a target row and down a column, and the first row's start,
-  // in fixed point: each row's start is the last one's a step down.
+  // that every one of them is clear, so each row is worked only over the
+  // span where both u and v are inside. All in 16.16 fixed point: a step
+  // along a row, a step down a column from one row's start to the next.
   const std::int64_t ux = fixed(c), vx = fixed(-s), uy = fixed(s), vy = fixed(c);
   const double dx = x0 + 0.5 - turn.at_x, dy = y0 + 0.5 - turn.at_y;
   std::int64_t u = fixed(turn.pivot_x - picture.x() - 0.5 + c * dx + s * dy);
