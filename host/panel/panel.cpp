@@ -196,6 +196,7 @@ void Panel::update() {
 }
 
 void Panel::repaint(cairo_t* context, Rect rect) {
+  repainted_boxes_.push_back(rect);
   const auto meets = [](Rect a, Rect b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
   };
@@ -280,6 +281,7 @@ void Panel::repaint_direct_box(cairo_t* context, PlacedGauge& placed, Rect area)
   if (right <= left || bottom <= top) return;
   const render::Image::Box box{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
                                static_cast<std::int32_t>(right - left), static_cast<std::int32_t>(bottom - top)};
+  repainted_boxes_.push_back({box.x, box.y, box.width, box.height});
   frame_.flush();
   const auto stride = static_cast<std::size_t>(frame_.stride());
   for (std::int32_t y = box.y; y < box.y + box.height; ++y) {
@@ -331,10 +333,12 @@ void Panel::compose_whole() {
   }
   render::check(context.get(), layout_.source);
   repainted_ = gauges_.size();
+  repainted_boxes_.assign(1, {0, 0, frame_.width(), frame_.height()});
 }
 
 const render::Image& Panel::frame() {
   repainted_ = 0;
+  repainted_boxes_.clear();
   std::vector<bool> shown(layout_.windows.size());
   for (std::size_t w = 0; w < shown.size(); ++w) shown[w] = window_shown(w);
   bool whole = !composed_ || shown != shown_;

@@ -124,6 +124,9 @@ class Panel {
   std::vector<Rect> reachable(std::size_t window, Rect box) const;
   // Gauges repainted by the last frame() call.
   std::size_t repainted() const { return repainted_; }
+  // The boxes (panel pixels) the last frame() call repainted, one for each
+  // gauge repainted at most; the whole picture when it composed the whole.
+  const std::vector<Rect>& repainted_boxes() const { return repainted_boxes_; }
 
  private:
   Rect window_rect(std::size_t window) const;
@@ -141,6 +144,7 @@ class Panel {
   std::vector<bool> shown_;  // windows as last composed
   bool composed_ = false;
   std::size_t repainted_ = 0;
+  std::vector<Rect> repainted_boxes_;
 };
 
 }  // namespace panelhost::panel
