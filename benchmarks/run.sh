@@ -84,10 +84,12 @@ def t(ns):
 
 def figure(name, per=1):
     median, low, high, ratio = spread(name, per)
+    if name not in reps:
+        return f"{t(median):>11} {'(aggregates only)':>21} {'':>6}"
     return f"{t(median):>11} {t(low) + '-' + t(high):>21} {ratio:5.2f}x"
 
 context = report["context"]
-repetitions = max((len(v) for v in reps.values()), default=1)
+repetitions = max((int(run.get("repetitions", 1)) for run in report["benchmarks"]), default=1)
 print(f"machine: {context.get('num_cpus')} cpus at {context.get('mhz_per_cpu')} MHz, load {load_before} before the "
       f"benchmark, {load_after} after (1, 5, 15 min); panelhost built in release")
 print(f"times: CPU times, median of {repetitions} repetitions; min-max of the repetitions and their spread (max / min)")
@@ -102,7 +104,7 @@ if "plain_composite" in runs:
           f"({100 * plain['box_pixels'] / plain['frame_pixels']:.1f}% of the picture)")
 print()
 
-verdicts = []
+verdicts, not_run = [], []
 header = f"{'':<38}{'median':>11} {'min-max':>21} {'spread':>6}"
 print(header)
 yardsticks = (("memcpy_reference", "yardstick: memcpy of the picture"),
@@ -116,6 +118,7 @@ for name, what in yardsticks:
 def goal(what, name, reference, limit):
     if name not in medians or reference not in medians:
         print(f"{what:<38}{'(not run)':>11}")
+        not_run.append(what)
         return
     ratio = medians[name] / medians[reference]
     # The ratio's range over the repetitions: best against worst and back.
@@ -137,6 +140,8 @@ goal("nothing changed", "nothing_changed", "memcpy_reference", 0.1)
 def scaling(title, prefix, is_goal):
     sizes = sorted({int(n.split("/")[1]) for n in medians if n.startswith(prefix + "_")})
     if not sizes:
+        if is_goal:
+            not_run.extend([f"{title}: module side", f"{title}: drawing"])
         return
     print()
     print(f"scaling, {title}; per gauge:")
@@ -155,11 +160,11 @@ def scaling(title, prefix, is_goal):
                 per[n].append(None)
         print(f"{n:>8}  " + "  ".join(cells))
     wide = [n for n in sizes if n >= 36]
-    if len(wide) < 2:
-        return
     for i, what in enumerate(("module side", "drawing")):
         values = [per[n][i] for n in wide if per[n][i] is not None]
         if len(values) < 2:
+            if is_goal:
+                not_run.append(f"{title}: {what}")
             continue
         growth = max(values) / min(values)
         line = f"  {what} per gauge, {wide[0]} to {wide[-1]}: {growth:.3f}x (max / min over the sizes)"
@@ -198,5 +203,5 @@ if module:
 else:
     print("module size: no 32-bit Velmar_Tavrin.gau (run tools/main_job.sh, or install the MinGW compiler)")
 print()
-print(f"goals met: {sum(verdicts)} of {len(verdicts)}")
+print(f"goals met: {sum(verdicts)} of {len(verdicts)}" + (f" ({len(not_run)} more not run)" if not_run else ""))
 PY
