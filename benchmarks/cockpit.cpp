@@ -222,50 +222,12 @@ const render::Image& Placements::update_and_draw() {
   for (Placed& placed : placed_) {
     if (!placed.dirty) continue;
     placed.dirty = false;
-    repaint(context.get(), placed);
+    // As the panel repaints a gauge that stands alone.
+    panel::repaint_over_base(frame_, base_, *placed.renderer, placed.origin, false, context.get());
     placed.renderer->clear_damage();
   }
   render::check(context.get(), "placements");
   return frame_;
-}
-
-// As the panel repaints a gauge that stands alone: one box around what
-// changed, widened to whole turned elements, the base's pixels there, then
-// the moving elements and the over-layer.
-void Placements::repaint(cairo_t* context, Placed& placed) {
-  render::GaugeRenderer& renderer = *placed.renderer;
-  const PIXSIZE size = renderer.size();
-  render::Image::Box box{0, 0, size.x, size.y};
-  if (!renderer.damage().whole) {
-    std::int32_t left = size.x, top = size.y, right = 0, bottom = 0;
-    for (const render::Image::Box& changed : renderer.damage().boxes) {
-      left = std::min(left, changed.x);
-      top = std::min(top, changed.y);
-      right = std::max(right, changed.x + changed.width);
-      bottom = std::max(bottom, changed.y + changed.height);
-    }
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, size.x);
-    bottom = std::min(bottom, size.y);
-    if (right <= left || bottom <= top) return;
-    box = renderer.widen({left, top, right - left, bottom - top});
-  }
-  const render::Image::Box area{placed.origin.x + box.x, placed.origin.y + box.y, box.width, box.height};
-  frame_.flush();
-  const auto stride = static_cast<std::size_t>(frame_.stride());
-  for (std::int32_t y = area.y; y < area.y + area.height; ++y) {
-    const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(area.x) * 4;
-    std::memcpy(frame_.data() + at, base_.data() + at, static_cast<std::size_t>(area.width) * 4);
-  }
-  cairo_save(context);
-  cairo_rectangle(context, area.x, area.y, area.width, area.height);
-  cairo_clip(context);
-  cairo_translate(context, placed.origin.x, placed.origin.y);
-  renderer.paint_moving_onto(frame_, placed.origin, area, context);
-  renderer.paint_over_onto(frame_, placed.origin, area);
-  cairo_restore(context);
-  cairo_surface_mark_dirty_rectangle(frame_.surface(), area.x, area.y, area.width, area.height);
 }
 
 std::filesystem::path flight_modules() {

@@ -99,7 +99,6 @@ class Placements {
     bool dirty = true;
   };
   void update();
-  void repaint(cairo_t* context, Placed& placed);
 
   Cockpit& cockpit_;
   std::vector<Placed> placed_;

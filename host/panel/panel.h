@@ -50,6 +50,16 @@ struct PlacedGauge {
 // width and height, its width with the height in proportion, or `own`.
 PIXSIZE drawn_size(const GaugePlacement& placement, PIXSIZE own);
 
+// Repaints a gauge drawn straight onto `frame` at `origin` (at its own size,
+// its under-layer in `base`, a picture of the frame's size and format) where
+// its picture changed since its renderer's damage was cleared, or `whole`:
+// one box around every change, widened as the renderer asks, within the
+// gauge and the frame; there the base's pixels, then the moving elements and
+// the over-layer. Returns the box repainted (frame pixels), if any.
+std::optional<render::Image::Box> repaint_over_base(const render::Image& frame, const render::Image& base,
+                                                    render::GaugeRenderer& renderer, PIXPOINT origin, bool whole,
+                                                    cairo_t* context);
+
 class Panel {
  public:
   struct Rect {
@@ -132,7 +142,6 @@ class Panel {
   Rect window_rect(std::size_t window) const;
   void repaint(cairo_t* context, Rect rect);
   void repaint_direct(cairo_t* context, PlacedGauge& placed, bool whole_gauge);
-  void repaint_direct_box(cairo_t* context, PlacedGauge& placed, Rect box);
   void repaint_gauge(cairo_t* context, PlacedGauge& placed, bool whole);
   void compose_whole();
 
