@@ -217,6 +217,7 @@ void Placements::update() {
 }
 
 const render::Image& Placements::update_and_draw() {
+  drawn_ = cockpit_.phase();
   update();
   const render::ContextPtr context = frame_.context();
   for (Placed& placed : placed_) {
@@ -237,6 +238,7 @@ std::filesystem::path flight_modules() {
 }
 
 void Cockpit::drive(int phase) {
+  phase_ = phase & 1;
   for (const PhaseValues& variable : phase_values()) host_.variables().set(variable.id, variable.values[phase & 1]);
 }
 
@@ -245,6 +247,7 @@ void Cockpit::evaluate() {
 }
 
 const render::Image& Cockpit::update_and_draw() {
+  drawn_ = phase_;
   panel_->update();
   return panel_->frame();
 }

@@ -42,6 +42,11 @@ class Cockpit {
 
   // Every variable at its value for phase 0 or 1.
   void drive(int phase);
+  int phase() const { return phase_; }
+  // Every variable at its value for the phase other than the one the last
+  // update_and_draw() drew, so that the next one moves every needle however
+  // often the cases in between drove or updated.
+  void drive_other() { drive(drawn_ ^ 1); }
 
   // The modules' side of one update: every element of every gauge
   // evaluated (variables delivered, callbacks called), nothing drawn.
@@ -69,6 +74,8 @@ class Cockpit {
   std::unique_ptr<panel::Panel> panel_;
   std::vector<std::vector<render::ElementState>> last_states_;
   std::size_t changed_ = 0;
+  int phase_ = 0;
+  int drawn_ = 0;
 };
 
 // The cockpit's gauges placed many times over (see above), in a grid of
@@ -80,6 +87,8 @@ class Placements {
   Placements(Cockpit& cockpit, std::size_t gauges);
 
   void drive(int phase) { cockpit_.drive(phase); }
+  // As Cockpit's, for the placements' own drawing.
+  void drive_other() { drive(drawn_ ^ 1); }
   // Every placement's update, nothing drawn.
   void evaluate();
   // Every placement's update, and the picture repainted where it changed.
@@ -104,6 +113,7 @@ class Placements {
   std::vector<Placed> placed_;
   render::Image base_;
   render::Image frame_;
+  int drawn_ = 0;
 };
 
 // A folder holding copies of both modules under their own names, for a

@@ -115,9 +115,7 @@ void memcpy_reference(benchmark::State& state) {
 // blended (no opaque or clear run for pixman to copy or skip).
 void plain_composite(benchmark::State& state) {
   Cockpit& c = cockpit();
-  c.drive(0);
-  c.update_and_draw();
-  c.drive(1);
+  c.drive_other();
   c.update_and_draw();
   const std::vector<panelhost::panel::Panel::Rect> boxes = c.panel().repainted_boxes();
   std::vector<panelhost::render::Image> sources;
@@ -182,15 +180,13 @@ void module_side(benchmark::State& state) { module_side_of(state, cockpit()); }
 
 void every_needle_moves(benchmark::State& state) {
   Cockpit& c = cockpit();
-  int phase = 0;
   for (auto _ : state) {
-    phase ^= 1;
-    c.drive(phase);
+    c.drive_other();
     benchmark::DoNotOptimize(c.update_and_draw().data());
   }
   // What one update changes, counted outside the timed loop.
   c.count_changes();
-  c.drive(phase ^ 1);
+  c.drive_other();
   c.update_and_draw();
   state.counters["elements_changed"] = static_cast<double>(c.count_changes());
   state.counters["elements_moving"] = static_cast<double>(c.moving_elements());
@@ -228,10 +224,8 @@ void flight_second(benchmark::State& state) {
 
 template <typename Subject>
 void drawing_of(benchmark::State& state, Subject& c) {
-  int phase = 0;
   for (auto _ : state) {
-    phase ^= 1;
-    c.drive(phase);
+    c.drive_other();
     benchmark::DoNotOptimize(c.update_and_draw().data());
   }
   count_elements(state, c);
