@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <stdexcept>
 #include <system_error>
 
 #include "host/panel/default_layout.h"
@@ -71,6 +73,21 @@ panel::Layout whole_cockpit(PanelHost& host, const std::filesystem::path& module
   return layout;
 }
 
+// Cockpits of `size` placed `copies` times over in a grid, nearly square:
+// where copy `copy` sits, and the size of the whole.
+std::size_t grid_columns(std::size_t copies) {
+  return static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(copies))));
+}
+PIXPOINT grid_place(std::size_t copy, std::size_t copies, PIXSIZE size) {
+  const std::size_t columns = grid_columns(copies);
+  return {static_cast<std::int32_t>(copy % columns) * size.x, static_cast<std::int32_t>(copy / columns) * size.y};
+}
+PIXSIZE grid_size(std::size_t copies, PIXSIZE size) {
+  const std::size_t columns = grid_columns(copies);
+  return {static_cast<std::int32_t>(std::min(copies, columns)) * size.x,
+          static_cast<std::int32_t>((copies + columns - 1) / columns) * size.y};
+}
+
 // The whole cockpit placed `copies` times over in a grid from the module
 // copies, or its first gauge alone from the first copy (`copies` 0), or the
 // whole cockpit itself from the original modules (`copies` 1).
@@ -93,11 +110,9 @@ panel::Layout layout(PanelHost& host, std::size_t copies, std::filesystem::path&
     return many;
   }
   const PIXSIZE size = one.windows.front().size;
-  const auto columns = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(copies))));
   for (std::size_t copy = 0; copy < copies; ++copy) {
     copy_modules(copy + 1);
-    const PIXPOINT offset{static_cast<std::int32_t>(copy % columns) * size.x,
-                          static_cast<std::int32_t>(copy / columns) * size.y};
+    const PIXPOINT offset = grid_place(copy, copies, size);
     for (panel::GaugePlacement placement : one.windows.front().gauges) {
       placement.module = module_name(placement.module, copy + 1);
       placement.key = fmt::format("gauge{:02}", main.gauges.size());
@@ -105,8 +120,7 @@ panel::Layout layout(PanelHost& host, std::size_t copies, std::filesystem::path&
       main.gauges.push_back(std::move(placement));
     }
   }
-  main.size = {static_cast<std::int32_t>(std::min(copies, columns)) * size.x,
-               static_cast<std::int32_t>((copies + columns - 1) / columns) * size.y};
+  main.size = grid_size(copies, size);
   return many;
 }
 
@@ -139,6 +153,84 @@ bool Cockpit::prepare(std::size_t gauges) {
   return true;
 }
 
+Placements::Placements(Cockpit& cockpit, std::size_t gauges) : cockpit_(cockpit) {
+  const std::size_t count = cockpit.gauges();
+  if (gauges == 0 || gauges % count != 0)
+    throw std::invalid_argument(fmt::format("{} placements: not a multiple of the cockpit's {} gauges", gauges, count));
+  const std::size_t copies = gauges / count;
+  const panel::Panel& panel = cockpit.panel();
+  for (std::size_t copy = 0; copy < copies; ++copy) {
+    const PIXPOINT offset = grid_place(copy, copies, panel.size());
+    for (const panel::PlacedGauge& gauge : panel.gauges()) {
+      // Each placement stands alone at its own size, as every gauge of the
+      // cockpit does.
+      if (!gauge.direct)
+        throw std::logic_error(gauge.placement->reference() + " does not stand alone on the cockpit's picture");
+      placed_.push_back({gauge.gauge,
+                         std::make_unique<render::GaugeRenderer>(render::GaugeRenderer::for_gauge(*gauge.gauge)),
+                         {gauge.origin.x + offset.x, gauge.origin.y + offset.y}});
+    }
+  }
+  const PIXSIZE size = grid_size(copies, panel.size());
+  base_ = render::Image(size.x, size.y, CAIRO_FORMAT_RGB24);
+  frame_ = render::Image(size.x, size.y, CAIRO_FORMAT_RGB24);
+
+  // What never changes, once: the window's background and every placement's
+  // under-layer as the first update leaves it.
+  drive(0);
+  update();
+  {
+    const std::uint32_t rgb = panel.layout().windows.front().background_rgb;
+    const render::ContextPtr context = base_.context();
+    cairo_set_source_rgb(context.get(), (rgb >> 16 & 0xFF) / 255.0, (rgb >> 8 & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+    cairo_paint(context.get());
+    for (Placed& placed : placed_) {
+      cairo_save(context.get());
+      cairo_translate(context.get(), placed.origin.x, placed.origin.y);
+      placed.renderer->paint_under(context.get());
+      cairo_restore(context.get());
+    }
+    render::check(context.get(), "placements");
+  }
+  base_.flush();
+  std::memcpy(frame_.data(), base_.data(), frame_bytes());
+  frame_.mark_dirty();
+  update_and_draw();
+}
+
+std::size_t Placements::elements() const {
+  std::size_t count = 0;
+  for (const Placed& placed : placed_) count += placed.gauge->elements().size();
+  return count;
+}
+
+void Placements::evaluate() {
+  for (Placed& placed : placed_) cockpit_.host().update(*placed.gauge);
+}
+
+void Placements::update() {
+  PanelHost& host = cockpit_.host();
+  for (Placed& placed : placed_) {
+    host.update(*placed.gauge);
+    if (placed.renderer->advance(placed.gauge->values(), host.failures())) placed.dirty = true;
+  }
+}
+
+const render::Image& Placements::update_and_draw() {
+  drawn_ = cockpit_.phase();
+  update();
+  const render::ContextPtr context = frame_.context();
+  for (Placed& placed : placed_) {
+    if (!placed.dirty) continue;
+    placed.dirty = false;
+    // As the panel repaints a gauge that stands alone.
+    panel::repaint_over_base(frame_, base_, *placed.renderer, placed.origin, false, context.get());
+    placed.renderer->clear_damage();
+  }
+  render::check(context.get(), "placements");
+  return frame_;
+}
+
 std::filesystem::path flight_modules() {
   for (const char* module : {"Velmar_Tavrin", "quadrant"})
     copy_module(test_support::module_path(module), copies_folder() / "flight" / (std::string(module) + ".gau"));
@@ -146,6 +238,7 @@ std::filesystem::path flight_modules() {
 }
 
 void Cockpit::drive(int phase) {
+  phase_ = phase & 1;
   for (const PhaseValues& variable : phase_values()) host_.variables().set(variable.id, variable.values[phase & 1]);
 }
 
@@ -154,6 +247,7 @@ void Cockpit::evaluate() {
 }
 
 const render::Image& Cockpit::update_and_draw() {
+  drawn_ = phase_;
   panel_->update();
   return panel_->frame();
 }

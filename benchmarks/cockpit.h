@@ -5,14 +5,25 @@
 // between two values so that every needle, strip, sprite and icon that a
 // variable moves changes on every update.
 //
-// A gauge is installed once per module, so each extra copy of the cockpit
-// loads its own copy of the module files (Velmar_Tavrin_NNN.gau,
-// quadrant_NNN.gau in a folder under the system's temporary folder): every
-// gauge is its own instance, as in a panel that really carries that many.
+// Many gauges come two ways:
+//
+//  - copies of the modules (Cockpit): each extra copy of the cockpit loads
+//    its own copy of the module files (Velmar_Tavrin_NNN.gau,
+//    quadrant_NNN.gau in a folder under the system's temporary folder), so
+//    every gauge is its own installed instance with its own records and its
+//    own code;
+//  - placements of the same modules' gauges (Placements): one load of each
+//    module, the cockpit's gauges placed many times over, as a panel with
+//    many windows places them. The host installs a gauge once (its records
+//    are single instances the host writes into) and a layout places it once,
+//    so the placements share the cockpit's installed gauges: each placement
+//    is updated on its own, has a renderer of its own and is drawn at its
+//    own place, as the panel draws a gauge that stands alone.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -31,6 +42,11 @@ class Cockpit {
 
   // Every variable at its value for phase 0 or 1.
   void drive(int phase);
+  int phase() const { return phase_; }
+  // Every variable at its value for the phase other than the one the last
+  // update_and_draw() drew, so that the next one moves every needle however
+  // often the cases in between drove or updated.
+  void drive_other() { drive(drawn_ ^ 1); }
 
   // The modules' side of one update: every element of every gauge
   // evaluated (variables delivered, callbacks called), nothing drawn.
@@ -58,6 +74,46 @@ class Cockpit {
   std::unique_ptr<panel::Panel> panel_;
   std::vector<std::vector<render::ElementState>> last_states_;
   std::size_t changed_ = 0;
+  int phase_ = 0;
+  int drawn_ = 0;
+};
+
+// The cockpit's gauges placed many times over (see above), in a grid of
+// cockpits on one picture. `cockpit`'s host must be the current one while
+// this lives.
+class Placements {
+ public:
+  // `gauges`: a multiple of the cockpit's gauge count.
+  Placements(Cockpit& cockpit, std::size_t gauges);
+
+  void drive(int phase) { cockpit_.drive(phase); }
+  // As Cockpit's, for the placements' own drawing.
+  void drive_other() { drive(drawn_ ^ 1); }
+  // Every placement's update, nothing drawn.
+  void evaluate();
+  // Every placement's update, and the picture repainted where it changed.
+  const render::Image& update_and_draw();
+
+  std::size_t gauges() const { return placed_.size(); }
+  std::size_t elements() const;
+  std::size_t frame_bytes() const {
+    return static_cast<std::size_t>(frame_.stride()) * static_cast<std::size_t>(frame_.height());
+  }
+
+ private:
+  struct Placed {
+    GaugeInstance* gauge;
+    std::unique_ptr<render::GaugeRenderer> renderer;
+    PIXPOINT origin;
+    bool dirty = true;
+  };
+  void update();
+
+  Cockpit& cockpit_;
+  std::vector<Placed> placed_;
+  render::Image base_;
+  render::Image frame_;
+  int drawn_ = 0;
 };
 
 // A folder holding copies of both modules under their own names, for a

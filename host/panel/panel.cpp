@@ -196,6 +196,7 @@ void Panel::update() {
 }
 
 void Panel::repaint(cairo_t* context, Rect rect) {
+  repainted_boxes_.push_back(rect);
   const auto meets = [](Rect a, Rect b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
   };
@@ -245,55 +246,56 @@ void Panel::repaint_gauge(cairo_t* context, PlacedGauge& placed, bool whole) {
 
 // Only where the gauge's picture changed, when its renderer can say where.
 void Panel::repaint_direct(cairo_t* context, PlacedGauge& placed, bool whole_gauge) {
-  const Rect whole{placed.origin.x, placed.origin.y, placed.size.x, placed.size.y};
-  const render::GaugeRenderer::Damage& damage = placed.renderer->damage();
-  if (whole_gauge || damage.whole) {
-    repaint_direct_box(context, placed, whole);
-  } else {
+  if (const auto box = repaint_over_base(frame_, base_, *placed.renderer, placed.origin, whole_gauge, context))
+    repainted_boxes_.push_back({box->x, box->y, box->width, box->height});
+}
+
+std::optional<render::Image::Box> repaint_over_base(const render::Image& frame, const render::Image& base,
+                                                    render::GaugeRenderer& renderer, PIXPOINT origin, bool whole,
+                                                    cairo_t* context) {
+  const PIXSIZE size = renderer.size();
+  render::Image::Box changed{0, 0, size.x, size.y};
+  const render::GaugeRenderer::Damage& damage = renderer.damage();
+  if (!whole && !damage.whole) {
     // One box around every change: each repaint has its own fixed cost.
-    std::int32_t left = placed.size.x, top = placed.size.y, right = 0, bottom = 0;
-    for (const render::Image::Box& changed : damage.boxes) {
-      left = std::min(left, changed.x);
-      top = std::min(top, changed.y);
-      right = std::max(right, changed.x + changed.width);
-      bottom = std::max(bottom, changed.y + changed.height);
+    std::int32_t left = size.x, top = size.y, right = 0, bottom = 0;
+    for (const render::Image::Box& box : damage.boxes) {
+      left = std::min(left, box.x);
+      top = std::min(top, box.y);
+      right = std::max(right, box.x + box.width);
+      bottom = std::max(bottom, box.y + box.height);
     }
     // Within the gauge, in gauge pixels.
     left = std::max(left, 0);
     top = std::max(top, 0);
-    right = std::min(right, placed.size.x);
-    bottom = std::min(bottom, placed.size.y);
-    if (right <= left || bottom <= top) return;
-    const render::Image::Box box = placed.renderer->widen({left, top, right - left, bottom - top});
-    repaint_direct_box(context, placed, {placed.origin.x + box.x, placed.origin.y + box.y, box.width, box.height});
+    right = std::min(right, size.x);
+    bottom = std::min(bottom, size.y);
+    if (right <= left || bottom <= top) return std::nullopt;
+    changed = renderer.widen({left, top, right - left, bottom - top});
   }
-}
-
-// The base's pixels in `area`, then the gauge's moving elements and
-// over-layer, nothing outside `area`.
-void Panel::repaint_direct_box(cairo_t* context, PlacedGauge& placed, Rect area) {
   // Never past the picture, whatever the layout placed where.
-  const std::int64_t left = std::max<std::int64_t>(area.x, 0);
-  const std::int64_t top = std::max<std::int64_t>(area.y, 0);
-  const std::int64_t right = std::min<std::int64_t>(std::int64_t{area.x} + area.width, frame_.width());
-  const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{area.y} + area.height, frame_.height());
-  if (right <= left || bottom <= top) return;
+  const std::int64_t left = std::max<std::int64_t>(std::int64_t{origin.x} + changed.x, 0);
+  const std::int64_t top = std::max<std::int64_t>(std::int64_t{origin.y} + changed.y, 0);
+  const std::int64_t right = std::min<std::int64_t>(std::int64_t{origin.x} + changed.x + changed.width, frame.width());
+  const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{origin.y} + changed.y + changed.height, frame.height());
+  if (right <= left || bottom <= top) return std::nullopt;
   const render::Image::Box box{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
                                static_cast<std::int32_t>(right - left), static_cast<std::int32_t>(bottom - top)};
-  frame_.flush();
-  const auto stride = static_cast<std::size_t>(frame_.stride());
+  frame.flush();
+  const auto stride = static_cast<std::size_t>(frame.stride());
   for (std::int32_t y = box.y; y < box.y + box.height; ++y) {
     const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(box.x) * 4;
-    std::memcpy(frame_.data() + at, base_.data() + at, static_cast<std::size_t>(box.width) * 4);
+    std::memcpy(frame.data() + at, base.data() + at, static_cast<std::size_t>(box.width) * 4);
   }
   cairo_save(context);
   cairo_rectangle(context, box.x, box.y, box.width, box.height);
   cairo_clip(context);
-  cairo_translate(context, placed.origin.x, placed.origin.y);
-  placed.renderer->paint_moving_onto(frame_, placed.origin, box, context);
-  placed.renderer->paint_over_onto(frame_, placed.origin, box);
+  cairo_translate(context, origin.x, origin.y);
+  renderer.paint_moving_onto(frame, origin, box, context);
+  renderer.paint_over_onto(frame, origin, box);
   cairo_restore(context);
-  cairo_surface_mark_dirty_rectangle(frame_.surface(), box.x, box.y, box.width, box.height);
+  cairo_surface_mark_dirty_rectangle(frame.surface(), box.x, box.y, box.width, box.height);
+  return box;
 }
 
 void Panel::compose_whole() {
@@ -331,10 +333,12 @@ void Panel::compose_whole() {
   }
   render::check(context.get(), layout_.source);
   repainted_ = gauges_.size();
+  repainted_boxes_.assign(1, {0, 0, frame_.width(), frame_.height()});
 }
 
 const render::Image& Panel::frame() {
   repainted_ = 0;
+  repainted_boxes_.clear();
   std::vector<bool> shown(layout_.windows.size());
   for (std::size_t w = 0; w < shown.size(); ++w) shown[w] = window_shown(w);
   bool whole = !composed_ || shown != shown_;

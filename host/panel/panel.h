@@ -50,6 +50,16 @@ struct PlacedGauge {
 // width and height, its width with the height in proportion, or `own`.
 PIXSIZE drawn_size(const GaugePlacement& placement, PIXSIZE own);
 
+// Repaints a gauge drawn straight onto `frame` at `origin` (at its own size,
+// its under-layer in `base`, a picture of the frame's size and format) where
+// its picture changed since its renderer's damage was cleared, or `whole`:
+// one box around every change, widened as the renderer asks, within the
+// gauge and the frame; there the base's pixels, then the moving elements and
+// the over-layer. Returns the box repainted (frame pixels), if any.
+std::optional<render::Image::Box> repaint_over_base(const render::Image& frame, const render::Image& base,
+                                                    render::GaugeRenderer& renderer, PIXPOINT origin, bool whole,
+                                                    cairo_t* context);
+
 class Panel {
  public:
   struct Rect {
@@ -124,12 +134,14 @@ class Panel {
   std::vector<Rect> reachable(std::size_t window, Rect box) const;
   // Gauges repainted by the last frame() call.
   std::size_t repainted() const { return repainted_; }
+  // The boxes (panel pixels) the last frame() call repainted, one for each
+  // gauge repainted at most; the whole picture when it composed the whole.
+  const std::vector<Rect>& repainted_boxes() const { return repainted_boxes_; }
 
  private:
   Rect window_rect(std::size_t window) const;
   void repaint(cairo_t* context, Rect rect);
   void repaint_direct(cairo_t* context, PlacedGauge& placed, bool whole_gauge);
-  void repaint_direct_box(cairo_t* context, PlacedGauge& placed, Rect box);
   void repaint_gauge(cairo_t* context, PlacedGauge& placed, bool whole);
   void compose_whole();
 
@@ -141,6 +153,7 @@ class Panel {
   std::vector<bool> shown_;  // windows as last composed
   bool composed_ = false;
   std::size_t repainted_ = 0;
+  std::vector<Rect> repainted_boxes_;
 };
 
 }  // namespace panelhost::panel

@@ -182,13 +182,27 @@ TEST(Panel, RepaintsOnlyTheGaugesWhoseDrawingChanged) {
   panel.update();
   panel.frame();
   EXPECT_EQ(panel.repainted(), 3u);
+  ASSERT_EQ(panel.repainted_boxes().size(), 1u);  // the whole picture
+  EXPECT_EQ(panel.repainted_boxes()[0].width, panel.size().x);
+  EXPECT_EQ(panel.repainted_boxes()[0].height, panel.size().y);
   panel.update();
   panel.frame();
   EXPECT_EQ(panel.repainted(), 0u);  // nothing changed
+  EXPECT_TRUE(panel.repainted_boxes().empty());
   host.variables().set_f64(304, 100.0);
   panel.update();
   const render::Image after_fuel = copy(panel.frame());
   EXPECT_EQ(panel.repainted(), 1u);
+  // One box, within the Fuel gauge's rectangle.
+  const PlacedGauge& fuel = *panel.find("Velmar_Tavrin!Fuel");
+  ASSERT_EQ(panel.repainted_boxes().size(), 1u);
+  const Panel::Rect box = panel.repainted_boxes()[0];
+  EXPECT_GT(box.width, 0);
+  EXPECT_GT(box.height, 0);
+  EXPECT_GE(box.x, fuel.origin.x);
+  EXPECT_GE(box.y, fuel.origin.y);
+  EXPECT_LE(box.x + box.width, fuel.origin.x + fuel.size.x);
+  EXPECT_LE(box.y + box.height, fuel.origin.y + fuel.size.y);
   // The same values drawn from scratch give the same picture.
   PanelHost fresh_host;
   fresh_host.variables().set_f64(304, 100.0);
