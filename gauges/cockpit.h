@@ -100,7 +100,10 @@ inline constexpr Group kMainPanel[] = {
     {6, kEngineInstruments},
     {0, kMainControls},
 };
-// The levers beside the two ignition panels, one above the other.
+// The levers beside the two ignition panels, one above the other: the left
+// engine's (0) on top, as its lever of each pair is the left one. Side by
+// side they would make the console wider than the bay beside the engine
+// instruments.
 inline constexpr Group kEngineConsole[] = {{1, kEngineLevers}, {2, kIgnitionPanels}};
 inline constexpr Group kLeftConsole[] = {{2, kLeftConsoleSwitches}};
 inline constexpr Group kRightConsole[] = {{3, kRightConsolePanels}};
