@@ -5,9 +5,11 @@
 // handle; the controls one works now and then sit in three consoles, each
 // opened and closed by its icon: the engine console (the engine levers and
 // both ignition panels), the left console (battery and fuel tank switch) and
-// the right console (autopilot and bombing controls). How the groups are
-// laid out in pixels is the host's (host/panel/default_layout.h); what is in
-// them is the aircraft's, and only here.
+// the right console (autopilot and bombing controls). The consoles open in
+// the console bay, the free corner of the main panel right of the last row
+// of engine instruments, so an open console covers no instrument. How the
+// groups are laid out in pixels is the host's (host/panel/default_layout.h);
+// what is in them is the aircraft's, and only here.
 #pragma once
 
 #include <array>
@@ -37,9 +39,10 @@ struct Group {
   std::span<const Place> places;
 };
 
-// Which side of the main panel a console opens over: the side whose
-// instruments one can spare while working its controls.
-enum class Side { left, right };
+// Where in the console bay a console opens: at the bay's left edge, in its
+// middle or at its right edge, so consoles open together overlap as little
+// as the bay allows and each keeps to its side of the cockpit.
+enum class Side { left, centre, right };
 
 // A window of the panel. The first is the main panel; each other is a
 // console that starts closed, opened and closed by its icon on the main
@@ -48,7 +51,7 @@ struct Window {
   std::string_view title;
   Gauge icon;             // the console icon that toggles it (none for the main panel)
   std::uint32_t ident;    // the panel window id that icon toggles (0 for the main panel)
-  Side opens_over;        // consoles only
+  Side opens_at;          // consoles only: where in the console bay
   std::span<const Group> groups;
 };
 
@@ -97,19 +100,22 @@ inline constexpr Group kMainPanel[] = {
     {6, kEngineInstruments},
     {0, kMainControls},
 };
-// The levers beside the two ignition panels, one above the other.
+// The levers beside the two ignition panels, one above the other: the left
+// engine's (0) on top, as its lever of each pair is the left one. Side by
+// side they would make the console wider than the bay beside the engine
+// instruments.
 inline constexpr Group kEngineConsole[] = {{1, kEngineLevers}, {2, kIgnitionPanels}};
 inline constexpr Group kLeftConsole[] = {{2, kLeftConsoleSwitches}};
 inline constexpr Group kRightConsole[] = {{3, kRightConsolePanels}};
 
-// The engine console and the left console open over the flight instruments,
-// so the engine instruments, the fuel gauge and its warning lamps stay in
-// sight while the engines start and the tanks are switched; the right
-// console opens over the engine instruments, so the flight instruments stay
-// in sight while the autopilot and the bomb run are worked.
+// Every console opens in the console bay beside the fuel gauge and the
+// ammunition counter, under the oil and fuel pressure pairs: the flight and
+// engine instruments stay in sight whichever is open. The left console keeps
+// to the bay's left edge, next to the fuel gauge its tank switch feeds, the
+// right console to its right edge, the engine console in the middle.
 inline constexpr Window kWindows[] = {
     {"Main Panel", {}, 0, Side::left, kMainPanel},
-    {"Engine Console", vt(kIconEngineConsole), panelwindow::engine_console, Side::left, kEngineConsole},
+    {"Engine Console", vt(kIconEngineConsole), panelwindow::engine_console, Side::centre, kEngineConsole},
     {"Left Console", vt(kIconLeftConsole), panelwindow::left_console, Side::left, kLeftConsole},
     {"Right Console", vt(kIconRightConsole), panelwindow::right_console, Side::right, kRightConsole},
 };

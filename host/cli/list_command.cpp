@@ -36,10 +36,7 @@ std::set<std::uint32_t> variables_read(PanelHost& host, GaugeInstance& gauge) {
 // The keys every failure table of the gauge's elements names, once each.
 std::set<std::uint32_t> failure_keys(PanelHost& host, const ModuleLibrary& module, std::size_t position,
                                      const std::string& where) {
-  std::set<std::uint32_t> keys;
-  for (const ElementNode& node : host.gauge_elements(module, position, where))
-    for (const FAILURE_RECORD& row : render::failure_rows(node.element->failure_table)) keys.insert(row.key);
-  return keys;
+  return render::failure_keys(host.gauge_elements(module, position, where));
 }
 
 }  // namespace

@@ -47,10 +47,7 @@ std::vector<std::uint32_t> failure_keys(const RenderOptions& options) {
 // nothing in the picture: almost certainly a slip.
 void warn_unused_failures(const Panel& panel, const std::vector<std::string>& texts,
                           const std::vector<std::uint32_t>& keys, std::ostream& warnings) {
-  std::set<std::uint32_t> named;
-  for (const PlacedGauge& placed : panel.gauges())
-    for (const ElementNode& node : placed.gauge->elements())
-      for (const FAILURE_RECORD& row : render::failure_rows(node.element->failure_table)) named.insert(row.key);
+  const render::Failures named = failure_keys(panel);
   std::vector<std::string> known;
   for (const std::uint32_t key : named) known.push_back(std::to_string(key));
   for (std::size_t i = 0; i < keys.size(); ++i) {

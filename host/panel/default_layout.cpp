@@ -43,75 +43,133 @@ std::vector<Block> blocks_of(const cockpit::Window& window) {
   return blocks;
 }
 
-// Places the gauges of `blocks` that exist in `window`, each block filled
-// row by row: the blocks with a width in dials side by side along the top,
-// the others across the bottom under them; sizes the window to what it
-// holds. Returns where the rows across the bottom start, if any holds a
-// gauge.
-std::optional<std::int32_t> arrange_window(const std::vector<Block>& blocks,
-                                           const std::map<std::string, PIXSIZE>& sizes, PanelWindow& window) {
+// The size of a place's gauges that exist, side by side; none: {0, 0}.
+PIXSIZE place_size(const cockpit::Place& place, const std::map<std::string, PIXSIZE>& sizes) {
+  PIXSIZE size{0, 0};
+  for (const cockpit::Gauge& gauge : place) {
+    if (gauge.module.empty()) continue;
+    const auto found = sizes.find(fmt::format("{}!{}", gauge.module, gauge.name));
+    if (found == sizes.end()) continue;
+    size.x += (size.x == 0 ? 0 : kGap) + found->second.x;
+    size.y = std::max(size.y, found->second.y);
+  }
+  return size;
+}
+
+// What a block took of its window: its right and bottom edges, and the top
+// and right edge of its last row.
+struct Taken {
+  std::int32_t right, bottom, last_row_top, last_row_right;
+};
+
+// Places the gauges of `block` that exist, row by row from (left, top), a
+// row `limit` pixels wide at most (a place wider than that takes a row of
+// its own). Nothing is placed, and nothing returned, if none exists.
+std::optional<Taken> place_block(const Block& block, std::int32_t left, std::int32_t top, std::int32_t limit,
+                                 const std::map<std::string, PIXSIZE>& sizes, PanelWindow& window) {
+  std::int32_t x = left, y = top, row_height = 0;
+  std::optional<Taken> taken;
+  for (const cockpit::Place* place : block.places) {
+    const PIXSIZE size = place_size(*place, sizes);
+    if (size.x == 0) continue;
+    if (x > left && x + size.x > left + limit) {
+      x = left;
+      y += row_height + kGap;
+      row_height = 0;
+    }
+    std::int32_t at = x;
+    for (const cockpit::Gauge& gauge : *place) {
+      if (gauge.module.empty()) continue;
+      const auto found = sizes.find(fmt::format("{}!{}", gauge.module, gauge.name));
+      if (found == sizes.end()) continue;
+      GaugePlacement placement;
+      placement.key = fmt::format("gauge{:02}", window.gauges.size());
+      placement.module = gauge.module;
+      placement.gauge = gauge.name;
+      placement.at = {at, y};
+      window.gauges.push_back(std::move(placement));
+      at += found->second.x + kGap;
+    }
+    x += size.x + kGap;
+    row_height = std::max(row_height, size.y);
+    if (!taken) taken = Taken{left, top, y, left};
+    taken->right = std::max(taken->right, x - kGap);
+    taken->bottom = std::max(taken->bottom, y + row_height);
+    taken->last_row_top = y;
+    taken->last_row_right = x - kGap;
+  }
+  return taken;
+}
+
+// Places the gauges of `blocks` that exist in `window` and sizes the window
+// to what it holds: the blocks with a width in dials side by side along the
+// top, each filled row by row, the others across the bottom under them.
+// With a `bay` size, the window also keeps a free corner that large for the
+// consoles: right of the last row of the rightmost top block, from that
+// row's top (widening the window if the corner is too narrow); the bottom
+// rows then run left of the bay, level with the window's bottom edge, or
+// under everything where no bottom place fits beside it. Returns the bay:
+// from its top-left corner to the window's right and bottom margins.
+struct Bay {
+  PIXPOINT at;
+  PIXSIZE size;
+};
+std::optional<Bay> arrange_window(const std::vector<Block>& blocks, const std::map<std::string, PIXSIZE>& sizes,
+                                       PanelWindow& window, std::optional<PIXSIZE> bay = std::nullopt) {
   std::int32_t top_blocks_right = kMargin;  // where the next top block starts
   std::int32_t top_blocks_bottom = kMargin;
   std::int32_t panel_right = kMargin;
   std::int32_t panel_bottom = kMargin;
-  std::optional<std::int32_t> bottom_rows_top;
-  std::size_t next_key = 0;
+  std::optional<Taken> last_top;  // of the rightmost top block that holds a gauge
+  for (const Block& block : blocks) {
+    if (block.dials_across <= 0) continue;
+    const std::optional<Taken> taken =
+        place_block(block, top_blocks_right, kMargin, block_width(block), sizes, window);
+    if (!taken) continue;  // nothing of this block exists
+    last_top = taken;
+    panel_right = std::max(panel_right, taken->right);
+    panel_bottom = std::max(panel_bottom, taken->bottom);
+    top_blocks_right = taken->right + 2 * kGap;
+    top_blocks_bottom = std::max(top_blocks_bottom, taken->bottom + 2 * kGap);
+  }
 
-  const auto arrange = [&](const Block& block, bool bottom_block) {
-    const std::int32_t left = bottom_block ? kMargin : top_blocks_right;
-    const std::int32_t top = bottom_block ? top_blocks_bottom : kMargin;
-    const std::int32_t limit = bottom_block ? std::max(panel_right - kMargin, 1024) : block_width(block);
-    std::int32_t x = left, y = top, row_height = 0, block_right = left, block_bottom = top;
-    for (const cockpit::Place* place : block.places) {
-      std::vector<std::pair<std::string, PIXSIZE>> present;
-      std::int32_t width = 0, height = 0;
-      for (const cockpit::Gauge& gauge : *place) {
-        if (gauge.module.empty()) continue;
-        const auto found = sizes.find(fmt::format("{}!{}", gauge.module, gauge.name));
-        if (found == sizes.end()) continue;
-        width += (present.empty() ? 0 : kGap) + found->second.x;
-        height = std::max(height, found->second.y);
-        present.emplace_back(found->first, found->second);
-      }
-      if (present.empty()) continue;
-      if (x > left && x + width > left + limit) {
-        x = left;
-        y += row_height + kGap;
-        row_height = 0;
-      }
-      std::int32_t at = x;
-      for (const auto& [reference, size] : present) {
-        GaugePlacement placement;
-        placement.key = fmt::format("gauge{:02}", next_key++);
-        const std::size_t bang = reference.find('!');
-        placement.module = reference.substr(0, bang);
-        placement.gauge = reference.substr(bang + 1);
-        placement.at = {at, y};
-        window.gauges.push_back(std::move(placement));
-        at += size.x + kGap;
-      }
-      x += width + kGap;
-      row_height = std::max(row_height, height);
-      block_right = std::max(block_right, x - kGap);
-      block_bottom = std::max(block_bottom, y + row_height);
-    }
-    if (block_right == left) return;  // nothing of this block exists
-    panel_right = std::max(panel_right, block_right);
-    panel_bottom = std::max(panel_bottom, block_bottom);
-    if (bottom_block) {
-      if (!bottom_rows_top) bottom_rows_top = top;
-      top_blocks_bottom = block_bottom + 2 * kGap;
-    } else {
-      top_blocks_right = block_right + 2 * kGap;
-      top_blocks_bottom = std::max(top_blocks_bottom, block_bottom + 2 * kGap);
-    }
-  };
+  std::optional<PIXPOINT> bay_at;
+  if (bay) {
+    bay_at = last_top ? PIXPOINT{last_top->last_row_right + 2 * kGap, last_top->last_row_top}
+                      : PIXPOINT{kMargin, kMargin};
+    panel_right = std::max(panel_right, bay_at->x + bay->x);
+    panel_bottom = std::max(panel_bottom, bay_at->y + bay->y);
+  }
+
+  // The bottom rows: beside the bay when every place fits there, else under
+  // everything.
+  std::int32_t widest = 0;
   for (const Block& block : blocks)
-    if (block.dials_across > 0) arrange(block, false);
-  for (const Block& block : blocks)
-    if (block.dials_across <= 0) arrange(block, true);
+    if (block.dials_across <= 0)
+      for (const cockpit::Place* place : block.places) widest = std::max(widest, place_size(*place, sizes).x);
+  const bool beside_bay = bay_at && bay_at->x - 2 * kGap - kMargin >= widest;
+  std::int32_t bottom_top = bay_at && !beside_bay ? std::max(top_blocks_bottom, panel_bottom + 2 * kGap)
+                                                  : top_blocks_bottom;
+  const std::int32_t limit = beside_bay ? bay_at->x - 2 * kGap - kMargin : std::max(panel_right - kMargin, 1024);
+  const std::size_t first_bottom = window.gauges.size();
+  std::int32_t bottom_rows_bottom = 0;
+  for (const Block& block : blocks) {
+    if (block.dials_across > 0) continue;
+    const std::optional<Taken> taken = place_block(block, kMargin, bottom_top, limit, sizes, window);
+    if (!taken) continue;
+    panel_right = std::max(panel_right, taken->right);
+    bottom_rows_bottom = taken->bottom;
+    bottom_top = taken->bottom + 2 * kGap;
+  }
+  panel_bottom = std::max(panel_bottom, bottom_rows_bottom);
+  // Beside a bay that reaches lower, the bottom rows sit on the bottom edge.
+  if (beside_bay && bottom_rows_bottom > 0)
+    for (std::size_t g = first_bottom; g < window.gauges.size(); ++g)
+      window.gauges[g].at.y += panel_bottom - bottom_rows_bottom;
+
   window.size = {panel_right + kMargin, panel_bottom + kMargin};
-  return bottom_rows_top;
+  if (!bay_at) return std::nullopt;
+  return Bay{*bay_at, {panel_right - bay_at->x, panel_bottom - bay_at->y}};
 }
 
 }  // namespace
@@ -183,36 +241,37 @@ Layout arrange_default_layout(const std::map<std::string, PIXSIZE>& sizes) {
       main_blocks.back().places.insert(main_blocks.back().places.end(), block.places.begin(), block.places.end());
   }
 
-  PanelWindow& main = layout.windows.emplace_back();
-  main.section = "Window00";
-  main.title = cockpit::kWindows[0].title;
-  main.background_rgb = kPanelColour;
-  const std::optional<std::int32_t> bottom_rows_top = arrange_window(main_blocks, sizes, main);
-
+  // The consoles first: the main panel keeps a bay as wide as the widest
+  // and as tall as the tallest.
   std::vector<std::pair<const cockpit::Window*, PanelWindow>> arranged;
+  PIXSIZE bay{0, 0};
   for (const cockpit::Window* console : consoles) {
     PanelWindow window;
     arrange_window(blocks_of(*console), sizes, window);
     if (window.gauges.empty()) continue;
-    // Its place (below) is over the main panel: the main panel holds it.
-    main.size = {std::max(main.size.x, window.size.x), std::max(main.size.y, window.size.y)};
+    bay = {std::max(bay.x, window.size.x), std::max(bay.y, window.size.y)};
     arranged.emplace_back(console, std::move(window));
   }
-  // Each console opens just above the main panel's bottom row, where the
-  // icons are, at the side it names; the instrument row along the top stays
-  // in sight.
-  const std::int32_t floor = bottom_rows_top ? *bottom_rows_top - kGap : main.size.y - kMargin;
-  const PIXSIZE main_size = main.size;
+
+  PanelWindow& main = layout.windows.emplace_back();
+  main.section = "Window00";
+  main.title = cockpit::kWindows[0].title;
+  main.background_rgb = kPanelColour;
+  const std::optional<Bay> bay_at =
+      arrange_window(main_blocks, sizes, main, arranged.empty() ? std::nullopt : std::optional(bay));
+
+  // Each console opens in the bay, at the edge or in the middle it names.
   for (auto& [console, window] : arranged) {
     window.section = fmt::format("Window{:02}", layout.windows.size());
     window.title = console->title;
     window.ident = console->ident;
     window.visible = false;
     window.background_rgb = kConsoleColour;
-    const std::int32_t x =
-        console->opens_over == cockpit::Side::left ? kMargin : main_size.x - kMargin - window.size.x;
-    window.position = {std::clamp(x, 0, main_size.x - window.size.x),
-                       std::clamp(floor - window.size.y, 0, main_size.y - window.size.y)};
+    const std::int32_t spare = bay_at->size.x - window.size.x;
+    const std::int32_t x = console->opens_at == cockpit::Side::left    ? 0
+                           : console->opens_at == cockpit::Side::right ? spare
+                                                                       : spare / 2;
+    window.position = {bay_at->at.x + x, bay_at->at.y};
     layout.windows.push_back(std::move(window));
   }
   return layout;

@@ -8,9 +8,13 @@
 // each filled row by row in the group's order with the gauges that exist,
 // at their own size: the groups with a width side by side at the top, as
 // many 128-pixel dials wide as the group says, the others across the bottom.
-// A window is as large as what it holds. A console opens over the main
-// panel just above its bottom row (where the icons are), at the side the
-// cockpit names, so the instruments along the top stay in sight.
+// A window is as large as what it holds. The main panel keeps a console bay
+// as wide as the widest console and as tall as the tallest: the free corner
+// right of the last row of its rightmost instrument block, from that row's
+// top (the panel grows to make it large enough). Every console opens there,
+// at the bay's edge or middle the cockpit names, so it covers nothing of the
+// main panel; the bottom row (icons, handle) runs left of the bay, on the
+// panel's bottom edge, or under everything where it does not fit there.
 //
 // A block with no gauge takes no room, so the panel stays compact while the
 // modules grow; a console with nothing in it is left out, and one whose

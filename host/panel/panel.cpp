@@ -393,4 +393,10 @@ render::Image Panel::frame_with_hotspots() {
   return copy;
 }
 
+render::Failures failure_keys(const Panel& panel) {
+  render::Failures keys;
+  for (const PlacedGauge& placed : panel.gauges()) keys.merge(render::failure_keys(placed.gauge->elements()));
+  return keys;
+}
+
 }  // namespace panelhost::panel

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/render/failures.h"
 #include "host/render/gauge_renderer.h"
 #include "host/panel/layout.h"
 #include "host/mouse_dispatch.h"
@@ -155,5 +156,9 @@ class Panel {
   std::size_t repainted_ = 0;
   std::vector<Rect> repainted_boxes_;
 };
+
+// The failure keys the failure tables of the panel's gauges name, once
+// each: a failure with any other key changes nothing on this panel.
+render::Failures failure_keys(const Panel& panel);
 
 }  // namespace panelhost::panel

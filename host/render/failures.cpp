@@ -11,6 +11,13 @@ std::vector<FAILURE_RECORD> failure_rows(const FAILURE_RECORD* table) {
   return rows;
 }
 
+Failures failure_keys(const std::vector<ElementNode>& elements) {
+  Failures keys;
+  for (const ElementNode& node : elements)
+    for (const FAILURE_RECORD& row : failure_rows(node.element->failure_table)) keys.insert(row.key);
+  return keys;
+}
+
 FailureEffect failure_effect(const std::vector<FAILURE_RECORD>& rows, const Failures& in_force) {
   FailureEffect effect;
   if (in_force.empty()) return effect;

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "frame/gauge_records.h"
+#include "host/record_check.h"
 
 namespace panelhost::render {
 
@@ -48,6 +49,10 @@ struct FailureEffect {
 // A failure table's rows, copied (the table is the module's, already checked
 // to end within bounds); empty for no table.
 std::vector<FAILURE_RECORD> failure_rows(const FAILURE_RECORD* table);
+
+// The keys the failure tables of these elements name, once each: the
+// failures that change anything a gauge of them shows.
+Failures failure_keys(const std::vector<ElementNode>& elements);
 
 // What the failures in force do to an element with these rows.
 FailureEffect failure_effect(const std::vector<FAILURE_RECORD>& rows, const Failures& in_force);

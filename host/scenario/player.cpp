@@ -68,7 +68,11 @@ bool on_gauge(PIXPOINT point, PIXSIZE size) { return point.x >= 0 && point.y >= 
 class Run {
  public:
   Run(const Scenario& scenario, const PlayOptions& options)
-      : scenario_(scenario), options_(options), model_(host_), panel_(host_, layout(), options.modules_dir) {
+      : scenario_(scenario),
+        options_(options),
+        model_(host_),
+        panel_(host_, layout(), options.modules_dir),
+        failure_keys_(panel::failure_keys(panel_)) {
     check_events();
     if (options_.warnings) {
       panel::ClickTrialCache trials;
@@ -76,10 +80,6 @@ class Run {
         *options_.warnings << "panelhost: warning: " << finding.text << "\n";
       options_.warnings->flush();
     }
-    for (const panel::PlacedGauge& placed : panel_.gauges())
-      for (const ElementNode& node : placed.gauge->elements())
-        for (const FAILURE_RECORD& row : render::failure_rows(node.element->failure_table))
-          failure_keys_.insert(row.key);
   }
 
   PlayReport go() {

@@ -77,8 +77,7 @@ LivePanel::LivePanel(LiveOptions options) : options_(std::move(options)), copies
     // The panel's likely mistakes, found once as it starts (before any
     // thread of the server runs: the click trials fork).
     panel::ClickTrialCache trials;
-    for (const panel::Finding& finding : panel::panel_findings(*session_->panel, trials))
-      warnings_.push_back(finding.text);
+    find_warnings(&trials);
   } catch (...) {
     std::error_code ignored;
     fs::remove_all(copies_, ignored);
@@ -313,13 +312,18 @@ bool LivePanel::reload(const std::optional<panel::Layout>& layout, std::string& 
     // The edited layout's own mistakes; what its clicks do is tried only
     // as the server starts, since trying forks and the server's threads
     // are running now.
-    warnings_.clear();
-    for (const panel::Finding& finding :
-         panel::find_mistakes(*layout_, panel::panel_sizes(*session_->panel), nullptr)) {
-      warnings_.push_back(finding.text);
-    }
+    find_warnings(nullptr);
   }
   return reloaded;
+}
+
+void LivePanel::find_warnings(panel::ClickTrialCache* trials) {
+  const panel::Panel& running = *session_->panel;
+  const std::vector<panel::Finding> findings =
+      trials ? panel::panel_findings(running, *trials)
+             : panel::find_mistakes(running.layout(), panel::panel_sizes(running), nullptr);
+  warnings_.clear();
+  for (const panel::Finding& finding : findings) warnings_.push_back(finding.text);
 }
 
 std::uint64_t LivePanel::reloads() const {

@@ -56,6 +56,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/host_variables.h"
+#include "host/panel/click_trials.h"
 #include "host/panel/layout.h"
 
 namespace panelhost::serve {
@@ -187,6 +188,10 @@ class LivePanel {
   std::filesystem::path copy_modules();
   std::unique_ptr<Session> build_session(const std::filesystem::path& folder, const panel::Layout* layout) const;
   void start_session(std::unique_ptr<Session> session);
+  // Finds the running panel's likely mistakes again, as warnings_; with
+  // `trials`, what its clicks do too (trying them forks: only before the
+  // server's threads run).
+  void find_warnings(panel::ClickTrialCache* trials);
   void update_locked(bool advance_model);
   void publish_locked(bool whole);
   void message_locked(const std::string& level, const std::string& text);

@@ -254,6 +254,7 @@ function layout() {
       picture: rect(picture),
       overlay: rect(document.getElementById('overlay')),
       aside: rect(document.querySelector('aside')),
+      log: rect(document.getElementById('log')),
       // Lines of each variable's name: the distinct tops of its text's boxes.
       names: [...document.querySelectorAll('#variables td.name')].map((cell) => {
         const text = document.createRange();
@@ -310,6 +311,12 @@ for (const [width, height, arrangement] of [[1366, 768, 'beside'], [1920, 1080, 
     // The side panel beside or below the picture, never squeezed.
     if (arrangement === 'beside') assert.ok(aside.left >= picture.right && aside.top < picture.bottom, 'side panel beside the picture');
     else assert.ok(aside.top >= picture.bottom, 'side panel below the picture');
+    // The log under the picture; beside the side panel it fills the
+    // window's height, leaving no empty band under the picture.
+    const { log } = seen;
+    assert.ok(log.top >= picture.bottom && log.left >= picture.left - 1 && log.right <= (arrangement === 'beside' ? aside.left : width),
+      `log under the picture: ${JSON.stringify(log)}`);
+    if (arrangement === 'beside') assert.ok(height - log.bottom <= 16 && log.height >= 150, `log to the window's bottom: ${JSON.stringify(log)}`);
     assert.ok(aside.width >= 440, `side panel ${aside.width} px wide`);
     for (const { name, words, lines } of seen.names) {
       assert.ok(lines <= Math.ceil(words / 3), `"${name}" wraps into ${lines} lines`);

@@ -5,31 +5,7 @@
 set -u
 bin=$1
 panelhost=$bin/panelhost
-passed=0
-failed=0
-
-pass() { passed=$((passed + 1)); }
-fail() { failed=$((failed + 1)); echo "FAILED: $1"; }
-
-# expect_error NAME PATTERN COMMAND...: non-zero exit, stderr matches.
-expect_error() {
-  local name=$1 pattern=$2
-  shift 2
-  local err
-  err=$("$@" 2>&1 >/dev/null)
-  local status=$?
-  if [[ $status -ne 0 && $err =~ $pattern ]]; then pass; else fail "$name (exit $status): $err"; fi
-}
-
-# expect_status NAME EXIT PATTERN COMMAND...: that exit status, stderr matches.
-expect_status() {
-  local name=$1 status=$2 pattern=$3
-  shift 3
-  local err
-  err=$("$@" 2>&1 >/dev/null)
-  local got=$?
-  if [[ $got -eq $status && $err =~ $pattern ]]; then pass; else fail "$name (exit $got, expected $status): $err"; fi
-}
+source "$(dirname "$0")/../support/cli_expect.sh"
 
 # Each module exports exactly its two data records.
 for module in Velmar_Tavrin quadrant; do
@@ -177,13 +153,6 @@ if [[ $? -eq 0 && $out =~ "click (-2147483648, 0) flags 0x00800000: row" ]]; the
 
 # check: a finding a line and exit 1, nothing found and exit 0, a layout
 # that cannot be read into a panel and exit 2 with its line named.
-expect_exit() {
-  local name=$1 want=$2
-  shift 2
-  "$@" >"$work/out" 2>"$work/err"
-  local status=$?
-  if [[ $status -eq $want ]]; then pass; else fail "$name: exit $status, not $want: $(<"$work/err")"; fi
-}
 cat >"$work/clean.cfg" <<'LAYOUT'
 [Window00]
 size_mm=300,200
@@ -326,5 +295,4 @@ err=$("$panelhost" render --modules "$bin" --gauge "Velmar_Tavrin!Clock" --fail 
 if [[ $? -eq 0 && $err =~ "--fail 8: no gauge on the panel names failure key 8, so it changes nothing (no failure table of the panel names any key)" ]]; then pass
 else fail "--fail 8 on the clock: $err"; fi
 
-echo "$passed passed, $failed failed"
-[[ $failed -eq 0 ]]
+report

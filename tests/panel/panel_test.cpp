@@ -17,6 +17,7 @@
 #include "host/panel/panel.h"
 #include "host/sim/sim_model.h"
 #include "host/sim/variable_catalogue.h"
+#include "gauges/cockpit.h"
 #include "gauges/velmar_tavrin.h"
 
 namespace panelhost::panel {
@@ -550,12 +551,10 @@ TEST(DefaultLayout, TheFullCockpitIsTidy) {
   for (const char* name : {"Icon Left Console", "Icon Engine Console", "Ejection Seat Handle"})
     EXPECT_GT(at(name).y, instruments_bottom) << name;
 
-  // What the main panel shows, and what each console covers when it is open
-  // and what it leaves in sight: the top instrument row and the bottom row
-  // always; the engine instruments, the fuel gauge and its lamps beside the
-  // engine and left consoles; the flight instruments beside the right one.
-  const char* kTopRow[] = {"Airspeed Indicator", "Artificial Horizon", "Altimeter (m)", "Tachometer 0", "Tachometer 1",
-                           "Manifold Pressure 0", "Manifold Pressure 1", "Fuel Pressure 0", "Fuel Pressure 1"};
+  // What the main panel holds; every console opens over none of it, so the
+  // instruments stay in sight and the icons in reach whichever is open.
+  // The consoles share the free corner right of the last instrument row,
+  // each keeping to its side of the cockpit.
   const char* kBottomRow[] = {"Icon Left Console", "Icon Right Console", "Icon Engine Console",
                               "Ejection Seat Handle"};
   const char* kEngine[] = {"Tachometer 0",   "Tachometer 1",   "Manifold Pressure 0", "Manifold Pressure 1",
@@ -564,18 +563,23 @@ TEST(DefaultLayout, TheFullCockpitIsTidy) {
                            "Fuel",           "Fuel Warning - Left", "Fuel Warning - Right"};
   const char* kFlight[] = {"Airspeed Indicator", "Artificial Horizon", "Altimeter (m)", "Vertical Speed Indicator",
                            "Turn Coordinator",   "Altimeter (Km)",     "Radio Compass", "Whiskey Compass", "Clock"};
-  const struct {
-    const char* title;
-    std::span<const char* const> in_sight;
-  } consoles[] = {{"Engine Console", kEngine}, {"Left Console", kEngine}, {"Right Console", kFlight}};
-  for (const auto& console : consoles) {
-    SCOPED_TRACE(console.title);
-    ASSERT_TRUE(placed.windows.contains(console.title));
-    const Box window = placed.windows.at(console.title);
-    for (const auto& group : {std::span<const char* const>(kTopRow), std::span<const char* const>(kBottomRow),
-                              console.in_sight})
-      for (const char* name : group) EXPECT_TRUE(apart(window, at(name))) << "covers " << name;
+  for (const char* title : {"Engine Console", "Left Console", "Right Console"}) {
+    SCOPED_TRACE(title);
+    ASSERT_TRUE(placed.windows.contains(title));
+    const Box window = placed.windows.at(title);
+    for (const auto& [reference, in] : placed.window_of)
+      if (in == "Main Panel") {
+        EXPECT_TRUE(apart(window, placed.gauges.at(reference))) << "covers " << reference;
+      }
+    EXPECT_GT(window.x, at("Fuel Warning - Right").x + at("Fuel Warning - Right").width);
+    EXPECT_GT(window.y, at("Oil Pressure 1").y + at("Oil Pressure 1").height);
   }
+  const Box left = placed.windows.at("Left Console"), engine = placed.windows.at("Engine Console"),
+            right = placed.windows.at("Right Console");
+  EXPECT_LT(left.x, engine.x);
+  EXPECT_LT(engine.x + engine.width, right.x + right.width);
+  EXPECT_EQ(right.x + right.width, main.size.x - 12);
+  EXPECT_LE(std::max({left.y + left.height, engine.y + engine.height, right.y + right.height}), main.size.y - 12);
   // The main panel holds the instruments, the icons and the handle; every
   // other control is in a console.
   std::set<std::string> instruments{"Velmar_Tavrin!Ammo Counter"};
@@ -587,9 +591,16 @@ TEST(DefaultLayout, TheFullCockpitIsTidy) {
 }
 
 // A console whose icon no module holds could never open: its controls stay
-// on the main panel. A console with none of its gauges is left out.
+// on the main panel. A console with none of its gauges is left out. Where
+// the consoles open they cover nothing of the main panel, whatever it holds.
 TEST(DefaultLayout, AConsoleWithoutItsIconOrItsGaugesStaysOffThePanel) {
   const std::map<std::string, PIXSIZE> full = full_cockpit_sizes();
+  std::vector<std::string> instruments;  // every gauge of the main panel but its bottom row
+  for (const auto& group : {std::span(velmar_tavrin::cockpit::kFlightInstruments),
+                            std::span(velmar_tavrin::cockpit::kEngineInstruments)})
+    for (const velmar_tavrin::cockpit::Place& place : group)
+      for (const velmar_tavrin::cockpit::Gauge& gauge : place)
+        if (!gauge.module.empty()) instruments.push_back(fmt::format("{}!{}", gauge.module, gauge.name));
   const struct {
     const char* name;
     std::vector<std::string> missing;
@@ -600,8 +611,11 @@ TEST(DefaultLayout, AConsoleWithoutItsIconOrItsGaugesStaysOffThePanel) {
        {"quadrant!Engine Controls", "Velmar_Tavrin!Engine0 Ignition", "Velmar_Tavrin!Engine1 Ignition"}},
       {"no right console gauges", {"Velmar_Tavrin!Autopilot", "Velmar_Tavrin!Bombing Controls"},
        {"Main Panel", "Engine Console", "Left Console"}, {}},
+      {"no instruments: the bottom row goes under the consoles", instruments,
+       {"Main Panel", "Engine Console", "Left Console", "Right Console"}, {}},
       {"quadrant alone", {}, {"Main Panel"}, {"quadrant!Engine Controls"}},
   };
+  ASSERT_EQ(instruments.size(), 25u);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::map<std::string, PIXSIZE> sizes = full;
@@ -614,6 +628,11 @@ TEST(DefaultLayout, AConsoleWithoutItsIconOrItsGaugesStaysOffThePanel) {
     const Arranged placed = arranged(layout, sizes);
     EXPECT_EQ(placed.gauges.size(), sizes.size());
     for (const char* control : c.on_main) EXPECT_EQ(placed.window_of.at(control), "Main Panel") << control;
+    for (const auto& [title, window] : placed.windows)
+      for (const auto& [reference, in] : placed.window_of)
+        if (title != "Main Panel" && in == "Main Panel") {
+          EXPECT_TRUE(apart(window, placed.gauges.at(reference))) << title << " covers " << reference;
+        }
     for (std::size_t w = 1; w < layout.windows.size(); ++w)
       EXPECT_EQ(layout.windows[w].section, fmt::format("Window{:02}", w));
   }

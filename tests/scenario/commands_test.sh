@@ -5,24 +5,11 @@
 # Usage: commands_test.sh BIN_DIR
 set -u
 panelhost=$1/panelhost
+source "$(dirname "$0")/../support/cli_expect.sh"
 readme=$(cd "$(dirname "$0")/../.." && pwd)/README.md
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); }
-fail() { failed=$((failed + 1)); echo "FAILED: $1"; }
-
-# expect_error NAME EXIT PATTERN COMMAND...: that exit status, stderr matches.
-expect_error() {
-  local name=$1 status=$2 pattern=$3
-  shift 3
-  local err
-  err=$("$@" 2>&1 >/dev/null)
-  local got=$?
-  if [[ $got -eq $status && $err =~ $pattern ]]; then pass; else fail "$name (exit $got): $err"; fi
-}
 
 is_png() { [[ $(head -c 8 "$1" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]]; }
 is_gif() { [[ $(head -c 6 "$1") == GIF89a ]]; }
@@ -76,9 +63,9 @@ fi
 # What is drawn stays within a panel's pixels at any zoom (4096x4096 at 4x
 # would be 268 Mi pixels).
 printf '[Window00]\nsize_mm=4096,4096\n' >huge.cfg
-expect_error "zoom past the pixel limit" 2 '--zoom 4: the picture would hold 268435456 pixels, more than the 33554432' \
+expect_status "zoom past the pixel limit" 2 '--zoom 4: the picture would hold 268435456 pixels, more than the 33554432' \
   "$panelhost" render --layout huge.cfg --zoom 4 -o huge.png
-expect_error "no such window" 2 '--window 3: two.cfg has no \[Window03\] \(it has Window00, Window01\)' \
+expect_status "no such window" 2 '--window 3: two.cfg has no \[Window03\] \(it has Window00, Window01\)' \
   "$panelhost" render --layout two.cfg --window 3 -o bad.png
 # One gauge named as MODULE!GAUGE, as a file and a name, or apart: one picture.
 "$panelhost" render --gauge "Velmar_Tavrin!Fuel Tank Switch" -o ref.png >/dev/null
@@ -99,22 +86,22 @@ all_printed() {
 if [[ -n $snippet ]] && all_printed; then pass; else fail "README's printed layout lines differ from render --print-layout: $snippet"; fi
 
 printf '[Window00]\nsize_mm=300,300\ngauge00=Velmar_Tavrin!Fuel Gauge, 0, 0\n' >bad.cfg
-expect_error "unknown gauge" 1 '^panelhost: bad.cfg:3: .*no gauge named "Fuel Gauge"' "$panelhost" render --layout bad.cfg -o bad.png
-expect_error "unknown variable" 2 'unknown host variable 999' "$panelhost" render --set 999=1 -o bad.png
-expect_error "integer not a whole number" 2 'set-int 307=1.5: "1.5" is not a 32-bit integer' "$panelhost" render --set-int 307=1.5 -o bad.png
-expect_error "failure key 0" 2 '--fail 0: a failure key is a whole number from 1' "$panelhost" render --fail 0 -o bad.png
+expect_status "unknown gauge" 1 '^panelhost: bad.cfg:3: .*no gauge named "Fuel Gauge"' "$panelhost" render --layout bad.cfg -o bad.png
+expect_status "unknown variable" 2 'unknown host variable 999' "$panelhost" render --set 999=1 -o bad.png
+expect_status "integer not a whole number" 2 'set-int 307=1.5: "1.5" is not a 32-bit integer' "$panelhost" render --set-int 307=1.5 -o bad.png
+expect_status "failure key 0" 2 '--fail 0: a failure key is a whole number from 1' "$panelhost" render --fail 0 -o bad.png
 if "$panelhost" render --gauge "Velmar_Tavrin!Fuel" --set 304=132 -o lit.png >/dev/null &&
    "$panelhost" render --gauge "Velmar_Tavrin!Fuel" --set 304=132 --fail 8 -o unnamed.png >/dev/null &&
    "$panelhost" render --gauge "Velmar_Tavrin!Fuel" --set 304=132 --fail 0xA --fail 20 -o dark.png >/dev/null &&
    cmp -s lit.png unnamed.png && ! cmp -s lit.png dark.png; then pass; else fail "render --fail"; fi
 # Every usage error exits 2, whether the option parser or a command finds it.
-expect_error "negative count" 2 '--updates must lie from 1 to 1000000' timeout 20 "$panelhost" render --updates -1 -o bad.png
-expect_error "count too large" 2 '--updates must lie from 1 to 1000000' "$panelhost" render --updates 1000001 -o bad.png
-expect_error "not a count" 2 'updates' "$panelhost" render --updates x -o bad.png
-expect_error "unknown option" 2 'frob' "$panelhost" render --frob -o bad.png
-expect_error "unknown command" 2 'frob' "$panelhost" frob
-expect_error "missing argument" 2 'module' "$panelhost" inspect
-expect_error "print-default with a file" 2 '^panelhost: --print-default prints the built-in sortie' "$panelhost" play --print-default hop.json
+expect_status "negative count" 2 '--updates must lie from 1 to 1000000' timeout 20 "$panelhost" render --updates -1 -o bad.png
+expect_status "count too large" 2 '--updates must lie from 1 to 1000000' "$panelhost" render --updates 1000001 -o bad.png
+expect_status "not a count" 2 'updates' "$panelhost" render --updates x -o bad.png
+expect_status "unknown option" 2 'frob' "$panelhost" render --frob -o bad.png
+expect_status "unknown command" 2 'frob' "$panelhost" frob
+expect_status "missing argument" 2 'module' "$panelhost" inspect
+expect_status "print-default with a file" 2 '^panelhost: --print-default prints the built-in sortie' "$panelhost" play --print-default hop.json
 if "$panelhost" --help >/dev/null; then pass; else fail "--help exits $?"; fi
 if [[ ! -e bad.png ]]; then pass; else fail "a failed render left bad.png"; fi
 # Output goes only to regular files: a folder, a FIFO or a link to a device stays as it was.
@@ -123,9 +110,9 @@ mkfifo afifo
 ln -s /dev/null alink
 # The error is a line of its own, after the panel's warnings if it has any.
 line_start="(^|"$'\n'")"
-expect_error "folder as output" 1 "${line_start}panelhost: adir: is a folder; give a file name\$" "$panelhost" render -o adir
-expect_error "FIFO as output" 1 "${line_start}panelhost: afifo: is a FIFO; panelhost writes only regular files" "$panelhost" render -o afifo
-expect_error "link to a device as output" 1 'alink: is a character device' "$panelhost" render -o alink
+expect_status "folder as output" 1 "${line_start}panelhost: adir: is a folder; give a file name\$" "$panelhost" render -o adir
+expect_status "FIFO as output" 1 "${line_start}panelhost: afifo: is a FIFO; panelhost writes only regular files" "$panelhost" render -o afifo
+expect_status "link to a device as output" 1 'alink: is a character device' "$panelhost" render -o alink
 if [[ -d adir && -p afifo && -L alink && $(readlink alink) == /dev/null ]]; then pass; else fail "an output path was replaced"; fi
 # --set is a 64-bit float everywhere; on an integer-coded variable it draws a warning.
 warning=$("$panelhost" render --set 307=2 -o float.png 2>&1 >/dev/null)
@@ -187,27 +174,26 @@ else
   fail "play commented.json"
 fi
 printf '{\n  // late\n  "events": [{"at": -1, "set": 304, "value": 1}]\n}' >late.json
-expect_error "line and column" 1 '^panelhost: late.json:3:21: \$.events\[0\].at: a time of -1 s is before the start' \
+expect_status "line and column" 1 '^panelhost: late.json:3:21: \$.events\[0\].at: a time of -1 s is before the start' \
   "$panelhost" play late.json -o broken
 printf '{"events": [{"at": 1, "set": 304, "value": 1}, {"at": 0, "set": 304, "value": 2}]}' >order.json
-expect_error "events out of order" 1 '^panelhost: order.json:1:48: \$.events\[1\]: starts at 0 s, before the event before it' \
+expect_status "events out of order" 1 '^panelhost: order.json:1:48: \$.events\[1\]: starts at 0 s, before the event before it' \
   "$panelhost" play order.json -o broken
 printf '{"events": [{"at": 0, "click": "quadrant!Engine Controls", "x": 10, "y": 400}]}' >off.json
-expect_error "point off the gauge" 1 'off.json:1:13: \$.events\[0\]: point \(10, 400\) is off the gauge' \
+expect_status "point off the gauge" 1 'off.json:1:13: \$.events\[0\]: point \(10, 400\) is off the gauge' \
   "$panelhost" play off.json -o broken
 printf '{"events": [' >syntax.json
-expect_error "JSON syntax" 1 'syntax.json:1:13: not valid JSON: syntax error' "$panelhost" play syntax.json -o broken
-expect_error "folder as scenario" 1 '^panelhost: adir: cannot read the scenario file: is a folder, not a file$' \
+expect_status "JSON syntax" 1 'syntax.json:1:13: not valid JSON: syntax error' "$panelhost" play syntax.json -o broken
+expect_status "folder as scenario" 1 '^panelhost: adir: cannot read the scenario file: is a folder, not a file$' \
   "$panelhost" play adir -o broken
-expect_error "folder as layout" 1 '^panelhost: adir: cannot read the layout file: is a folder, not a file$' \
+expect_status "folder as layout" 1 '^panelhost: adir: cannot read the layout file: is a folder, not a file$' \
   "$panelhost" render --layout adir -o broken/x.png
 printf '{"events": [{"at": 4e9, "set": 304, "value": 1}]}' >far.json
-expect_error "event past the cap" 1 'far.json:1:20: \$.events\[0\].at: 4e\+09 s is beyond the 1000000 updates' \
+expect_status "event past the cap" 1 'far.json:1:20: \$.events\[0\].at: 4e\+09 s is beyond the 1000000 updates' \
   timeout 20 "$panelhost" play far.json -o broken
 printf '{"events": [{"at": 1e999, "set": 304, "value": 1}]}' >huge.json
-expect_error "number overflow" 1 'huge.json:1:20: \$.events\[0\].at: the number 1e999 is beyond the range of a double' \
+expect_status "number overflow" 1 'huge.json:1:20: \$.events\[0\].at: the number 1e999 is beyond the range of a double' \
   "$panelhost" play huge.json -o broken
 if [[ ! -e broken ]]; then pass; else fail "a failed play left files: $(ls -R broken)"; fi
 
-echo "$passed passed, $failed failed"
-[[ $failed -eq 0 ]]
+report

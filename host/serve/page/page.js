@@ -185,10 +185,14 @@ function drawHotspots() {
 // The picture is shown whole and never larger than its own pixels: beside
 // the side panel, in the room the side panel's narrowest leaves, or above
 // it when that room would show the picture at less than half its size and
-// the whole width shows more of it. Either way it fits the window's height.
-// The mouse follows through panelPoint, which scales back.
+// the whole width shows more of it. Either way it fits the window's height;
+// beside the side panel it leaves room under it for the log (--log-min),
+// and the column of picture and log takes the window's height, the log
+// filling what the picture leaves. The mouse follows through panelPoint,
+// which scales back.
 const main = document.querySelector('main');
 const aside = document.querySelector('aside');
+const column = document.getElementById('panel-column');
 
 function fitPicture() {
   const room = getComputedStyle(main);
@@ -196,16 +200,20 @@ function fitPicture() {
   const across = parseFloat(room.paddingLeft) + parseFloat(room.paddingRight);
   const down = parseFloat(room.paddingTop) + parseFloat(room.paddingBottom);
   const sideMin = parseFloat(room.getPropertyValue('--side-min')) || 0;
+  const logRoom = (parseFloat(room.getPropertyValue('--log-min')) || 0) +
+    (parseFloat(getComputedStyle(column).rowGap) || 0);
   const height = window.innerHeight - (main.getBoundingClientRect().top + window.scrollY) - down;
-  const fit = (width) => Math.max(0.1, Math.min(1, width / picture.width, height / picture.height));
+  const fit = (width, tall) => Math.max(0.1, Math.min(1, width / picture.width, tall / picture.height));
   // Chosen on the window's whole width, so a scroll bar coming or going
   // cannot flip the choice back and forth.
-  const beside = fit(window.innerWidth - across - gap - sideMin);
-  const stacked = beside < 0.5 && fit(window.innerWidth - across) > beside;
+  const beside = fit(window.innerWidth - across - gap - sideMin, height - logRoom);
+  const stacked = beside < 0.5 && fit(window.innerWidth - across, height) > beside;
   main.classList.toggle('stacked', stacked);
   const width = document.documentElement.clientWidth - across - (stacked ? 0 : gap + sideMin);
-  const scale = fit(width);
+  const scale = fit(width, stacked ? height : height - logRoom);
   const shown = { width: Math.round(picture.width * scale), height: Math.round(picture.height * scale) };
+  column.style.width = stacked ? '' : `${shown.width}px`;
+  column.style.height = stacked ? '' : `${Math.max(height, shown.height + logRoom)}px`;
   for (const canvas of [picture, overlay]) {
     canvas.style.width = `${shown.width}px`;
     canvas.style.height = `${shown.height}px`;
