@@ -79,6 +79,7 @@ LivePanel::LivePanel(LiveOptions options) : options_(std::move(options)), copies
     panel::ClickTrialCache trials;
     for (const panel::Finding& finding : panel::panel_findings(*session_->panel, trials))
       warnings_.push_back(finding.text);
+    meanings_ = panel::panel_meanings(*session_->panel, trials);  // the same trials, not tried again
   } catch (...) {
     std::error_code ignored;
     fs::remove_all(copies_, ignored);
@@ -223,10 +224,13 @@ bool LivePanel::check_files() {
       }
     }
   }
-  std::vector<std::string> changed;
+  std::vector<std::string> changed, changed_modules;
   if (layout) changed.push_back(layout_file_->path.string());
   for (ModuleFile& file : module_files_)
-    if (look_at(file, "the previous module stays loaded") == Look::due) changed.push_back(file.name + ".gau");
+    if (look_at(file, "the previous module stays loaded") == Look::due) {
+      changed.push_back(file.name + ".gau");
+      changed_modules.push_back(file.name);
+    }
   if (changed.empty()) return tried;
 
   const std::string names = fmt::format("{}", fmt::join(changed, ", "));
@@ -243,6 +247,11 @@ bool LivePanel::check_files() {
     return true;
   }
   ++reloads_;
+  // What a rebuilt module's clicks do is not known until the next start.
+  std::erase_if(meanings_, [&](const auto& entry) {
+    return std::any_of(changed_modules.begin(), changed_modules.end(),
+                       [&](const std::string& name) { return entry.first.starts_with(name + "!"); });
+  });
   if (layout) set_layout_problem_locked(std::nullopt);
   message_locked("info", fmt::format("reloaded {}: variables, windows and pause kept (reload {})", names, reloads_));
   if (layout)

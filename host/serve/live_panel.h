@@ -55,6 +55,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/panel/panel_hotspots.h"
 #include "host/host_variables.h"
 #include "host/panel/layout.h"
 
@@ -225,6 +226,9 @@ class LivePanel {
 
   std::optional<std::size_t> drag_gauge_;  // the placed gauge the last press chose
   std::vector<std::string> warnings_;
+  // What each click area does, tried as the server starts; a reloaded
+  // module's gauges are left out from then on.
+  panel::PanelMeanings meanings_;
 };
 
 }  // namespace panelhost::serve
