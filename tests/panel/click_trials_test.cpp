@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "frame/host_ids.h"
+#include "host/panel/default_layout.h"
+#include "host/panel/findings.h"
+#include "host/panel/panel_hotspots.h"
 #include "host/panel_host.h"
 #include "tests/support/module_files.h"
 
@@ -165,6 +168,54 @@ TEST(ClickTrials, TheRealModulesConsoleIconsToggleTheirWindows) {
     ASSERT_EQ(trials.trials.size(), 1u);
     EXPECT_EQ(panelhost::panel::click_trial_text(trials.trials[0]), fmt::format("left click: toggles window {}", windows[i]));
   }
+}
+
+// The built-in panel as `render --hotspots` draws it: each module's clicks
+// tried once for the findings and the labels together, and with each
+// console open every label within the picture and clear of the others.
+TEST(ClickTrials, ThePanelsLabelsSayWhatClicksDoTriedOncePerModule) {
+  panelhost::PanelHost host;
+  panelhost::panel::Panel panel(host, panelhost::panel::default_layout(host, test_support::program_dir()),
+                                test_support::program_dir());
+  panelhost::panel::ClickTrialCache cache;
+  (void)panelhost::panel::panel_trials(panel, cache);
+  const panelhost::panel::PanelMeanings meanings = panelhost::panel::panel_meanings(panel, cache);
+  EXPECT_EQ(cache.runs(), 2u);  // Velmar_Tavrin and quadrant, once each
+  for (const std::uint32_t window : {0u, panelwindow::engine_console, panelwindow::left_console,
+                                     panelwindow::right_console}) {
+    SCOPED_TRACE(window);
+    if (window) host.toggle_window(window);
+    panel.update();
+    const auto found = panelhost::panel::panel_hotspots(panel, &meanings);
+    std::vector<panelhost::render::LabelBox> boxes;
+    bool ejection_labelled = false;
+    for (std::size_t i = 0; i < found.spots.size(); ++i) {
+      const auto& placement = found.labels.placements[i];
+      if (placement.kind == panelhost::render::LabelPlacement::Kind::label ||
+          placement.kind == panelhost::render::LabelPlacement::Kind::marker)
+        boxes.push_back(placement.box);
+      const auto& entry = found.spots[i];
+      const std::string& name = panel.gauges()[entry.gauge].placement->gauge;
+      if (name == "Fuel Tank Switch" && entry.spot.row == 1) {
+        EXPECT_EQ(entry.does, "left click: sends 0x101a4 (fuel selector: both tanks) value 0");
+      }
+      if (name == "Ejection Seat Handle" && !entry.spot.parent) {
+        EXPECT_EQ(placement.text, "ejection seat: fire");
+        ejection_labelled = true;
+      }
+    }
+    EXPECT_TRUE(ejection_labelled);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_TRUE(boxes[i].within(panel.size().x, panel.size().y)) << boxes[i].x << ", " << boxes[i].y;
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(boxes[i].overlaps(boxes[j])) << i << " " << j;
+    }
+    // The legend goes under the panel.
+    const auto picture = panelhost::panel::hotspot_picture(panel, &meanings);
+    EXPECT_EQ(picture.width(), panel.size().x);
+    EXPECT_EQ(picture.height() > panel.size().y, !found.labels.legend.empty());
+    if (window) host.toggle_window(window);
+  }
+  EXPECT_EQ(cache.runs(), 2u);
 }
 
 }  // namespace

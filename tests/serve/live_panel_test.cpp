@@ -258,6 +258,44 @@ TEST_F(LivePanelTest, HoverNamesTheRowsHelpIdAndCursor) {
   EXPECT_EQ(between["cursor"], "default");
 }
 
+// Each click area says what a click does, as the click trials found it
+// when the panel started: in the state's hotspots ("does", with the label
+// placed as the hotspot picture places it) and in the hover.
+TEST_F(LivePanelTest, HotspotsAndHoverSayWhatAClickDoes) {
+  const auto selector = gauge("Velmar_Tavrin!Fuel Tank Switch");
+  const auto state = panel_->state();
+  const std::size_t index = selector["index"];
+  const std::string top = "left click: sends 0x101a4 (fuel selector: both tanks) value 0";
+  bool seen = false;
+  for (const auto& spot : state["hotspots"]) {
+    if (spot["gauge"] != index) continue;
+    if (spot["parent"].get<bool>()) {
+      EXPECT_TRUE(spot["does"].is_null()) << spot;  // a parent takes no click of its own
+      continue;
+    }
+    ASSERT_TRUE(spot["does"].is_string()) << spot;
+    if (spot["row"] == 1) {
+      seen = true;
+      EXPECT_EQ(spot["does"], top);
+    }
+    // Every label lies within the panel.
+    const auto& label = spot["label_box"];
+    ASSERT_TRUE(label.is_object()) << spot;
+    EXPECT_GE(label["x"].get<double>(), 0.0);
+    EXPECT_GE(label["y"].get<double>(), 0.0);
+    EXPECT_LE(label["x"].get<double>() + label["width"].get<double>(), state["width"].get<double>());
+    EXPECT_LE(label["y"].get<double>() + label["height"].get<double>(), state["height"].get<double>());
+  }
+  EXPECT_TRUE(seen);
+  const std::int32_t x0 = selector["x"], y0 = selector["y"];
+  EXPECT_EQ(panel_->hover(x0 + tank::kTopArea.x + 1, y0 + tank::kTopArea.y + 1)["does"], top);
+  EXPECT_FALSE(panel_->hover(x0 + 2, y0 + 2).contains("does"));  // between the areas
+  // The console icons toggle their windows, whatever state they are in.
+  const auto icon = gauge("Velmar_Tavrin!Icon Left Console");
+  EXPECT_EQ(panel_->hover(icon["x"].get<std::int32_t>() + 5, icon["y"].get<std::int32_t>() + 5)["does"],
+            "left click: toggles window 51");
+}
+
 TEST_F(LivePanelTest, VariablesCarryTheCataloguesUnitAndSpan) {
   const auto fuel = variable(hostvar::fuel_left);
   EXPECT_EQ(fuel["unit"], std::string(sim::variable_scale(hostvar::fuel_left)->unit));
@@ -332,8 +370,12 @@ TEST_F(LivePanelTest, RebuiltModuleIsReloadedKeepingTheVariables) {
   const auto said = messages();
   ASSERT_FALSE(said.empty());
   EXPECT_NE(said.back().find("info: reloaded Velmar_Tavrin.gau"), std::string::npos) << said.back();
-  // The reloaded gauges answer the mouse.
+  // The reloaded gauges answer the mouse; what their clicks do is not
+  // said until the next start (their trials were of the old module).
   const auto selector = gauge("Velmar_Tavrin!Fuel Tank Switch");
+  EXPECT_FALSE(panel_->hover(selector["x"].get<std::int32_t>() + tank::kTopArea.x + 1,
+                             selector["y"].get<std::int32_t>() + tank::kTopArea.y + 1)
+                   .contains("does"));
   EXPECT_EQ(panel_->mouse(selector["x"].get<std::int32_t>() + tank::kTopArea.x + 1,
                           selector["y"].get<std::int32_t>() + tank::kTopArea.y + 1, MouseAction::press)["handled"],
             true);
