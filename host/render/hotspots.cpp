@@ -88,12 +88,16 @@ std::vector<LabelBox> candidate_boxes(const LabelBox& area, const LabelSize& siz
   // Outside, a label much longer than its box would seem to name a
   // neighbour: that one takes a shorter text or a marker instead.
   if (w > std::max(kOutsideLength * area.width, kOutsideMinimum)) return boxes;
-  boxes.push_back({left, bottom + 1, w, h});       // below
-  boxes.push_back({left, top - 1 - h, w, h});      // above
-  boxes.push_back({right - w, bottom + 1, w, h});  // below, right-aligned
-  boxes.push_back({right - w, top - 1 - h, w, h});
-  boxes.push_back({right + 1, top, w, h});   // to the right
-  boxes.push_back({left - 1 - w, top, w, h});  // to the left
+  boxes.push_back({left, bottom + 1, w, h});  // below
+  boxes.push_back({left, top - 1 - h, w, h});  // above
+  // Right-aligned (and to the left) only where it stays short: reaching
+  // far to the left it would seem to name the box there.
+  if (w <= std::max(1.5 * area.width, kOutsideMinimum)) {
+    boxes.push_back({right - w, bottom + 1, w, h});
+    boxes.push_back({right - w, top - 1 - h, w, h});
+  }
+  boxes.push_back({right + 1, top, w, h});  // to the right
+  if (w <= std::max(1.5 * area.width, kOutsideMinimum)) boxes.push_back({left - 1 - w, top, w, h});  // to the left
   return boxes;
 }
 
