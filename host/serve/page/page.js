@@ -180,7 +180,7 @@ function drawHotspots() {
   }
   for (const spot of live.state.hotspots) {
     const label = spot.label_box;
-    if (!label || label.font_size * down < 6 * ratio) continue;
+    if (!label || label.font_size * down < 5 * ratio) continue;
     pen.fillStyle = 'rgba(0,0,0,0.9)';
     pen.fillRect(label.x * across, label.y * down, label.width * across, label.height * down);
     pen.font = `bold ${label.font_size * down}px "DejaVu Sans", sans-serif`;
