@@ -226,9 +226,10 @@ class LivePanel {
 
   std::optional<std::size_t> drag_gauge_;  // the placed gauge the last press chose
   std::vector<std::string> warnings_;
-  // What each click area does, tried as the server starts; a reloaded
-  // module's gauges are left out from then on.
+  // What each click area does, tried as the server starts; a module
+  // reloaded with other contents has its gauges left out from then on.
   panel::PanelMeanings meanings_;
+  std::map<std::string, std::size_t> tried_contents_;  // each module's contents when tried, hashed
 };
 
 }  // namespace panelhost::serve

@@ -294,6 +294,34 @@ TEST_F(LivePanelTest, HotspotsAndHoverSayWhatAClickDoes) {
   const auto icon = gauge("Velmar_Tavrin!Icon Left Console");
   EXPECT_EQ(panel_->hover(icon["x"].get<std::int32_t>() + 5, icon["y"].get<std::int32_t>() + 5)["does"],
             "left click: toggles window 51");
+  // A module rebuilt with the same bytes does as it did; one with other
+  // bytes is not tried again while the server runs, so its gauges' hovers
+  // and hotspots say nothing of their clicks.
+  const auto top_hover = [&] { return panel_->hover(x0 + tank::kTopArea.x + 1, y0 + tank::kTopArea.y + 1); };
+  rebuild("Velmar_Tavrin", test_support::module_path("Velmar_Tavrin"));
+  look_twice();
+  EXPECT_EQ(top_hover()["does"], top);
+  rebuild("Velmar_Tavrin", test_support::module_path("Velmar_Tavrin"));
+  std::ofstream(folder_ / "Velmar_Tavrin.gau", std::ios::binary | std::ios::app).put('\0');
+  look_twice();
+  EXPECT_EQ(panel_->reloads(), 2u);
+  EXPECT_FALSE(top_hover().contains("does"));
+  const auto reloaded = panel_->state();
+  for (const auto& spot : reloaded["hotspots"]) {
+    if (spot["gauge"] == index) {
+      EXPECT_TRUE(spot["does"].is_null()) << spot;
+    }
+  }
+  // The other module's gauges still say it (the left console closed, as it
+  // lies over the engine console).
+  panel_->toggle_window(panelwindow::left_console);
+  panel_->step();
+  const auto quadrant_gauge = gauge(std::string(quadrant::kModuleName) + "!" + quadrant::kGaugeName);
+  const auto engine_open = panel_->state();
+  bool said = false;
+  for (const auto& spot : engine_open["hotspots"])
+    if (spot["gauge"] == quadrant_gauge["index"] && !spot["parent"].get<bool>()) said |= spot["does"].is_string();
+  EXPECT_TRUE(said);
 }
 
 TEST_F(LivePanelTest, VariablesCarryTheCataloguesUnitAndSpan) {
@@ -370,12 +398,8 @@ TEST_F(LivePanelTest, RebuiltModuleIsReloadedKeepingTheVariables) {
   const auto said = messages();
   ASSERT_FALSE(said.empty());
   EXPECT_NE(said.back().find("info: reloaded Velmar_Tavrin.gau"), std::string::npos) << said.back();
-  // The reloaded gauges answer the mouse; what their clicks do is not
-  // said until the next start (their trials were of the old module).
+  // The reloaded gauges answer the mouse.
   const auto selector = gauge("Velmar_Tavrin!Fuel Tank Switch");
-  EXPECT_FALSE(panel_->hover(selector["x"].get<std::int32_t>() + tank::kTopArea.x + 1,
-                             selector["y"].get<std::int32_t>() + tank::kTopArea.y + 1)
-                   .contains("does"));
   EXPECT_EQ(panel_->mouse(selector["x"].get<std::int32_t>() + tank::kTopArea.x + 1,
                           selector["y"].get<std::int32_t>() + tank::kTopArea.y + 1, MouseAction::press)["handled"],
             true);
