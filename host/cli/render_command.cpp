@@ -9,6 +9,7 @@
 
 #include "host/panel/default_layout.h"
 #include "host/panel/findings.h"
+#include "host/panel/panel_hotspots.h"
 #include "host/cli/options.h"
 #include "host/module_folder.h"
 #include "host/nearest_names.h"
@@ -203,8 +204,9 @@ int run_render(const RenderOptions& given, std::ostream& out, std::ostream& warn
                                  options.zoom, pixels, kMaxPanelPixels));
   set_variables(host, options, warnings);
   Panel panel(host, std::move(layout), options.modules_dir);
+  // Each module's clicks are tried once: for the findings and the labels.
+  ClickTrialCache trials;
   if (as_written) {
-    ClickTrialCache trials;
     const auto clicks = panel_trials(panel, trials);
     for (const Finding& finding : find_mistakes(*as_written, panel_sizes(panel, &*as_written), &clicks))
       warnings << "panelhost: warning: " << finding.text << "\n";
@@ -218,13 +220,16 @@ int run_render(const RenderOptions& given, std::ostream& out, std::ostream& warn
       !options.out.empty() ? options.out
                            : std::filesystem::path("out") /
                                  (options.gauge ? file_name(*options.gauge) + ".png" : std::string("panel.png"));
+  PIXSIZE drawn = panel.size();
   if (options.hotspots) {
-    render::write_png(path, panel.frame_with_hotspots());
+    const PanelMeanings meanings = panel_meanings(panel, trials);
+    const render::Image picture = hotspot_picture(panel, &meanings);
+    render::write_png(path, picture);
+    drawn = {picture.width(), picture.height()};  // with the labels' legend under the panel
   } else {
     render::write_png(path, panel.frame());
   }
-  out << fmt::format("{}: {}x{}, {}\n", path.string(), panel.size().x, panel.size().y,
-                     counted(panel.gauges().size(), "gauge"));
+  out << fmt::format("{}: {}x{}, {}\n", path.string(), drawn.x, drawn.y, counted(panel.gauges().size(), "gauge"));
   return 0;
 }
 

@@ -324,6 +324,13 @@ std::string canonical_text(const std::filesystem::path& path) {
 
 }  // namespace
 
+bool ClickAnswer::same_meaning(const ClickAnswer& other) const {
+  const auto same_window = [](const WindowToggle& a, const WindowToggle& b) { return a.window_id == b.window_id; };
+  return handled == other.handled && result == other.result && key_events == other.key_events &&
+         std::equal(window_toggles.begin(), window_toggles.end(), other.window_toggles.begin(),
+                    other.window_toggles.end(), same_window);
+}
+
 std::set<std::uint32_t> GaugeTrials::windows_toggled() const {
   std::set<std::uint32_t> windows;
   for (const ClickTrial& trial : trials) {
@@ -438,6 +445,49 @@ std::string click_trial_text(const ClickTrial& trial) {
   else if (trial.depends_on_state())
     text += " (a second click answers otherwise)";
   return text;
+}
+
+namespace {
+
+// One click's answer in the fewest words: the key events by their
+// catalogue names, the windows toggled, "at start" where it depends on state.
+std::string brief_text(const ClickTrial& trial) {
+  switch (trial.outcome) {
+    case TrialOutcome::crashed: return "crashes";
+    case TrialOutcome::hung: return "hangs";
+    case TrialOutcome::unreachable: return "never reached";
+    case TrialOutcome::answered: break;
+  }
+  std::vector<std::string> parts;
+  for (const KeyEvent& event : trial.first.key_events) {
+    const auto known = sim::find_key_event(event.id);
+    std::string part = known ? std::string(known->name) : fmt::format("{:#x}", event.id);
+    if (event.value != 0) part += fmt::format(" = {}", event.value);
+    parts.push_back(std::move(part));
+  }
+  for (const WindowToggle& toggle : trial.first.window_toggles) parts.push_back(fmt::format("window {}", toggle.window_id));
+  std::string text = parts.empty() ? std::string("nothing") : fmt::format("{}", fmt::join(parts, ", "));
+  if (trial.depends_on_state() || parts.empty()) text += " at start";
+  return text;
+}
+
+}  // namespace
+
+std::map<std::size_t, RowMeaning> row_meanings(const GaugeTrials& trials) {
+  std::map<std::size_t, RowMeaning> meanings;
+  for (const ClickTrial& trial : trials.trials) {
+    const auto [found, first] = meanings.try_emplace(trial.row);
+    RowMeaning& meaning = found->second;
+    const std::string brief = brief_text(trial);
+    if (first) {
+      // A left click is what a click means; any other says which it is.
+      meaning.brief = trial.flags == MOUSE_LEFTSINGLE ? brief : fmt::format("{}: {}", click_flags_name(trial.flags), brief);
+    } else {
+      meaning.brief += fmt::format("; {}: {}", click_flags_name(trial.flags), brief);
+    }
+    meaning.full += (first ? "" : "; ") + click_trial_text(trial);
+  }
+  return meanings;
 }
 
 }  // namespace panelhost::panel

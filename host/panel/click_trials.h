@@ -35,6 +35,8 @@ struct ClickAnswer {
   std::vector<KeyEvent> key_events;
   std::vector<WindowToggle> window_toggles;
   bool operator==(const ClickAnswer&) const = default;
+  // The same events, and the same windows toggled whichever way they went.
+  bool same_meaning(const ClickAnswer& other) const;
 };
 
 enum class TrialOutcome {
@@ -55,8 +57,9 @@ struct ClickTrial {
   // hung (second_problem says how).
   std::optional<ClickAnswer> second;
   std::string second_problem;
-  // The answer changes once the gauge has been clicked.
-  bool depends_on_state() const { return outcome == TrialOutcome::answered && (!second || *second != first); }
+  // The answer changes once the gauge has been clicked. A window toggled
+  // again is the same answer (it opened, now it closes): a plain toggle.
+  bool depends_on_state() const { return outcome == TrialOutcome::answered && (!second || !second->same_meaning(first)); }
 };
 
 struct GaugeTrials {
@@ -106,5 +109,16 @@ class ClickTrialCache {
 // state.
 std::string click_trial_text(const ClickTrial& trial);
 std::string click_flags_name(FLAGS32 flags);
+
+// What clicking one mouse row does, for a label and for a hover: `brief`
+// names only the key events and windows ("fuel selector: both tanks",
+// "window 51", "nothing at start"), `full` is click_trial_text of each of
+// the row's clicks, "; " between them.
+struct RowMeaning {
+  std::string brief;
+  std::string full;
+};
+// Each tried child row of a gauge, by its row in the mouse table.
+std::map<std::size_t, RowMeaning> row_meanings(const GaugeTrials& trials);
 
 }  // namespace panelhost::panel

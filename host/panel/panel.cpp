@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "host/module_folder.h"
-#include "host/render/hotspots.h"
+#include "host/panel/panel_hotspots.h"
 
 namespace panelhost::panel {
 namespace {
@@ -365,33 +365,7 @@ const render::Image& Panel::frame() {
   return frame_;
 }
 
-render::Image Panel::frame_with_hotspots() {
-  const render::Image& picture = frame();
-  render::Image copy(picture.width(), picture.height(), CAIRO_FORMAT_RGB24);
-  const render::ContextPtr context = copy.context();
-  cairo_set_source_surface(context.get(), picture.surface(), 0, 0);
-  cairo_set_operator(context.get(), CAIRO_OPERATOR_SOURCE);
-  cairo_paint(context.get());
-  cairo_set_operator(context.get(), CAIRO_OPERATOR_OVER);
-  render::HotspotLabels labels;
-  for (const PlacedGauge& placed : gauges_) {
-    if (!shown_[placed.window]) continue;
-    const PIXSIZE own = placed.gauge->size();
-    cairo_save(context.get());
-    // Only what a click can reach.
-    for (const Rect& part : reachable(placed.window, window_rect(placed.window)))
-      cairo_rectangle(context.get(), part.x, part.y, part.width, part.height);
-    cairo_clip(context.get());
-    cairo_translate(context.get(), placed.origin.x, placed.origin.y);
-    cairo_scale(context.get(), static_cast<double>(placed.size.x) / own.x, static_cast<double>(placed.size.y) / own.y);
-    const auto spots = render::hotspots(placed.gauge->mouse_rows(), own);
-    render::draw_hotspots(context.get(), spots, labels);
-    cairo_restore(context.get());
-  }
-  render::draw_hidden_labels_note(context.get(), labels, copy.width(), copy.height());
-  render::check(context.get(), "hotspots");
-  return copy;
-}
+render::Image Panel::frame_with_hotspots() { return hotspot_picture(*this, nullptr); }
 
 render::Failures failure_keys(const Panel& panel) {
   render::Failures keys;

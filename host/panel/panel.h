@@ -86,7 +86,8 @@ class Panel {
   void recompose() { composed_ = false; }
 
   // A copy of the picture with every mouse rectangle of every shown gauge
-  // outlined and labelled with its help id or cursor.
+  // outlined and labelled with its help id or cursor (hotspot_picture, of
+  // panel_hotspots.h, labels clicks with what they do).
   render::Image frame_with_hotspots();
 
   // "MODULE!GAUGE NAME"; nothing if the layout does not place it.

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+#include <memory>
 
 #include "host/mouse_dispatch.h"
 
@@ -32,16 +32,81 @@ std::vector<Hotspot> hotspots(std::span<const MOUSERECT> rows, PIXSIZE gauge_siz
   return spots;
 }
 
-bool HotspotLabels::take(const LabelBox& box) {
-  for (const LabelBox& other : taken_)
-    if (box.x < other.x + other.width && other.x < box.x + box.width && box.y < other.y + other.height &&
-        other.y < box.y + box.height)
-      return false;
-  taken_.push_back(box);
-  return true;
+bool LabelBox::overlaps(const LabelBox& other) const {
+  return x < other.x + other.width && other.x < x + width && y < other.y + other.height && other.y < y + height;
+}
+
+bool LabelBox::within(double picture_width, double picture_height) const {
+  return x >= 0 && y >= 0 && x + width <= picture_width && y + height <= picture_height;
 }
 
 namespace {
+
+constexpr double kPad = 1.0;          // between a label's text and its box's edge
+constexpr double kInset = 1.5;        // between a label inside a box and the box's edge
+constexpr double kLegendLine = 11.0;  // the legend's line spacing
+constexpr double kLegendMargin = 4.0;
+// The longest a label outside its box may be: this many times the box's
+// width, or the minimum.
+constexpr double kOutsideLength = 3.0;
+constexpr double kOutsideMinimum = 64.0;
+
+struct ScratchContext {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* context = cairo_create(surface);
+  ScratchContext() { set_label_font(context); }
+  ~ScratchContext() {
+    cairo_destroy(context);
+    cairo_surface_destroy(surface);
+  }
+  ScratchContext(const ScratchContext&) = delete;
+  ScratchContext& operator=(const ScratchContext&) = delete;
+  static void set_label_font(cairo_t* context) {
+    cairo_select_font_face(context, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(context, kLabelFontSize);
+  }
+};
+
+LabelSize measured(cairo_t* context, const std::string& text) {
+  cairo_text_extents_t extents;
+  cairo_text_extents(context, text.c_str(), &extents);
+  return {extents.x_advance + 2 * kPad, extents.height + 2 * kPad, kPad, kPad - extents.y_bearing};
+}
+
+// The places a label of `size` may take for `area`, the preferred first:
+// inside the box's corners, top left first, then just outside it.
+std::vector<LabelBox> candidate_boxes(const LabelBox& area, const LabelSize& size) {
+  std::vector<LabelBox> boxes;
+  const double w = size.width, h = size.height;
+  const double left = area.x, top = area.y, right = area.x + area.width, bottom = area.y + area.height;
+  if (w + 2 * kInset <= area.width && h + 2 * kInset <= area.height) {
+    boxes.push_back({left + kInset, top + kInset, w, h});
+    boxes.push_back({right - kInset - w, top + kInset, w, h});
+    boxes.push_back({left + kInset, bottom - kInset - h, w, h});
+    boxes.push_back({right - kInset - w, bottom - kInset - h, w, h});
+  }
+  // Outside, a label much longer than its box would seem to name a
+  // neighbour: that one takes a shorter text or a marker instead.
+  if (w > std::max(kOutsideLength * area.width, kOutsideMinimum)) return boxes;
+  boxes.push_back({left, bottom + 1, w, h});  // below
+  boxes.push_back({left, top - 1 - h, w, h});  // above
+  // Right-aligned (and to the left) only where it stays short: reaching
+  // far to the left it would seem to name the box there.
+  if (w <= std::max(1.5 * area.width, kOutsideMinimum)) {
+    boxes.push_back({right - w, bottom + 1, w, h});
+    boxes.push_back({right - w, top - 1 - h, w, h});
+  }
+  boxes.push_back({right + 1, top, w, h});  // to the right
+  if (w <= std::max(1.5 * area.width, kOutsideMinimum)) boxes.push_back({left - 1 - w, top, w, h});  // to the left
+  return boxes;
+}
+
+// The picture's size, where the context draws into an image.
+std::pair<double, double> target_size(cairo_t* context) {
+  cairo_surface_t* target = cairo_get_target(context);
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return {1e9, 1e9};
+  return {cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+}
 
 // The device-space box around a user-space rectangle under the context's
 // current transformation.
@@ -54,22 +119,105 @@ LabelBox device_box(cairo_t* context, double x, double y, double width, double h
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-}  // namespace
-
-void draw_hotspots(cairo_t* context, std::span<const Hotspot> spots) {
-  HotspotLabels labels;
-  draw_hotspots(context, spots, labels);
+// Words to lines no wider than `width` (a word longer than that on a line
+// of its own).
+std::vector<std::string> wrapped(cairo_t* context, const std::string& text, double width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t space = text.find(' ', at);
+    const std::string word = text.substr(at, space == std::string::npos ? std::string::npos : space - at);
+    at = space == std::string::npos ? text.size() : space + 1;
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && measured(context, longer).width > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  return lines;
 }
 
-void draw_hotspots(cairo_t* context, std::span<const Hotspot> spots, HotspotLabels& labels) {
+std::vector<std::string> legend_lines(cairo_t* context, const std::vector<std::string>& legend, double width) {
+  std::vector<std::string> lines;
+  for (const std::string& entry : legend)
+    for (std::string& line : wrapped(context, entry, std::max(1.0, width - 2 * kLegendMargin)))
+      lines.push_back(std::move(line));
+  return lines;
+}
+
+}  // namespace
+
+LabelMeasure label_measure() {
+  auto scratch = std::make_shared<ScratchContext>();
+  return [scratch](const std::string& text) { return measured(scratch->context, text); };
+}
+
+LabelPlan place_labels(std::span<const LabelRequest> requests, double width, double height,
+                       const LabelMeasure& measure) {
+  LabelPlan plan;
+  plan.placements.resize(requests.size());
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < requests.size(); ++i)
+    if (!requests[i].parent) order.push_back(i);
+  const std::size_t children = order.size();
+  for (std::size_t i = 0; i < requests.size(); ++i)
+    if (requests[i].parent) order.push_back(i);
+  const auto area = [&](std::size_t i) { return requests[i].area.width * requests[i].area.height; };
+  std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(children), order.end(),
+                   [&](std::size_t a, std::size_t b) { return area(a) < area(b); });
+  std::vector<LabelBox> taken;
+  const auto place = [&](const LabelRequest& request, const std::string& text, LabelPlacement& placement) {
+    const LabelSize size = measure(text);
+    for (const LabelBox& box : candidate_boxes(request.area, size)) {
+      if (!box.within(width, height)) continue;
+      if (std::any_of(taken.begin(), taken.end(), [&](const LabelBox& other) { return box.overlaps(other); })) continue;
+      taken.push_back(box);
+      placement.text = text;
+      placement.box = box;
+      placement.text_x = box.x + size.text_x;
+      placement.baseline = box.y + size.baseline;
+      return true;
+    }
+    return false;
+  };
+  for (const std::size_t i : order) {
+    const LabelRequest& request = requests[i];
+    LabelPlacement& placement = plan.placements[i];
+    if (request.texts.empty() || request.area.width <= 0 || request.area.height <= 0) continue;
+    const std::size_t number = plan.legend.size() + 1;
+    const std::string legend = request.legend.empty() ? request.texts.front() : request.legend;
+    bool placed = false;
+    for (std::size_t t = 0; t < request.texts.size() && !placed; ++t) {
+      // A stand-in text names its legend entry, where the legend says more.
+      const bool stands_in = t > 0 && legend != request.texts[t];
+      placed = place(request, stands_in ? fmt::format("{} [{}]", request.texts[t], number) : request.texts[t], placement);
+      if (placed && stands_in) placement.legend = number;
+    }
+    if (placed) {
+      placement.kind = LabelPlacement::Kind::label;
+    } else if (place(request, std::to_string(number), placement)) {
+      placement.kind = LabelPlacement::Kind::marker;
+      placement.legend = number;
+    } else {
+      placement.kind = LabelPlacement::Kind::left_out;
+      ++plan.left_out;
+      continue;
+    }
+    if (placement.legend) plan.legend.push_back(fmt::format("{}: {}", number, legend));
+  }
+  return plan;
+}
+
+void draw_hotspot_outlines(cairo_t* context, std::span<const Hotspot> spots) {
   cairo_save(context);
-  // Lines and labels keep their screen size whatever the gauge's scale.
+  // Lines keep their screen size whatever the gauge's scale.
   double unit_x = 1.0, unit_y = 0.0;
   cairo_device_to_user_distance(context, &unit_x, &unit_y);
   const double unit = std::max(1e-6, std::hypot(unit_x, unit_y));
-  cairo_select_font_face(context, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(context, 9.0 * unit);
-  // Outlines first, then the labels over every outline.
   for (const Hotspot& spot : spots) {
     if (spot.size.x <= 0 || spot.size.y <= 0) continue;
     const double inset = spot.parent ? 0.5 * unit : 1.5 * unit;
@@ -86,84 +234,83 @@ void draw_hotspots(cairo_t* context, std::span<const Hotspot> spots, HotspotLabe
     }
     cairo_stroke(context);
   }
-  // Children first: theirs is the label one clicks by. A label goes along
-  // the box's top (a child) or bottom (a parent), or down its side where the
-  // box is too narrow; a label that would leave its box or cover another
-  // label is left out and counted.
-  // Smaller parents go before the ones enclosing them, so that each lever's
-  // help shows before the whole gauge's.
-  std::vector<const Hotspot*> order;
-  for (const Hotspot& spot : spots)
-    if (!spot.parent) order.push_back(&spot);
-  const std::size_t children = order.size();
-  for (const Hotspot& spot : spots)
-    if (spot.parent) order.push_back(&spot);
-  const auto area = [](const Hotspot* spot) { return std::int64_t{spot->size.x} * spot->size.y; };
-  std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(children), order.end(),
-                   [&](const Hotspot* a, const Hotspot* b) { return area(a) < area(b); });
-  for (const Hotspot* spot_pointer : order) {
-    const Hotspot& spot = *spot_pointer;
-    if (spot.size.x <= 0 || spot.size.y <= 0) continue;
-    const std::string text = spot.label();
-    cairo_text_extents_t extents;
-    cairo_text_extents(context, text.c_str(), &extents);
-    const double ascent = -extents.y_bearing;
-    const double along = extents.x_advance + 2 * unit;   // the label's length with its margin
-    const double across = extents.height + 2 * unit;     // and its thickness
-    const double margin = 1.5 * unit;
-    const bool fits_across = along + 2 * margin <= spot.size.x && across + 2 * margin <= spot.size.y;
-    const bool fits_down = along + 2 * margin <= spot.size.y && across + 2 * margin <= spot.size.x;
-    if (!fits_across && !fits_down) {
-      labels.hidden_ += 1;
-      continue;
-    }
-    cairo_save(context);
-    if (fits_across && spot.parent) {
-      cairo_translate(context, spot.origin.x + margin + unit, spot.origin.y + spot.size.y - margin - unit -
-                                                                   (extents.height + extents.y_bearing));
-    } else if (fits_across) {
-      cairo_translate(context, spot.origin.x + margin + unit, spot.origin.y + margin + unit + ascent);
-    } else if (spot.parent) {
-      cairo_translate(context, spot.origin.x + margin + unit + ascent, spot.origin.y + spot.size.y - margin - unit);
-      cairo_rotate(context, -std::numbers::pi / 2);
-    } else {
-      cairo_translate(context, spot.origin.x + spot.size.x - margin - unit - ascent, spot.origin.y + margin + unit);
-      cairo_rotate(context, std::numbers::pi / 2);
-    }
-    const double box_x = -unit;
-    const double box_y = extents.y_bearing - unit;
-    if (!labels.take(device_box(context, box_x, box_y, along, across))) {
-      labels.hidden_ += 1;
-      cairo_restore(context);
-      continue;
-    }
-    cairo_rectangle(context, box_x, box_y, along, across);
-    cairo_set_source_rgba(context, 0, 0, 0, 0.7);
+  cairo_restore(context);
+}
+
+void draw_labels(cairo_t* context, std::span<const LabelRequest> requests, const LabelPlan& plan) {
+  cairo_save(context);
+  cairo_identity_matrix(context);
+  cairo_reset_clip(context);
+  ScratchContext::set_label_font(context);
+  for (std::size_t i = 0; i < plan.placements.size() && i < requests.size(); ++i) {
+    const LabelPlacement& placement = plan.placements[i];
+    if (placement.kind != LabelPlacement::Kind::label && placement.kind != LabelPlacement::Kind::marker) continue;
+    // Nearly opaque, so the artwork's lettering does not show through.
+    cairo_rectangle(context, placement.box.x, placement.box.y, placement.box.width, placement.box.height);
+    cairo_set_source_rgba(context, 0, 0, 0, 0.9);
     cairo_fill(context);
-    cairo_move_to(context, 0, 0);
-    if (spot.parent) {
+    cairo_move_to(context, placement.text_x, placement.baseline);
+    if (requests[i].parent) {
       cairo_set_source_rgb(context, 1.0, 0.75, 0.1);
     } else {
       cairo_set_source_rgb(context, 0.2, 0.9, 1.0);
     }
-    cairo_show_text(context, text.c_str());
-    cairo_restore(context);
+    cairo_show_text(context, placement.text.c_str());
   }
   cairo_restore(context);
 }
 
-std::string draw_hidden_labels_note(cairo_t* context, const HotspotLabels& labels, double width, double height) {
-  if (labels.hidden() == 0) return "";
-  const std::size_t hidden = labels.hidden();
-  const bool one = hidden == 1;
+LabelPlan draw_hotspots(cairo_t* context, std::span<const Hotspot> spots) {
+  draw_hotspot_outlines(context, spots);
+  std::vector<LabelRequest> requests;
+  for (const Hotspot& spot : spots) {
+    LabelRequest& request = requests.emplace_back();
+    request.area = device_box(context, spot.origin.x, spot.origin.y, spot.size.x, spot.size.y);
+    request.parent = spot.parent;
+    request.texts = {spot.label()};
+  }
+  const auto [width, height] = target_size(context);
+  LabelPlan plan = place_labels(requests, width, height, label_measure());
+  draw_labels(context, requests, plan);
+  return plan;
+}
+
+double legend_height(const std::vector<std::string>& legend, double width) {
+  if (legend.empty()) return 0;
+  ScratchContext scratch;
+  return static_cast<double>(legend_lines(scratch.context, legend, width).size()) * kLegendLine + 2 * kLegendMargin;
+}
+
+void draw_legend(cairo_t* context, const std::vector<std::string>& legend, double top, double width) {
+  if (legend.empty()) return;
+  cairo_save(context);
+  cairo_identity_matrix(context);
+  ScratchContext::set_label_font(context);
+  const std::vector<std::string> lines = legend_lines(context, legend, width);
+  cairo_rectangle(context, 0, top, width, static_cast<double>(lines.size()) * kLegendLine + 2 * kLegendMargin);
+  cairo_set_source_rgb(context, 0.08, 0.08, 0.08);
+  cairo_fill(context);
+  cairo_set_source_rgb(context, 0.2, 0.9, 1.0);
+  double baseline = top + kLegendMargin + kLabelFontSize;
+  for (const std::string& line : lines) {
+    cairo_move_to(context, kLegendMargin, baseline);
+    cairo_show_text(context, line.c_str());
+    baseline += kLegendLine;
+  }
+  cairo_restore(context);
+}
+
+std::string draw_hidden_labels_note(cairo_t* context, std::size_t left_out, double width, double height) {
+  if (left_out == 0) return "";
+  const bool one = left_out == 1;
   // The whole note where it fits, shorter ones on smaller pictures, smaller
   // type after that; a picture too small for any keeps its pixels.
   const std::string texts[] = {
       fmt::format("{} label{} left out where {} would not fit or would cover another: render with a larger --zoom to "
                   "see all",
-                  hidden, one ? "" : "s", one ? "it" : "they"),
-      fmt::format("{} label{} left out: use a larger --zoom", hidden, one ? "" : "s"),
-      fmt::format("{} label{} left out", hidden, one ? "" : "s"),
+                  left_out, one ? "" : "s", one ? "it" : "they"),
+      fmt::format("{} label{} left out: use a larger --zoom", left_out, one ? "" : "s"),
+      fmt::format("{} label{} left out", left_out, one ? "" : "s"),
   };
   cairo_save(context);
   cairo_identity_matrix(context);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include "host/panel/default_layout.h"
 #include "host/panel/findings.h"
@@ -45,6 +46,15 @@ void copy_module_file(const fs::path& from, const fs::path& to) {
   if (!out) throw std::runtime_error(fmt::format("cannot copy {} to {}", from.string(), to.string()));
 }
 
+// A module file's contents, hashed: a file rewritten with the same bytes
+// (a rebuild that changed nothing) behaves as before.
+std::size_t contents_hash(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return std::hash<std::string>{}(bytes.str());
+}
+
 fs::path make_copies_folder() {
   std::string pattern = (fs::temp_directory_path() / "panelhost-serve-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder for module copies: " + std::string(std::strerror(errno)));
@@ -78,6 +88,9 @@ LivePanel::LivePanel(LiveOptions options) : options_(std::move(options)), copies
     // thread of the server runs: the click trials fork).
     panel::ClickTrialCache trials;
     find_warnings(&trials);
+    meanings_ = panel::panel_meanings(*session_->panel, trials);  // the same trials, not tried again
+    for (const ModuleFile& file : module_files_)
+      tried_contents_[file.name] = contents_hash(session_->folder / (file.name + ".gau"));
   } catch (...) {
     std::error_code ignored;
     fs::remove_all(copies_, ignored);
@@ -222,10 +235,13 @@ bool LivePanel::check_files() {
       }
     }
   }
-  std::vector<std::string> changed;
+  std::vector<std::string> changed, changed_modules;
   if (layout) changed.push_back(layout_file_->path.string());
   for (ModuleFile& file : module_files_)
-    if (look_at(file, "the previous module stays loaded") == Look::due) changed.push_back(file.name + ".gau");
+    if (look_at(file, "the previous module stays loaded") == Look::due) {
+      changed.push_back(file.name + ".gau");
+      changed_modules.push_back(file.name);
+    }
   if (changed.empty()) return tried;
 
   const std::string names = fmt::format("{}", fmt::join(changed, ", "));
@@ -242,6 +258,14 @@ bool LivePanel::check_files() {
     return true;
   }
   ++reloads_;
+  // What a rebuilt module's clicks do is not known until the next start,
+  // unless its bytes are those tried.
+  for (const std::string& name : changed_modules) {
+    const auto known = tried_contents_.find(name);
+    if (known != tried_contents_.end() && known->second == contents_hash(session_->folder / (name + ".gau"))) continue;
+    tried_contents_.erase(name);
+    std::erase_if(meanings_, [&](const auto& entry) { return entry.first.starts_with(name + "!"); });
+  }
   if (layout) set_layout_problem_locked(std::nullopt);
   message_locked("info", fmt::format("reloaded {}: variables, windows and pause kept (reload {})", names, reloads_));
   if (layout)

@@ -55,6 +55,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/panel/panel_hotspots.h"
 #include "host/host_variables.h"
 #include "host/panel/click_trials.h"
 #include "host/panel/layout.h"
@@ -230,6 +231,10 @@ class LivePanel {
 
   std::optional<std::size_t> drag_gauge_;  // the placed gauge the last press chose
   std::vector<std::string> warnings_;
+  // What each click area does, tried as the server starts; a module
+  // reloaded with other contents has its gauges left out from then on.
+  panel::PanelMeanings meanings_;
+  std::map<std::string, std::size_t> tried_contents_;  // each module's contents when tried, hashed
 };
 
 }  // namespace panelhost::serve

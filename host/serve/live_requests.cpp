@@ -122,6 +122,10 @@ nlohmann::json LivePanel::hover(std::int32_t x, std::int32_t y) const {
     answer["cursor"] = cursor_css(row.cursor);
     answer["mouse_flags"] = fmt::format("{:#x}", row.mouse_flags);
     if (row.key_event_id) answer["key_event"] = sim::key_event_label(row.key_event_id);
+    // What a click there does, as the click trials found it.
+    if (const auto gauge = meanings_.find(placed.placement->reference()); gauge != meanings_.end())
+      if (const auto meaning = gauge->second.find(target->row); meaning != gauge->second.end())
+        answer["does"] = meaning->second.full;
   }
   return answer;
 }

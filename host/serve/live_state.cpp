@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "host/element_kinds.h"
-#include "host/render/hotspots.h"
+#include "host/panel/panel_hotspots.h"
 #include "host/serve/live_session.h"
 #include "host/number_text.h"
 #include "host/sim/variable_catalogue.h"
@@ -94,29 +94,36 @@ nlohmann::json LivePanel::state() const {
                       {"y", placed.origin.y},
                       {"width", placed.size.x},
                       {"height", placed.size.y}});
-    if (!shown) continue;
-    const PIXSIZE own = placed.gauge->size();
-    const auto to_panel = [&](std::int32_t at, std::int32_t origin, std::int32_t drawn, std::int32_t size) {
-      return size <= 0 ? origin : origin + static_cast<std::int32_t>(std::lround(static_cast<double>(at) * drawn / size));
-    };
-    for (const render::Hotspot& spot : render::hotspots(placed.gauge->mouse_rows(), own)) {
-      const std::int32_t x0 = to_panel(spot.origin.x, placed.origin.x, placed.size.x, own.x);
-      const std::int32_t y0 = to_panel(spot.origin.y, placed.origin.y, placed.size.y, own.y);
-      const std::int32_t x1 = to_panel(spot.origin.x + spot.size.x, placed.origin.x, placed.size.x, own.x);
-      const std::int32_t y1 = to_panel(spot.origin.y + spot.size.y, placed.origin.y, placed.size.y, own.y);
-      // Only where a click reaches it: a window shown over it takes the rest.
-      for (const panel::Panel::Rect& part : panel.reachable(placed.window, {x0, y0, x1 - x0, y1 - y0}))
-        hotspots.push_back({{"gauge", i},
-                            {"row", spot.row},
-                            {"parent", spot.parent},
-                            {"x", part.x},
-                            {"y", part.y},
-                            {"width", part.width},
-                            {"height", part.height},
-                            {"label", spot.label()},
-                            {"cursor", cursor_css(spot.cursor)},
-                            {"mouse_flags", fmt::format("{:#x}", spot.mouse_flags)}});
-    }
+  }
+  // Where a click reaches each area, what it does, and its label as the
+  // hotspot picture places it (panel pixels; the page scales them).
+  const panel::PanelHotspots found = panel::panel_hotspots(panel, &meanings_);
+  for (std::size_t s = 0; s < found.spots.size(); ++s) {
+    const panel::PanelHotspot& entry = found.spots[s];
+    const render::LabelPlacement& label = found.labels.placements[s];
+    nlohmann::json label_json;  // null: no label for this part
+    if (label.kind == render::LabelPlacement::Kind::label || label.kind == render::LabelPlacement::Kind::marker)
+      label_json = {{"text", label.text},
+                    {"marker", label.kind == render::LabelPlacement::Kind::marker},
+                    {"x", label.box.x},
+                    {"y", label.box.y},
+                    {"width", label.box.width},
+                    {"height", label.box.height},
+                    {"text_x", label.text_x},
+                    {"baseline", label.baseline},
+                    {"font_size", render::kLabelFontSize}};
+    hotspots.push_back({{"gauge", entry.gauge},
+                        {"row", entry.spot.row},
+                        {"parent", entry.spot.parent},
+                        {"x", entry.part.x},
+                        {"y", entry.part.y},
+                        {"width", entry.part.width},
+                        {"height", entry.part.height},
+                        {"label", entry.spot.label()},
+                        {"label_box", std::move(label_json)},
+                        {"does", entry.does.empty() ? nlohmann::json() : nlohmann::json(entry.does)},
+                        {"cursor", cursor_css(entry.spot.cursor)},
+                        {"mouse_flags", fmt::format("{:#x}", entry.spot.mouse_flags)}});
   }
   nlohmann::json variables = nlohmann::json::array();
   for (const auto& [id, range] : variables_read(panel)) {

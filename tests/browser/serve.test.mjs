@@ -142,6 +142,17 @@ test('hovering the tank selector shows its tooltip and cursor; a click turns the
   await until('the tooltip', async () => (await page.locator('#tooltip').isVisible()) &&
     (await page.locator('#tooltip').textContent()).includes('help id 0xab2d'));
   assert.equal(await page.locator('#picture').evaluate((canvas) => canvas.style.cursor), 'pointer');
+  // What a click there does, as the click trials found it: in the tooltip
+  // and in the state's hotspot, whose label sits where render puts it.
+  const does = 'left click: sends 0x101a5 (fuel selector: left tank) value 0';
+  assert.ok((await page.locator('#tooltip').textContent()).split('\n').includes(does), 'the tooltip says what a click does');
+  const index = panel.gauges.indexOf(selector);
+  const spot = panel.hotspots.find((s) => s.gauge === index && s.row === 2 && !s.parent);
+  assert.equal(spot.does, does);
+  // The button is too small for the brief text: its cursor with the
+  // legend's number stands in (as in `render --hotspots --open 51`).
+  assert.match(spot.label_box.text, /^(fuel selector: left tank|cursor 5 \[\d+\]|\d+)$/);
+  assert.ok(spot.label_box.x >= 0 && spot.label_box.x + spot.label_box.width <= panel.width, JSON.stringify(spot.label_box));
 
   await changesWithin({ x: selector.x, y: selector.y, width: selector.width, height: selector.height }, 6, async () => {
     await page.mouse.down();

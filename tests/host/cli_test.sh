@@ -26,12 +26,14 @@ if [[ $("$panelhost" inspect "$bin/quadrant.gau") =~ "flags 0x20800000 (left cli
 else fail "inspect names the lever rows' mouse flags"; fi
 # Each clicked mouse row says what its click did, tried on a throwaway
 # instance: the key event by number and catalogue name, a window toggled,
-# and "at the gauge's start" where the answer depends on state.
+# and "at the gauge's start" where the answer depends on state (a console
+# icon toggles its window whatever its state: a plain toggle).
 out=$("$panelhost" inspect "$bin/Velmar_Tavrin.gau")
 for needle in \
     'handler code \+0x[0-9a-f]+  left click: sends 0x101a4 \(fuel selector: both tanks\) value 0'$'\n' \
     'handler code \+0x[0-9a-f]+  left click: sends 0x101a3 \(fuel selector: off\) value 0'$'\n' \
-    'handler code \+0x[0-9a-f]+  left click: toggles window 51 at the gauge.s start' \
+    'handler code \+0x[0-9a-f]+  left click: toggles window 51'$'\n' \
+    'handler code \+0x[0-9a-f]+  left click: sends 0x10189 \(engine 0 ignition: first switch\) value 0 at the gauge.s start \(a second click answers otherwise\)' \
     'handler code \+0x[0-9a-f]+  left click: sends nothing at the gauge.s start'$'\n'; do
   if [[ $out =~ $needle ]]; then pass; else fail "inspect's mouse rows lack $needle"; fi
 done

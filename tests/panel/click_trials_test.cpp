@@ -3,9 +3,13 @@
 // caller's own instance left as it was.
 #include "host/panel/click_trials.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "frame/host_ids.h"
+#include "host/panel/default_layout.h"
+#include "host/panel/findings.h"
+#include "host/panel/panel_hotspots.h"
 #include "host/panel_host.h"
 #include "tests/support/module_files.h"
 
@@ -41,11 +45,12 @@ TEST(ClickTrials, EachClickAreaOfTheFixture) {
     bool depends_on_state;
   };
   const Case cases[] = {
-      {"sends and toggles", 1, MOUSE_LEFTSINGLE, TrialOutcome::answered, {{keyevent::bomb_release, 0}}, {{50, true}}, true},
+      // The same event again and the window toggled back: a plain toggle.
+      {"sends and toggles", 1, MOUSE_LEFTSINGLE, TrialOutcome::answered, {{keyevent::bomb_release, 0}}, {{50, true}}, false},
       {"crashes", 2, MOUSE_LEFTSINGLE, TrialOutcome::crashed, {}, {}, false},
       {"hangs", 3, MOUSE_LEFTSINGLE, TrialOutcome::hung, {}, {}, false},
       {"answers from its second click", 4, MOUSE_LEFTSINGLE, TrialOutcome::answered, {}, {}, true},
-      {"right click toggles", 4, MOUSE_RIGHTSINGLE, TrialOutcome::answered, {}, {{77, true}}, true},
+      {"right click toggles", 4, MOUSE_RIGHTSINGLE, TrialOutcome::answered, {}, {{77, true}}, false},
       {"lies under row 1", 5, MOUSE_LEFTSINGLE, TrialOutcome::unreachable, {}, {}, false},
   };
   for (const Case& c : cases) {
@@ -73,15 +78,43 @@ TEST(ClickTrials, EachClickAreaOfTheFixture) {
 TEST(ClickTrials, TextsNameEventsWindowsAndState) {
   const auto results = panelhost::panel::run_click_trials(test_support::module_path("trial_fixture"), {"Clicks"}, kQuick);
   const GaugeTrials& clicks = results.at("Clicks");
+  // A window toggled again by the second click is a plain toggle; an area
+  // whose second click sends what the first did not depends on state.
   EXPECT_EQ(panelhost::panel::click_trial_text(*find_trial(clicks, 1, MOUSE_LEFTSINGLE)),
-            "left click: sends 0x1026f (bomb release) value 0, toggles window 50 at the gauge's start (a second "
-            "click answers otherwise)");
+            "left click: sends 0x1026f (bomb release) value 0, toggles window 50");
+  EXPECT_EQ(panelhost::panel::click_trial_text(*find_trial(clicks, 4, MOUSE_RIGHTSINGLE)),
+            "right click: toggles window 77");
   EXPECT_EQ(panelhost::panel::click_trial_text(*find_trial(clicks, 4, MOUSE_LEFTSINGLE)),
             "left click: sends nothing at the gauge's start (a second click answers otherwise)");
   EXPECT_EQ(panelhost::panel::click_trial_text(*find_trial(clicks, 3, MOUSE_LEFTSINGLE)),
             "left click: hangs: the handler did not return within 1500 ms");
   EXPECT_TRUE(panelhost::panel::click_trial_text(*find_trial(clicks, 2, MOUSE_LEFTSINGLE))
                   .starts_with("left click: crashes: the handler ended the process (SIG"));
+}
+
+// The brief words of a label: catalogue names and windows, "at start"
+// where the answer depends on state, a right click named as such.
+TEST(ClickTrials, RowMeaningsAreBriefForLabelsAndWholeForHovers) {
+  const auto results = panelhost::panel::run_click_trials(test_support::module_path("trial_fixture"), {"Clicks"}, kQuick);
+  const auto meanings = panelhost::panel::row_meanings(results.at("Clicks"));
+  const struct {
+    std::size_t row;
+    const char* brief;
+  } cases[] = {
+      {1, "bomb release, window 50"},
+      {2, "crashes"},
+      {3, "hangs"},
+      {4, "nothing at start; right click: window 77"},
+      {5, "never reached"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(meanings.contains(c.row)) << c.row;
+    EXPECT_EQ(meanings.at(c.row).brief, c.brief) << c.row;
+  }
+  EXPECT_FALSE(meanings.contains(6));  // drags only: not tried
+  EXPECT_EQ(meanings.at(4).full,
+            "left click: sends nothing at the gauge's start (a second click answers otherwise); right click: toggles "
+            "window 77");
 }
 
 TEST(ClickTrials, TheCallersInstanceIsUnchanged) {
@@ -131,7 +164,58 @@ TEST(ClickTrials, TheRealModulesConsoleIconsToggleTheirWindows) {
     const GaugeTrials& trials = results.at(icons[i]);
     ASSERT_EQ(trials.problem.value_or(""), "");
     EXPECT_EQ(trials.windows_toggled(), std::set<std::uint32_t>{windows[i]}) << icons[i];
+    // Open, then closed again: a plain toggle, whatever the window's state.
+    ASSERT_EQ(trials.trials.size(), 1u);
+    EXPECT_EQ(panelhost::panel::click_trial_text(trials.trials[0]), fmt::format("left click: toggles window {}", windows[i]));
   }
+}
+
+// The built-in panel as `render --hotspots` draws it: each module's clicks
+// tried once for the findings and the labels together, and with each
+// console open every label within the picture and clear of the others.
+TEST(ClickTrials, ThePanelsLabelsSayWhatClicksDoTriedOncePerModule) {
+  panelhost::PanelHost host;
+  panelhost::panel::Panel panel(host, panelhost::panel::default_layout(host, test_support::program_dir()),
+                                test_support::program_dir());
+  panelhost::panel::ClickTrialCache cache;
+  (void)panelhost::panel::panel_trials(panel, cache);
+  const panelhost::panel::PanelMeanings meanings = panelhost::panel::panel_meanings(panel, cache);
+  EXPECT_EQ(cache.runs(), 2u);  // Velmar_Tavrin and quadrant, once each
+  for (const std::uint32_t window : {0u, panelwindow::engine_console, panelwindow::left_console,
+                                     panelwindow::right_console}) {
+    SCOPED_TRACE(window);
+    if (window) host.toggle_window(window);
+    panel.update();
+    const auto found = panelhost::panel::panel_hotspots(panel, &meanings);
+    std::vector<panelhost::render::LabelBox> boxes;
+    bool ejection_labelled = false;
+    for (std::size_t i = 0; i < found.spots.size(); ++i) {
+      const auto& placement = found.labels.placements[i];
+      if (placement.kind == panelhost::render::LabelPlacement::Kind::label ||
+          placement.kind == panelhost::render::LabelPlacement::Kind::marker)
+        boxes.push_back(placement.box);
+      const auto& entry = found.spots[i];
+      const std::string& name = panel.gauges()[entry.gauge].placement->gauge;
+      if (name == "Fuel Tank Switch" && entry.spot.row == 1) {
+        EXPECT_EQ(entry.does, "left click: sends 0x101a4 (fuel selector: both tanks) value 0");
+      }
+      if (name == "Ejection Seat Handle" && !entry.spot.parent) {
+        EXPECT_EQ(placement.text, "ejection seat: fire");
+        ejection_labelled = true;
+      }
+    }
+    EXPECT_TRUE(ejection_labelled);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_TRUE(boxes[i].within(panel.size().x, panel.size().y)) << boxes[i].x << ", " << boxes[i].y;
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(boxes[i].overlaps(boxes[j])) << i << " " << j;
+    }
+    // The legend goes under the panel.
+    const auto picture = panelhost::panel::hotspot_picture(panel, &meanings);
+    EXPECT_EQ(picture.width(), panel.size().x);
+    EXPECT_EQ(picture.height() > panel.size().y, !found.labels.legend.empty());
+    if (window) host.toggle_window(window);
+  }
+  EXPECT_EQ(cache.runs(), 2u);
 }
 
 }  // namespace

@@ -263,29 +263,43 @@ TEST(Hotspots, BoxesSitInTheirEnclosingParent) {
   EXPECT_EQ(spots[4].row, 5u);
 }
 
-TEST(Hotspots, LabelsStayInsideTheirBoxesAndNeverCoverEachOther) {
-  // Cases at 1x: a label that fits; one in a box too small for it either
-  // way; one that runs down a tall narrow box; a parent's whose place a
-  // child's label already holds; and the same gauge drawn at 4x, where
-  // every label fits.
+// Every placed label lies within the picture and covers no other.
+void expect_apart_and_inside(const LabelPlan& plan, double width, double height, const std::string& what) {
+  std::vector<LabelBox> boxes;
+  for (const LabelPlacement& placement : plan.placements)
+    if (placement.kind == LabelPlacement::Kind::label || placement.kind == LabelPlacement::Kind::marker)
+      boxes.push_back(placement.box);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_TRUE(boxes[i].within(width, height)) << what << ": label at " << boxes[i].x << ", " << boxes[i].y;
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(boxes[i].overlaps(boxes[j])) << what;
+  }
+}
+
+TEST(Hotspots, LabelsStayInThePictureAndNeverCoverEachOther) {
+  // Cases at 1x: a label that fits; one in a box too small for it, put
+  // beside it; one in a tall narrow box; a parent sharing its child's box;
+  // and the same gauge drawn at 4x, where every label fits inside.
+  using Kind = LabelPlacement::Kind;
   const struct {
     const char* what;
     std::vector<MOUSERECT> rows;
     PIXSIZE gauge;
     double scale;
-    std::size_t shown, hidden;
+    std::vector<Kind> kinds;  // one per hotspot
   } cases[] = {
-      {"a wide box", {{MOUSE_RECT_CHILD, 4, 4, 80, 30, 5, 0, MOUSE_LEFTSINGLE}}, {100, 100}, 1.0, 1, 0},
-      {"a box too small", {{MOUSE_RECT_CHILD, 4, 4, 19, 19, 5, 0, MOUSE_LEFTSINGLE}}, {100, 100}, 1.0, 0, 1},
-      {"a tall narrow box", {{MOUSE_RECT_CHILD, 4, 4, 20, 90, 5, 0, MOUSE_LEFTSINGLE}}, {100, 100}, 1.0, 1, 0},
+      {"a wide box", {{MOUSE_RECT_CHILD, 4, 4, 80, 30, 5, 0, MOUSE_LEFTSINGLE}}, {100, 100}, 1.0, {Kind::label}},
+      {"a box too small", {{MOUSE_RECT_CHILD, 4, 4, 19, 19, 5, 0, MOUSE_LEFTSINGLE}}, {100, 100}, 1.0, {Kind::label}},
+      {"a tall narrow box", {{MOUSE_RECT_CHILD, 4, 4, 20, 90, 5, 0, MOUSE_LEFTSINGLE}}, {100, 100}, 1.0, {Kind::label}},
+      {"a box as large as the picture", {{MOUSE_RECT_CHILD, 0, 0, 12, 12, 5, 0, MOUSE_LEFTSINGLE}}, {12, 12}, 1.0,
+       {Kind::marker}},
       {"a parent under its child",
        {{MOUSE_RECT_PARENT, 0, 0, 60, 16, CURSOR_NONE, 0xAB2D}, {MOUSE_RECT_CHILD, 0, 0, 60, 16, 5, 0, MOUSE_LEFTSINGLE},
         {MOUSE_RECT_END_PARENT, 0, 0, 0, 0, CURSOR_NONE}},
-       {100, 100}, 1.0, 1, 1},
+       {100, 100}, 1.0, {Kind::label, Kind::label}},
       {"a parent under its child, at 4x",
        {{MOUSE_RECT_PARENT, 0, 0, 60, 16, CURSOR_NONE, 0xAB2D}, {MOUSE_RECT_CHILD, 0, 0, 60, 16, 5, 0, MOUSE_LEFTSINGLE},
         {MOUSE_RECT_END_PARENT, 0, 0, 0, 0, CURSOR_NONE}},
-       {100, 100}, 4.0, 2, 0},
+       {100, 100}, 4.0, {Kind::label, Kind::label}},
   };
   for (const auto& c : cases) {
     std::vector<MOUSERECT> rows = c.rows;
@@ -295,67 +309,83 @@ TEST(Hotspots, LabelsStayInsideTheirBoxesAndNeverCoverEachOther) {
     Image image(side, side, CAIRO_FORMAT_RGB24);
     const ContextPtr context = image.context();
     cairo_scale(context.get(), c.scale, c.scale);
-    HotspotLabels labels;
-    draw_hotspots(context.get(), spots, labels);
-    EXPECT_EQ(labels.taken().size(), c.shown) << c.what;
-    EXPECT_EQ(labels.hidden(), c.hidden) << c.what;
-    // Each label lies inside the box it names (in picture pixels).
-    for (const LabelBox& box : labels.taken()) {
-      bool inside = false;
-      for (const Hotspot& spot : spots)
-        inside |= box.x >= spot.origin.x * c.scale && box.y >= spot.origin.y * c.scale &&
-                  box.x + box.width <= (spot.origin.x + spot.size.x) * c.scale &&
-                  box.y + box.height <= (spot.origin.y + spot.size.y) * c.scale;
-      EXPECT_TRUE(inside) << c.what << ": label at " << box.x << ", " << box.y;
-    }
+    const LabelPlan plan = draw_hotspots(context.get(), spots);
+    ASSERT_EQ(plan.placements.size(), c.kinds.size()) << c.what;
+    for (std::size_t i = 0; i < c.kinds.size(); ++i) EXPECT_EQ(plan.placements[i].kind, c.kinds[i]) << c.what << " " << i;
+    expect_apart_and_inside(plan, side, side, c.what);
+    // At 4x the labels sit inside the boxes they name.
+    if (c.scale == 4.0)
+      for (std::size_t i = 0; i < spots.size(); ++i)
+        if (plan.placements[i].kind == Kind::label) {
+          EXPECT_TRUE(plan.placements[i].box.x >= spots[i].origin.x * 4 &&
+                      plan.placements[i].box.x + plan.placements[i].box.width <= (spots[i].origin.x + spots[i].size.x) * 4)
+              << c.what;
+        }
   }
 }
 
-TEST(Hotspots, LabelsOfNeighbouringGaugesShareOnePlacement) {
-  // Two lamps side by side whose labels would run into each other: the
-  // second is left out, and the picture carries a note saying so.
-  const MOUSERECT rows[] = {
-      {MOUSE_RECT_PARENT, 0, 0, 32, 32, CURSOR_NONE, 0xA8A2},
-      {MOUSE_RECT_END_PARENT, 0, 0, 0, 0, CURSOR_NONE},
-      {MOUSE_RECT_EOL, 0, 0, 0, 0, CURSOR_NONE},
+// The placement rule on its own, with type 6 pixels a letter and 10 high:
+// inside the top left corner, the other corners, outside the box, a
+// shorter text with its legend number, a numbered marker, left out.
+TEST(Hotspots, LabelPlacementsFollowOneRule) {
+  const LabelMeasure measure = [](const std::string& text) {
+    return LabelSize{6.0 * static_cast<double>(text.size()), 10.0, 0.0, 8.0};
   };
-  const auto spots = hotspots(rows, {60, 32});  // the parent is 32 wide; its label needs more
-  Image image(400, 60, CAIRO_FORMAT_RGB24);
-  fill(image, 0xFF000000u);
-  const ContextPtr context = image.context();
-  HotspotLabels labels;
-  draw_hotspots(context.get(), spots, labels);
-  EXPECT_EQ(labels.hidden(), 1u);  // too narrow at 1x, too short to run down
-  cairo_translate(context.get(), 100, 0);
-  const MOUSERECT wide[] = {
-      {MOUSE_RECT_PARENT, 0, 0, 120, 32, CURSOR_NONE, 0xA8A2},
-      {MOUSE_RECT_END_PARENT, 0, 0, 0, 0, CURSOR_NONE},
-      {MOUSE_RECT_EOL, 0, 0, 0, 0, CURSOR_NONE},
+  using Kind = LabelPlacement::Kind;
+  struct Expected {
+    Kind kind;
+    std::string text;
+    double x, y;
   };
-  const auto wide_spots = hotspots(wide, {120, 32});
-  draw_hotspots(context.get(), wide_spots, labels);
-  cairo_identity_matrix(context.get());
-  cairo_translate(context.get(), 110, 0);
-  draw_hotspots(context.get(), wide_spots, labels);  // 10 pixels on: its label would cover the last
-  EXPECT_EQ(labels.taken().size(), 1u);
-  EXPECT_EQ(labels.hidden(), 2u);
-  draw_hidden_labels_note(context.get(), labels, 400, 60);
-  image.flush();
-  // The note's white lettering sits at the bottom right.
-  bool white = false;
-  for (int y = 44; y < 60; ++y)
-    for (int x = 200; x < 400; ++x) white |= (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
-  EXPECT_TRUE(white);
+  const struct {
+    const char* what;
+    double width, height;
+    std::vector<LabelRequest> requests;
+    std::vector<Expected> expected;
+    std::vector<std::string> legend;
+    std::size_t left_out;
+  } cases[] = {
+      {"inside, top left", 200, 100, {{{10, 10, 100, 40}, false, {"abcd"}, ""}}, {{Kind::label, "abcd", 11.5, 11.5}}, {}, 0},
+      {"a parent sharing its child's box takes the next corner", 200, 100,
+       {{{10, 10, 100, 40}, true, {"help"}, ""}, {{10, 10, 100, 40}, false, {"abcd"}, ""}},
+       {{Kind::label, "help", 84.5, 11.5}, {Kind::label, "abcd", 11.5, 11.5}}, {}, 0},
+      {"too small inside: below", 200, 100, {{{10, 10, 10, 10}, false, {"ab"}, ""}}, {{Kind::label, "ab", 10, 21}}, {}, 0},
+      {"at the picture's bottom: above", 200, 100, {{{10, 85, 10, 10}, false, {"ab"}, ""}},
+       {{Kind::label, "ab", 10, 74}}, {}, 0},
+      {"neighbours: below is taken, so the second goes above its box", 200, 100,
+       {{{10, 30, 10, 10}, false, {"abcdef"}, ""}, {{22, 30, 10, 10}, false, {"abcdef"}, ""}},
+       {{Kind::label, "abcdef", 10, 41}, {Kind::label, "abcdef", 22, 19}}, {}, 0},
+      {"a long text gives way to the short one, which names the legend", 200, 200,
+       {{{0, 0, 20, 20}, false, {"a meaning far too long to sit here", "c5"}, "G, row 1: the whole text"}},
+       {{Kind::label, "c5 [1]", 0, 21}}, {"1: G, row 1: the whole text"}, 0},
+      {"no room for any text: a marker", 30, 30, {{{0, 0, 30, 30}, false, {"abcdefghij"}, "G, row 2: it"}},
+       {{Kind::marker, "1", 1.5, 1.5}}, {"1: G, row 2: it"}, 0},
+      {"no room even for a marker", 4, 4, {{{0, 0, 4, 4}, false, {"ab"}, ""}}, {{Kind::left_out, "", 0, 0}}, {}, 1},
+      {"no text, no label", 100, 100, {{{0, 0, 40, 40}, false, {}, ""}}, {{Kind::none, "", 0, 0}}, {}, 0},
+  };
+  for (const auto& c : cases) {
+    const LabelPlan plan = place_labels(c.requests, c.width, c.height, measure);
+    ASSERT_EQ(plan.placements.size(), c.expected.size()) << c.what;
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+      const LabelPlacement& got = plan.placements[i];
+      const Expected& want = c.expected[i];
+      EXPECT_EQ(got.kind, want.kind) << c.what << " " << i;
+      EXPECT_EQ(got.text, want.text) << c.what << " " << i;
+      EXPECT_EQ(got.box.x, want.x) << c.what << " " << i;
+      EXPECT_EQ(got.box.y, want.y) << c.what << " " << i;
+      if (got.kind == Kind::label) {
+        EXPECT_EQ(got.baseline, got.box.y + 8.0) << c.what;
+      }
+    }
+    EXPECT_EQ(plan.legend, c.legend) << c.what;
+    EXPECT_EQ(plan.left_out, c.left_out) << c.what;
+    expect_apart_and_inside(plan, c.width, c.height, c.what);
+  }
 }
 
 // The note stays inside the picture: shorter on a narrow one, in smaller
 // type after that, and left out of one too small for any.
 TEST(Hotspots, TheNoteOfLabelsLeftOutFitsThePicture) {
-  const MOUSERECT rows[] = {
-      {MOUSE_RECT_PARENT, 0, 0, 8, 8, CURSOR_NONE, 0xA8A2},
-      {MOUSE_RECT_END_PARENT, 0, 0, 0, 0, CURSOR_NONE},
-      {MOUSE_RECT_EOL, 0, 0, 0, 0, CURSOR_NONE},
-  };
   const struct {
     std::int32_t width, height;
     const char* note;
@@ -367,15 +397,10 @@ TEST(Hotspots, TheNoteOfLabelsLeftOutFitsThePicture) {
       {40, 40, ""},
       {300, 16, ""},
   };
-  // The labels of a box too small for its label: one left out.
-  Image gauge(8, 8, CAIRO_FORMAT_RGB24);
-  HotspotLabels labels;
-  draw_hotspots(gauge.context().get(), hotspots(rows, {8, 8}), labels);
-  ASSERT_EQ(labels.hidden(), 1u);
   for (const auto& c : cases) {
     Image image(c.width, c.height, CAIRO_FORMAT_RGB24);
     fill(image, 0xFF000000u);
-    EXPECT_EQ(draw_hidden_labels_note(image.context().get(), labels, c.width, c.height), c.note)
+    EXPECT_EQ(draw_hidden_labels_note(image.context().get(), 1, c.width, c.height), c.note)
         << c.width << "x" << c.height;
     image.flush();
     // The note's box keeps off the picture's left edge; without a note the

@@ -16,8 +16,13 @@ is_gif() { [[ $(head -c 6 "$1") == GIF89a ]]; }
 
 # render: the built-in panel, a gauge alone with hotspots, a layout file.
 if "$panelhost" render --set 304=132 --set 307=2 >/dev/null && is_png out/panel.png; then pass; else fail "render"; fi
-if "$panelhost" render --gauge "Velmar_Tavrin!Fuel Tank Switch" --hotspots --zoom 2 -o g.png >/dev/null && is_png g.png &&
-   [[ $(od -An -tu1 -j16 -N8 g.png | tr -s ' ') == " 0 0 1 0 0 0 1 0" ]]; then pass; else fail "render --gauge --zoom 2: 256x256"; fi
+# The gauge is 256x256 at 2x; the legend of the labels that stand in for
+# longer ones (its buttons' click meanings) goes under it, and the line
+# printed gives the picture's size as written.
+said=$("$panelhost" render --gauge "Velmar_Tavrin!Fuel Tank Switch" --hotspots --zoom 2 -o g.png)
+height=$(od -An -tu4 --endian=big -j20 -N4 g.png | tr -d ' ')
+if is_png g.png && [[ $(od -An -tu1 -j16 -N4 g.png | tr -s ' ') == " 0 0 1 0" ]] && (( height > 256 )) &&
+   [[ $said == "g.png: 256x$height, 1 gauge" ]]; then pass; else fail "render --gauge --zoom 2: 256 wide, the legend under it ($said)"; fi
 "$panelhost" render --print-layout >layout.cfg
 if grep -q '^gauge00=Velmar_Tavrin!Fuel, ' layout.cfg && "$panelhost" render --layout layout.cfg -o l.png >/dev/null &&
    cmp -s l.png out/panel.png; then fail "a layout at other values drew the same picture"; else pass; fi

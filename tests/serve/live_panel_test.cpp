@@ -258,6 +258,72 @@ TEST_F(LivePanelTest, HoverNamesTheRowsHelpIdAndCursor) {
   EXPECT_EQ(between["cursor"], "default");
 }
 
+// Each click area says what a click does, as the click trials found it
+// when the panel started: in the state's hotspots ("does", with the label
+// placed as the hotspot picture places it) and in the hover.
+TEST_F(LivePanelTest, HotspotsAndHoverSayWhatAClickDoes) {
+  const auto selector = gauge("Velmar_Tavrin!Fuel Tank Switch");
+  const auto state = panel_->state();
+  const std::size_t index = selector["index"];
+  const std::string top = "left click: sends 0x101a4 (fuel selector: both tanks) value 0";
+  bool seen = false;
+  for (const auto& spot : state["hotspots"]) {
+    if (spot["gauge"] != index) continue;
+    if (spot["parent"].get<bool>()) {
+      EXPECT_TRUE(spot["does"].is_null()) << spot;  // a parent takes no click of its own
+      continue;
+    }
+    ASSERT_TRUE(spot["does"].is_string()) << spot;
+    if (spot["row"] == 1) {
+      seen = true;
+      EXPECT_EQ(spot["does"], top);
+    }
+    // Every label lies within the panel.
+    const auto& label = spot["label_box"];
+    ASSERT_TRUE(label.is_object()) << spot;
+    EXPECT_GE(label["x"].get<double>(), 0.0);
+    EXPECT_GE(label["y"].get<double>(), 0.0);
+    EXPECT_LE(label["x"].get<double>() + label["width"].get<double>(), state["width"].get<double>());
+    EXPECT_LE(label["y"].get<double>() + label["height"].get<double>(), state["height"].get<double>());
+  }
+  EXPECT_TRUE(seen);
+  const std::int32_t x0 = selector["x"], y0 = selector["y"];
+  EXPECT_EQ(panel_->hover(x0 + tank::kTopArea.x + 1, y0 + tank::kTopArea.y + 1)["does"], top);
+  EXPECT_FALSE(panel_->hover(x0 + 2, y0 + 2).contains("does"));  // between the areas
+  // The console icons toggle their windows, whatever state they are in.
+  const auto icon = gauge("Velmar_Tavrin!Icon Left Console");
+  EXPECT_EQ(panel_->hover(icon["x"].get<std::int32_t>() + 5, icon["y"].get<std::int32_t>() + 5)["does"],
+            "left click: toggles window 51");
+  // A module rebuilt with the same bytes does as it did; one with other
+  // bytes is not tried again while the server runs, so its gauges' hovers
+  // and hotspots say nothing of their clicks.
+  const auto top_hover = [&] { return panel_->hover(x0 + tank::kTopArea.x + 1, y0 + tank::kTopArea.y + 1); };
+  rebuild("Velmar_Tavrin", test_support::module_path("Velmar_Tavrin"));
+  look_twice();
+  EXPECT_EQ(top_hover()["does"], top);
+  rebuild("Velmar_Tavrin", test_support::module_path("Velmar_Tavrin"));
+  std::ofstream(folder_ / "Velmar_Tavrin.gau", std::ios::binary | std::ios::app).put('\0');
+  look_twice();
+  EXPECT_EQ(panel_->reloads(), 2u);
+  EXPECT_FALSE(top_hover().contains("does"));
+  const auto reloaded = panel_->state();
+  for (const auto& spot : reloaded["hotspots"]) {
+    if (spot["gauge"] == index) {
+      EXPECT_TRUE(spot["does"].is_null()) << spot;
+    }
+  }
+  // The other module's gauges still say it (the left console closed, as it
+  // lies over the engine console).
+  panel_->toggle_window(panelwindow::left_console);
+  panel_->step();
+  const auto quadrant_gauge = gauge(std::string(quadrant::kModuleName) + "!" + quadrant::kGaugeName);
+  const auto engine_open = panel_->state();
+  bool said = false;
+  for (const auto& spot : engine_open["hotspots"])
+    if (spot["gauge"] == quadrant_gauge["index"] && !spot["parent"].get<bool>()) said |= spot["does"].is_string();
+  EXPECT_TRUE(said);
+}
+
 TEST_F(LivePanelTest, VariablesCarryTheCataloguesUnitAndSpan) {
   const auto fuel = variable(hostvar::fuel_left);
   EXPECT_EQ(fuel["unit"], std::string(sim::variable_scale(hostvar::fuel_left)->unit));

@@ -156,8 +156,11 @@ function showVariableValues(values) {
   }
 }
 
-// The overlay has the screen's pixels, not the panel's, so its lines and
-// labels stay sharp and readable on a scaled picture.
+// The overlay has the screen's pixels, not the panel's, so its lines stay
+// sharp on a scaled picture. Labels sit where the server placed them (the
+// rule `render --hotspots` follows, in panel pixels), scaled with the
+// picture; on a picture shown too small for their type, only the hover
+// tells.
 function drawHotspots() {
   const pen = overlay.getContext('2d');
   pen.clearRect(0, 0, overlay.width, overlay.height);
@@ -165,18 +168,24 @@ function drawHotspots() {
   const ratio = window.devicePixelRatio || 1;
   const across = overlay.width / picture.width;
   const down = overlay.height / picture.height;
-  pen.font = `${10 * ratio}px sans-serif`;
   pen.lineWidth = 1;
+  const colour = (spot) => (spot.parent ? 'rgba(255,190,40,0.9)' : 'rgba(60,230,255,0.9)');
   for (const spot of live.state.hotspots) {
     const left = Math.round(spot.x * across);
     const top = Math.round(spot.y * down);
     const width = Math.round((spot.x + spot.width) * across) - left;
     const height = Math.round((spot.y + spot.height) * down) - top;
-    pen.strokeStyle = spot.parent ? 'rgba(255,190,40,0.9)' : 'rgba(60,230,255,0.9)';
+    pen.strokeStyle = colour(spot);
     pen.strokeRect(left + 0.5, top + 0.5, Math.max(0, width - 1), Math.max(0, height - 1));
-    if (!spot.parent || width < 56 * ratio) continue;  // a label only where it fits
-    pen.fillStyle = 'rgba(255,190,40,0.9)';
-    pen.fillText(spot.label, left + 2 * ratio, top + 10 * ratio);
+  }
+  for (const spot of live.state.hotspots) {
+    const label = spot.label_box;
+    if (!label || label.font_size * down < 5 * ratio) continue;
+    pen.fillStyle = 'rgba(0,0,0,0.9)';
+    pen.fillRect(label.x * across, label.y * down, label.width * across, label.height * down);
+    pen.font = `bold ${label.font_size * down}px "DejaVu Sans", sans-serif`;
+    pen.fillStyle = colour(spot);
+    pen.fillText(label.text, label.text_x * across, label.baseline * down);
   }
 }
 
@@ -406,6 +415,7 @@ async function hover(point, client) {
       if (answer.help_id) lines.push(`help id ${answer.help_id}`);
       if (answer.row !== undefined) lines.push(`mouse row ${answer.row}, flags ${answer.mouse_flags}, cursor ${answer.cursor_number}`);
       if (answer.key_event) lines.push(`sends key event ${answer.key_event}`);
+      if (answer.does) lines.push(answer.does);
       tooltip.textContent = lines.join('\n');
       placeTooltip(client);
     }
