@@ -68,10 +68,20 @@ PanelHotspots panel_hotspots(const Panel& panel, const PanelMeanings* meanings) 
   return found;
 }
 
+std::vector<std::string> hotspot_legend(const PanelHotspots& found) {
+  std::vector<std::string> lines = found.labels.legend;
+  // Drawn over the picture's corner, the count would cover labels placed there.
+  if (!lines.empty() && found.labels.left_out > 0)
+    lines.push_back(fmt::format("{} label{} left out: render with a larger --zoom to see all", found.labels.left_out,
+                                found.labels.left_out == 1 ? "" : "s"));
+  return lines;
+}
+
 render::Image hotspot_picture(Panel& panel, const PanelMeanings* meanings) {
   const render::Image& picture = panel.frame();
   const PanelHotspots found = panel_hotspots(panel, meanings);
-  const double legend = render::legend_height(found.labels.legend, picture.width());
+  const std::vector<std::string> legend_lines = hotspot_legend(found);
+  const double legend = render::legend_height(legend_lines, picture.width());
   render::Image copy(picture.width(), picture.height() + static_cast<std::int32_t>(std::ceil(legend)),
                      CAIRO_FORMAT_RGB24);
   const render::ContextPtr context = copy.context();
@@ -94,8 +104,9 @@ render::Image hotspot_picture(Panel& panel, const PanelMeanings* meanings) {
     cairo_restore(context.get());
   }
   render::draw_labels(context.get(), found.requests, found.labels);
-  render::draw_legend(context.get(), found.labels.legend, picture.height(), picture.width());
-  render::draw_hidden_labels_note(context.get(), found.labels.left_out, picture.width(), picture.height());
+  render::draw_legend(context.get(), legend_lines, picture.height(), picture.width());
+  if (legend_lines.empty())
+    render::draw_hidden_labels_note(context.get(), found.labels.left_out, picture.width(), picture.height());
   render::check(context.get(), "hotspots");
   return copy;
 }

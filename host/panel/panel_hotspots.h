@@ -42,6 +42,10 @@ struct PanelHotspots {
 // `meanings`: null to label children by their cursors alone.
 PanelHotspots panel_hotspots(const Panel& panel, const PanelMeanings* meanings);
 
+// The legend's lines: one per label that stands in for a longer one, then,
+// under a legend, how many labels were left out.
+std::vector<std::string> hotspot_legend(const PanelHotspots& found);
+
 // The panel picture with every click area outlined and labelled, and the
 // legend of the labels that stand in for longer ones under it (the picture
 // grows by its height).
