@@ -229,7 +229,11 @@ class PanelHost {
 #define PANELHOST_SERVICE(name, result, taken, parameters, names) result name parameters;
   PANELS_SERVICES(PANELHOST_SERVICE)
 #undef PANELHOST_SERVICE
-  void log_call(PanelsSlot service, std::initializer_list<const void*> records, std::uint32_t argument = 0);
+  // Records a call of `service` naming `records` (at most three).
+  template <typename... Records>
+  void log_call(PanelsSlot service, std::uint32_t argument, Records*... records);
+  struct LoggedCall;
+  void list_call(const LoggedCall& call) const;
 
   std::unique_ptr<ModuleLibrary> open_private_copy(const std::filesystem::path& path);
   GaugeInstance* gauge_with_root(const ELEMENT_HEADER* root);

@@ -38,8 +38,4 @@ std::vector<PlanAxis> build_update_plan(std::span<const ElementNode> elements, s
   return plan;
 }
 
-void run_update_plan(std::span<PlanAxis> plan, const HostVariables& variables) {
-  walk_update_plan(NativeLayout{}, plan, variables);
-}
-
 }  // namespace panelhost

@@ -117,6 +117,8 @@ struct NativeLayout {
 std::vector<PlanAxis> build_update_plan(std::span<const ElementNode> elements, std::span<ElementValues> values);
 
 // One update of every row, in order.
-void run_update_plan(std::span<PlanAxis> plan, const HostVariables& variables);
+inline void run_update_plan(std::span<PlanAxis> plan, const HostVariables& variables) {
+  walk_update_plan(NativeLayout{}, plan, variables);
+}
 
 }  // namespace panelhost
