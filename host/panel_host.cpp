@@ -282,11 +282,16 @@ template <typename... Records>
 [[gnu::always_inline]] inline void PanelHost::log_call(PanelsSlot service, std::uint32_t argument,
                                                        Records*... records) {
   static_assert(sizeof...(Records) >= 1 && sizeof...(Records) <= 3);
-  const LoggedCall call{{static_cast<const void*>(records)...}, argument, static_cast<std::uint8_t>(service),
-                        static_cast<std::uint8_t>(sizeof...(Records))};
-  if (calls_listed_) [[unlikely]]
-    return list_call(call);
-  call_ring_[calls_logged_++ % kServiceCallsKept] = call;
+  if (calls_listed_) [[unlikely]] {
+    return list_call({{static_cast<const void*>(records)...}, argument, static_cast<std::uint8_t>(service),
+                      static_cast<std::uint8_t>(sizeof...(Records))});
+  }
+  // Field by field, in place: no copy of a whole entry.
+  LoggedCall& call = call_ring_[calls_logged_++ % kServiceCallsKept];
+  call.records = {static_cast<const void*>(records)...};
+  call.argument = argument;
+  call.service = static_cast<std::uint8_t>(service);
+  call.count = static_cast<std::uint8_t>(sizeof...(Records));
 }
 
 void PanelHost::list_call(const LoggedCall& call) const {

@@ -68,7 +68,7 @@ class VariableSource {
 // record's callback (false if it has none), the record's own value field,
 // a number as a Value, and storing the result.
 template <typename Layout>
-void walk_update_plan(const Layout& layout, std::span<typename Layout::Axis> plan, const HostVariables& variables) {
+[[gnu::always_inline]] inline void walk_update_plan(const Layout& layout, std::span<typename Layout::Axis> plan, const HostVariables& variables) {
   for (typename Layout::Axis& axis : plan) {
     const std::uint32_t token = layout.token(axis);
     const HostValue* found = nullptr;
@@ -117,7 +117,7 @@ struct NativeLayout {
 std::vector<PlanAxis> build_update_plan(std::span<const ElementNode> elements, std::span<ElementValues> values);
 
 // One update of every row, in order.
-inline void run_update_plan(std::span<PlanAxis> plan, const HostVariables& variables) {
+[[gnu::always_inline]] inline void run_update_plan(std::span<PlanAxis> plan, const HostVariables& variables) {
   walk_update_plan(NativeLayout{}, plan, variables);
 }
 
