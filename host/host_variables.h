@@ -50,7 +50,7 @@ class HostVariables {
   // delivers it: the whole field for a float, the low 32 bits for an
   // integer-coded variable (the rest zero).
   void deliver(MODULE_VAR& var) const { deliver(var, find(var.id)); }
-  void deliver(MODULE_VAR& var, const HostValue* slot) const {
+  static void deliver(MODULE_VAR& var, const HostValue* slot) {
     const HostValue value = slot ? *slot : HostValue{};
     if (value.integer_coded) {
       module_var_set_u32(var, value.u32);

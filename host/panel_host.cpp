@@ -24,6 +24,13 @@ std::vector<PanelHost*> live_hosts;
 std::map<const void*, PanelHost*> module_owners;
 PanelObserver* observer = nullptr;
 
+// Each service's name, by its slot.
+constexpr std::string_view kServiceNames[] = {
+#define PANELHOST_SERVICE_NAME(name, result, taken, parameters, names) #name,
+    PANELS_SERVICES(PANELHOST_SERVICE_NAME)
+#undef PANELHOST_SERVICE_NAME
+};
+
 }  // namespace
 
 // The static service table: each slot reaches the current host's member of
@@ -232,9 +239,9 @@ GaugeInstance& PanelHost::install(ModuleLibrary& module, std::string_view gauge_
   gauge->name_ = std::string(gauge_name);
   gauge->elements_ = gauge_elements(module, position, where);
   gauge->values_.resize(gauge->elements_.size());
-  gauge->slots_.resize(gauge->elements_.size());
   for (std::size_t i = 0; i < gauge->elements_.size(); ++i)
     gauge->values_[i].axes = axis_names(gauge->elements_[i].element->kind).size();
+  gauge->plan_ = build_update_plan(gauge->elements_, gauge->values_);
   GaugeInstance& installed = *gauges_.emplace_back(std::move(gauge));
 
   try {
@@ -268,6 +275,39 @@ void PanelHost::remove(GaugeInstance& gauge) {
   ServiceTrampolines::raise_pending();
 }
 
+// A call is a few stores into the ring while nobody has read the record,
+// and kept at the end of the list, which holds the newest calls, once
+// someone has.
+template <typename... Records>
+[[gnu::always_inline]] inline void PanelHost::log_call(PanelsSlot service, std::uint32_t argument,
+                                                       Records*... records) {
+  static_assert(sizeof...(Records) >= 1 && sizeof...(Records) <= 3);
+  if (calls_listed_) [[unlikely]] {
+    return list_call({{static_cast<const void*>(records)...}, argument, static_cast<std::uint8_t>(service),
+                      static_cast<std::uint8_t>(sizeof...(Records))});
+  }
+  // Field by field, in place: no copy of a whole entry.
+  LoggedCall& call = call_ring_[calls_logged_++ % kServiceCallsKept];
+  call.records = {static_cast<const void*>(records)...};
+  call.argument = argument;
+  call.service = static_cast<std::uint8_t>(service);
+  call.count = static_cast<std::uint8_t>(sizeof...(Records));
+}
+
+void PanelHost::list_call(const LoggedCall& call) const {
+  if (service_calls_.size() == 2 * kServiceCallsKept)
+    service_calls_.erase(service_calls_.begin(), service_calls_.begin() + kServiceCallsKept);
+  ServiceRecords records;
+  for (std::size_t i = 0; i < call.count; ++i) records.push(call.records[i]);
+  service_calls_.push_back({kServiceNames[call.service], records, call.argument});
+}
+
+// Every element of the gauge, by its plan.
+inline void PanelHost::evaluate_all(GaugeInstance& gauge) {
+  run_update_plan(gauge.plan_, variables_);
+  ++gauge.updates_;
+}
+
 void PanelHost::update(GaugeInstance& gauge) {
   // Known while it runs: the update service finds the gauge by its root
   // without a search, and lookups are the gauge's own.
@@ -277,7 +317,7 @@ void PanelHost::update(GaugeInstance& gauge) {
     updating_ = nullptr;
     ServiceTrampolines::raise_pending();
   } else {
-    log_call("element_list_update", {gauge.elements_.front().element});  // as if the gauge had asked
+    log_call(PanelsSlot::element_list_update, 0, gauge.elements_.front().element);  // as if the gauge had asked
     evaluate_all(gauge);
     updating_ = nullptr;
   }
@@ -327,11 +367,14 @@ bool PanelHost::window_open(std::uint32_t window_id) const {
 
 // --- Services ----------------------------------------------------------------
 
-// Kept at the end of the record, which holds the newest calls.
-void PanelHost::log_call(std::string_view service, ServiceRecords records, std::uint32_t argument) {
-  if (service_calls_.size() == 2 * kServiceCallsKept)
-    service_calls_.erase(service_calls_.begin(), service_calls_.begin() + kServiceCallsKept);
-  service_calls_.push_back({service, records, argument});
+const std::vector<ServiceCall>& PanelHost::service_calls() const {
+  if (!calls_listed_) {
+    const std::uint64_t kept = std::min<std::uint64_t>(calls_logged_, kServiceCallsKept);
+    service_calls_.reserve(2 * kServiceCallsKept);
+    for (std::uint64_t n = calls_logged_ - kept; n < calls_logged_; ++n) list_call(call_ring_[n % kServiceCallsKept]);
+    calls_listed_ = true;
+  }
+  return service_calls_;
 }
 
 GaugeInstance* PanelHost::gauge_with_root(const ELEMENT_HEADER* root) {
@@ -369,15 +412,15 @@ void PanelHost::install_images(GaugeInstance& gauge) {
 }
 
 // The services this host only records.
-void PanelHost::element_list_query(ELEMENT_HEADER* root) { log_call("element_list_query", {root}); }
-void PanelHost::element_list_initialize(ELEMENT_HEADER* root) { log_call("element_list_initialize", {root}); }
+void PanelHost::element_list_query(ELEMENT_HEADER* root) { log_call(PanelsSlot::element_list_query, 0, root); }
+void PanelHost::element_list_initialize(ELEMENT_HEADER* root) { log_call(PanelsSlot::element_list_initialize, 0, root); }
 void PanelHost::element_list_generate(ELEMENT_HEADER* root, std::uint32_t argument) {
-  log_call("element_list_generate", {root}, argument);
+  log_call(PanelsSlot::element_list_generate, argument, root);
 }
-void PanelHost::element_list_plot(ELEMENT_HEADER* root) { log_call("element_list_plot", {root}); }
+void PanelHost::element_list_plot(ELEMENT_HEADER* root) { log_call(PanelsSlot::element_list_plot, 0, root); }
 
 void PanelHost::element_list_install(ELEMENT_HEADER* root, std::uint32_t argument) {
-  log_call("element_list_install", {root}, argument);
+  log_call(PanelsSlot::element_list_install, argument, root);
   GaugeInstance* gauge = gauge_with_root(root);
   if (!gauge) return ServiceTrampolines::fail("element_list_install: the element is no installed gauge's root");
   try {
@@ -388,19 +431,14 @@ void PanelHost::element_list_install(ELEMENT_HEADER* root, std::uint32_t argumen
 }
 
 void PanelHost::element_list_update(ELEMENT_HEADER* root) {
-  log_call("element_list_update", {root});
+  log_call(PanelsSlot::element_list_update, 0, root);
   GaugeInstance* gauge = gauge_with_root(root);
   if (!gauge) return ServiceTrampolines::fail("element_list_update: the element is no installed gauge's root");
   evaluate_all(*gauge);
 }
 
-void PanelHost::evaluate_all(GaugeInstance& gauge) {
-  for (std::size_t i = 0; i < gauge.elements_.size(); ++i) evaluate(gauge, i);
-  ++gauge.updates_;
-}
-
 void PanelHost::element_list_kill(ELEMENT_HEADER* root) {
-  log_call("element_list_kill", {root});
+  log_call(PanelsSlot::element_list_kill, 0, root);
   GaugeInstance* gauge = gauge_with_root(root);
   if (gauge) release_images(*gauge);
 }
@@ -412,7 +450,7 @@ void PanelHost::release_images(GaugeInstance& gauge) {
 }
 
 void PanelHost::mouse_list_install(MOUSERECT* table, GAUGEHDR* header, PIXSIZE* size) {
-  log_call("mouse_list_install", {table, header, size});
+  log_call(PanelsSlot::mouse_list_install, 0, table, header, size);
   GaugeInstance* gauge = gauge_with_header(header);
   if (!gauge) return ServiceTrampolines::fail("mouse_list_install: the gauge header is no installed gauge's");
   try {
@@ -423,7 +461,7 @@ void PanelHost::mouse_list_install(MOUSERECT* table, GAUGEHDR* header, PIXSIZE* 
 }
 
 void PanelHost::mouse_list_register(MOUSERECT* table, GAUGEHDR* header) {
-  log_call("mouse_list_register", {table, header});
+  log_call(PanelsSlot::mouse_list_register, 0, table, header);
   GaugeInstance* gauge = gauge_with_header(header);
   if (!gauge) return ServiceTrampolines::fail("mouse_list_register: the gauge header is no installed gauge's");
   if (gauge->mouse_rows_.data() != table)
@@ -432,7 +470,7 @@ void PanelHost::mouse_list_register(MOUSERECT* table, GAUGEHDR* header) {
 }
 
 void PanelHost::mouse_list_unregister(MOUSERECT* table, GAUGEHDR* header) {
-  log_call("mouse_list_unregister", {table, header});
+  log_call(PanelsSlot::mouse_list_unregister, 0, table, header);
   GaugeInstance* gauge = gauge_with_header(header);
   if (gauge && gauge->mouse_rows_.data() == table) gauge->registered_ = false;
 }
@@ -452,33 +490,11 @@ BOOL32 PanelHost::trigger_key_event(std::uint32_t event_id, std::uint32_t value)
 }
 
 void PanelHost::lookup_var(MODULE_VAR* var) {
-  log_call("lookup_var", {var}, var ? var->id : 0);
+  log_call(PanelsSlot::lookup_var, var ? var->id : 0, var);
   if (!var) return;
   variables_.deliver(*var);
   if (updating_ && var->id != 0) updating_->looked_up_.insert(var->id);
 }
-
-// --- Evaluation --------------------------------------------------------------
-
-namespace {
-
-// One axis: refresh the variable from its token, then the callback's value,
-// or the variable's own value where there is no callback. `slot` keeps where
-// the token's value lives until the token or the set of variables changes.
-template <typename Slot, typename Element, typename Callback>
-[[gnu::always_inline]] inline double axis_value(const HostVariables& variables, Slot& slot, Element* element, MODULE_VAR& var, Callback callback) {
-  const HostValue* value = nullptr;
-  if (var.id != 0) {
-    if (slot.id != var.id || slot.generation != variables.generation())
-      slot = {var.id, variables.generation(), variables.find(var.id)};
-    value = slot.value;
-    variables.deliver(var, value);
-  }
-  if (callback) return callback(element);
-  return var.id != 0 ? (value ? value->number() : HostValue{}.number()) : module_var_f64(var);
-}
-
-}  // namespace
 
 void PanelHost::start_failure(std::uint32_t key) {
   if (key == 0) throw HostError("failure key 0 ends a failure table and names no failure");
@@ -486,23 +502,5 @@ void PanelHost::start_failure(std::uint32_t key) {
 }
 
 void PanelHost::end_failure(std::uint32_t key) { failures_.erase(key); }
-
-void PanelHost::evaluate(GaugeInstance& gauge, std::size_t index) {
-  ElementValues& values = gauge.values_[index];
-  auto& slots = gauge.slots_[index];
-  visit_element(
-      gauge.elements_[index].element,
-      [&](auto* record, auto kind) {
-        using Kind = decltype(kind);
-        // Axis by axis, each axis's fields at offsets known here.
-        [&]<std::size_t... A>(std::index_sequence<A...>) {
-          ((values.value[A] = record->*Kind::axes[A].host_value =
-                axis_value(variables_, slots[A], record, record->*Kind::axes[A].variable,
-                           record->*Kind::axes[A].callback)),
-           ...);
-        }(std::make_index_sequence<Kind::axes.size()>{});
-      },
-      [] {});
-}
 
 }  // namespace panelhost

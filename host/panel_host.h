@@ -29,6 +29,7 @@
 #include "host/host_variables.h"
 #include "host/module_library.h"
 #include "host/record_check.h"
+#include "host/update_plan.h"
 
 namespace panelhost {
 
@@ -84,14 +85,6 @@ struct ServiceCall {
   std::uint32_t argument = 0;
 };
 
-// The value of each axis of an element after an update. Needles, icons and
-// static images have one axis (static images none); moving images x and y;
-// sprites x, y and rotation; sliders x and y.
-struct ElementValues {
-  std::size_t axes = 0;
-  std::array<double, 3> value{};
-};
-
 class GaugeInstance {
  public:
   GAUGEHDR* header() const { return header_; }
@@ -107,6 +100,8 @@ class GaugeInstance {
   // The host variables the gauge's own code has looked up (the lookup
   // service) while it updated: what it reads beyond its elements' axes.
   const std::set<std::uint32_t>& looked_up() const { return looked_up_; }
+  // What an update does: one row per axis of its elements, in drawing order.
+  std::span<const PlanAxis> plan() const { return plan_; }
 
  private:
   friend class PanelHost;
@@ -122,13 +117,7 @@ class GaugeInstance {
   std::set<std::uint32_t> looked_up_;
   std::optional<std::size_t> captured_row_;  // the child a press started in, for drags
   PIXPOINT captured_origin_{};
-  // Per element and axis, where its variable's value lives (resolved once).
-  struct VariableSlot {
-    std::uint32_t id = 0;
-    std::uint64_t generation = ~std::uint64_t{0};
-    const HostValue* value = nullptr;
-  };
-  std::vector<std::array<VariableSlot, 3>> slots_;
+  std::vector<PlanAxis> plan_;  // what an update does, made at install (update_plan.h)
 };
 
 struct MouseOutcome {
@@ -209,7 +198,9 @@ class PanelHost {
   const std::vector<WindowToggle>& window_toggles() const { return window_toggles_; }
   // The newest service calls, oldest first: at least the last
   // kServiceCallsKept, so a long run does not grow the record without bound.
-  const std::vector<ServiceCall>& service_calls() const { return service_calls_; }
+  // The list returned is the host's own: it goes on growing with the calls
+  // made after it was first asked for.
+  const std::vector<ServiceCall>& service_calls() const;
   static constexpr std::size_t kServiceCallsKept = 256;
   bool window_open(std::uint32_t window_id) const;
   const std::map<std::uint32_t, bool>& windows() const { return windows_; }
@@ -238,14 +229,17 @@ class PanelHost {
 #define PANELHOST_SERVICE(name, result, taken, parameters, names) result name parameters;
   PANELS_SERVICES(PANELHOST_SERVICE)
 #undef PANELHOST_SERVICE
-  void log_call(std::string_view service, ServiceRecords records, std::uint32_t argument = 0);
+  // Records a call of `service` naming `records` (at most three).
+  template <typename... Records>
+  void log_call(PanelsSlot service, std::uint32_t argument, Records*... records);
+  struct LoggedCall;
+  void list_call(const LoggedCall& call) const;
 
   std::unique_ptr<ModuleLibrary> open_private_copy(const std::filesystem::path& path);
   GaugeInstance* gauge_with_root(const ELEMENT_HEADER* root);
   GaugeInstance* gauge_with_header(const GAUGEHDR* header);
   void install_images(GaugeInstance& gauge);
   void release_images(GaugeInstance& gauge);
-  void evaluate(GaugeInstance& gauge, std::size_t index);
   void evaluate_all(GaugeInstance& gauge);
 
   friend struct ServiceTrampolines;
@@ -264,7 +258,20 @@ class PanelHost {
   std::vector<std::unique_ptr<GaugeInstance>> gauges_;
   std::vector<KeyEvent> key_events_;
   std::vector<WindowToggle> window_toggles_;
-  std::vector<ServiceCall> service_calls_;
+  // The record of service calls. Until service_calls() is first asked for,
+  // each call is a few stores into a ring of the newest kServiceCallsKept;
+  // the first ask turns the ring into the list, which from then on takes
+  // every call as it is made.
+  struct LoggedCall {
+    std::array<const void*, 3> records;
+    std::uint32_t argument;
+    std::uint8_t service;  // its PanelsSlot
+    std::uint8_t count;    // records used
+  };
+  std::array<LoggedCall, kServiceCallsKept> call_ring_{};
+  std::uint64_t calls_logged_ = 0;
+  mutable bool calls_listed_ = false;
+  mutable std::vector<ServiceCall> service_calls_;
   std::map<std::uint32_t, bool> windows_;
   std::set<std::uint32_t> failures_;
   std::vector<KeyEventListener> key_event_listeners_;

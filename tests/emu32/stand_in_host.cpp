@@ -1,6 +1,8 @@
 #include "tests/emu32/stand_in_host.h"
 
 #include <algorithm>
+#include <bit>
+#include <span>
 
 #include "host/mouse_dispatch.h"
 
@@ -9,6 +11,37 @@ namespace {
 
 constexpr std::size_t kMaxElements = 256;
 constexpr std::size_t kMaxMouseRows = 1024;
+
+// The value written into a variable record as panelhost delivers it.
+void write_delivered(Machine& machine, Address var, const panelhost::HostValue* value) {
+  MODULE_VAR delivered{};
+  panelhost::HostVariables::deliver(delivered, value);
+  machine.write(var + offsetof(Var32, value), delivered.value, sizeof delivered.value);
+}
+
+// The 32-bit layout of the update plan's walk: rows of addresses, read and
+// written through the machine, results kept as bits.
+struct Layout32 {
+  using Axis = PlanRow32;
+  using Value = std::uint64_t;
+  Machine* machine;
+  std::uint32_t token(const Axis& axis) const { return machine->u32(axis.variable); }
+  void deliver(const Axis& axis, const panelhost::HostValue* value) const {
+    write_delivered(*machine, axis.variable, value);
+  }
+  bool call(const Axis& axis, Value& bits) const {
+    const Address callback = machine->u32(axis.callback);
+    if (!callback) return false;
+    bits = machine->call_double(callback, axis.element);
+    return true;
+  }
+  Value own_value(const Axis& axis) const { return machine->u64(axis.variable + offsetof(Var32, value)); }
+  static Value number(double value) { return std::bit_cast<std::uint64_t>(value); }
+  void store(const Axis& axis, Value bits) const {
+    machine->set_u64(axis.host_value, bits);
+    *axis.value = bits;
+  }
+};
 
 }  // namespace
 
@@ -47,11 +80,17 @@ Gauge32& StandInHost::install(Machine& machine, std::size_t position) {
       found.push_back(child);
     pending.insert(pending.end(), found.rbegin(), found.rend());
   }
-  for (const Address element : gauge->elements) {
+  gauge->values.resize(gauge->elements.size());
+  // The plan's builder for this layout: each axis's fields by their offsets.
+  for (std::size_t index = 0; index < gauge->elements.size(); ++index) {
+    const Address element = gauge->elements[index];
     Axis32 axes[3];
     gauge->axes.push_back(axes_of(machine.u32(element), axes));
+    for (std::size_t axis = 0; axis < gauge->axes.back(); ++axis)
+      gauge->plan.push_back({element + static_cast<Address>(axes[axis].var),
+                             element + static_cast<Address>(axes[axis].callback), element,
+                             element + static_cast<Address>(axes[axis].host_value), &gauge->values[index][axis], {}});
   }
-  gauge->values.resize(gauge->elements.size());
 
   Gauge32& installed = *gauges_.emplace_back(std::move(gauge));
   if (installed.version == kGaugeHeaderVersion700) {
@@ -189,7 +228,7 @@ std::uint32_t StandInHost::service(Machine& machine, std::size_t slot, const std
       return 1;
     }
     case PanelsSlot::lookup_var:
-      if (arguments[0]) deliver(machine, arguments[0]);
+      if (arguments[0]) write_delivered(machine, arguments[0], variables_.find(machine.u32(arguments[0])));
       break;
     case PanelsSlot::element_list_query:
     case PanelsSlot::element_list_initialize:
@@ -241,41 +280,9 @@ void StandInHost::read_mouse_table(Gauge32& gauge, Address table) {
   }
 }
 
-void StandInHost::deliver(Machine& machine, Address var) {
-  const panelhost::HostValue value = variables_.get(machine.u32(var));
-  unsigned char bytes[8] = {};
-  if (value.integer_coded)
-    std::memcpy(bytes, &value.u32, 4);
-  else
-    std::memcpy(bytes, &value.f64, 8);
-  machine.write(var + offsetof(Var32, value), bytes, 8);
-}
-
-// Each axis: the variable refreshed from its token, then the callback's
-// value, or the variable's own where there is no callback.
+// Every axis in tree order, by the gauge's plan.
 void StandInHost::evaluate(Gauge32& gauge) {
-  Machine& machine = *gauge.machine;
-  for (std::size_t index = 0; index < gauge.elements.size(); ++index) {
-    const Address element = gauge.elements[index];
-    Axis32 axes[3];
-    const std::size_t count = axes_of(machine.u32(element), axes);
-    for (std::size_t axis = 0; axis < count; ++axis) {
-      const Address var = element + static_cast<Address>(axes[axis].var);
-      const std::uint32_t token = machine.u32(var);
-      if (token != 0) deliver(machine, var);
-      const Address callback = machine.u32(element + static_cast<Address>(axes[axis].callback));
-      std::uint64_t bits = 0;
-      if (callback) {
-        bits = machine.call_double(callback, element);
-      } else if (token != 0) {
-        bits = std::bit_cast<std::uint64_t>(variables_.get(token).number());
-      } else {
-        bits = machine.u64(var + offsetof(Var32, value));
-      }
-      machine.set_u64(element + static_cast<Address>(axes[axis].host_value), bits);
-      gauge.values[index][axis] = bits;
-    }
-  }
+  panelhost::walk_update_plan(Layout32{gauge.machine}, std::span<PlanRow32>(gauge.plan), variables_);
 }
 
 }  // namespace emu32

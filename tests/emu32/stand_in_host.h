@@ -20,12 +20,24 @@
 
 #include "tests/emu32/machine.h"
 #include "host/panel_host.h"
+#include "host/update_plan.h"
 
 namespace emu32 {
 
 struct ServiceCall32 {
   std::string service;
   std::vector<std::uint32_t> arguments;
+};
+
+// One row of a 32-bit gauge's update plan (host/update_plan.h): the axis's
+// records as addresses in the emulated space.
+struct PlanRow32 {
+  Address variable;    // the variable record
+  Address callback;    // the record's callback field
+  Address element;     // the callback's argument
+  Address host_value;  // the record's copy of the value
+  std::uint64_t* value;  // the gauge's copy of its bits (Gauge32::values)
+  panelhost::VariableSource source;
 };
 
 struct Gauge32 {
@@ -37,6 +49,7 @@ struct Gauge32 {
   std::vector<Address> elements;  // tree order: each element before its children
   std::vector<std::array<std::uint64_t, 3>> values;  // each axis's bits after the last update
   std::vector<std::size_t> axes;
+  std::vector<PlanRow32> plan;  // what an update does, made at install
   std::map<Address, Address> images;  // static image -> its installed image record
   Address mouse_table = 0;
   std::vector<MOUSERECT> rows;     // the table as read, handlers left out
@@ -86,7 +99,6 @@ class StandInHost {
   void release_images(Gauge32& gauge);
   void read_mouse_table(Gauge32& gauge, Address table);
   void evaluate(Gauge32& gauge);
-  void deliver(Machine& machine, Address var);
 
   panelhost::HostVariables variables_;
   std::vector<std::unique_ptr<Gauge32>> gauges_;
