@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
   render->add_option("--zoom", render_options.zoom, "Enlarge the picture (a gauge or the whole layout) 1 to 8 times");
   render->add_option("--window", render_options.window,
                      "N: draw the layout's window [WindowNN] alone and shown, even one that starts hidden");
-  render->add_flag("--hotspots", render_options.hotspots, "Outline every mouse rectangle with its help id or cursor");
+  render->add_flag("--hotspots", render_options.hotspots, "Outline every mouse rectangle, labelled with what a click does (found by trying it) or its help id or cursor; labels too long to fit are numbered in a legend under the picture");
   render->add_flag("--print-layout", render_options.print_layout, "Print the layout as a file instead of drawing");
   render->add_option("-o,--out", render_out, "The PNG file (default out/panel.png or out/GAUGE.png)");
   add_modules(render);
