@@ -70,10 +70,14 @@ PanelHotspots panel_hotspots(const Panel& panel, const PanelMeanings* meanings) 
 
 std::vector<std::string> hotspot_legend(const PanelHotspots& found) {
   std::vector<std::string> lines = found.labels.legend;
-  // Drawn over the picture's corner, the count would cover labels placed there.
-  if (!lines.empty() && found.labels.left_out > 0)
-    lines.push_back(fmt::format("{} label{} left out: render with a larger --zoom to see all", found.labels.left_out,
-                                found.labels.left_out == 1 ? "" : "s"));
+  // A label with no room even for a marker is named here, under the
+  // picture: a note over the picture would cover labels placed there.
+  for (std::size_t i = 0; i < found.labels.placements.size(); ++i) {
+    if (found.labels.placements[i].kind != render::LabelPlacement::Kind::left_out) continue;
+    const render::LabelRequest& request = found.requests[i];
+    const std::string& text = request.legend.empty() ? request.texts.front() : request.legend;
+    lines.push_back(fmt::format("not drawn (no room; try a larger --zoom): {}", text));
+  }
   return lines;
 }
 
@@ -105,8 +109,6 @@ render::Image hotspot_picture(Panel& panel, const PanelMeanings* meanings) {
   }
   render::draw_labels(context.get(), found.requests, found.labels);
   render::draw_legend(context.get(), legend_lines, picture.height(), picture.width());
-  if (legend_lines.empty())
-    render::draw_hidden_labels_note(context.get(), found.labels.left_out, picture.width(), picture.height());
   render::check(context.get(), "hotspots");
   return copy;
 }

@@ -42,8 +42,8 @@ struct PanelHotspots {
 // `meanings`: null to label children by their cursors alone.
 PanelHotspots panel_hotspots(const Panel& panel, const PanelMeanings* meanings);
 
-// The legend's lines: one per label that stands in for a longer one, then,
-// under a legend, how many labels were left out.
+// The legend's lines: one per label that stands in for a longer one, then
+// one per label left out for want of room, naming it.
 std::vector<std::string> hotspot_legend(const PanelHotspots& found);
 
 // The panel picture with every click area outlined and labelled, and the

@@ -300,44 +300,4 @@ void draw_legend(cairo_t* context, const std::vector<std::string>& legend, doubl
   cairo_restore(context);
 }
 
-std::string draw_hidden_labels_note(cairo_t* context, std::size_t left_out, double width, double height) {
-  if (left_out == 0) return "";
-  const bool one = left_out == 1;
-  // The whole note where it fits, shorter ones on smaller pictures, smaller
-  // type after that; a picture too small for any keeps its pixels.
-  const std::string texts[] = {
-      fmt::format("{} label{} left out where {} would not fit or would cover another: render with a larger --zoom to "
-                  "see all",
-                  left_out, one ? "" : "s", one ? "it" : "they"),
-      fmt::format("{} label{} left out: use a larger --zoom", left_out, one ? "" : "s"),
-      fmt::format("{} label{} left out", left_out, one ? "" : "s"),
-  };
-  cairo_save(context);
-  cairo_identity_matrix(context);
-  cairo_select_font_face(context, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  for (const double size : {11.0, 8.0}) {
-    cairo_set_font_size(context, size);
-    for (const std::string& text : texts) {
-      cairo_text_extents_t extents;
-      cairo_text_extents(context, text.c_str(), &extents);
-      // Its box within the picture, and at most half its height.
-      const double box_width = extents.x_advance + 6.0;
-      const double box_height = extents.height + 6.0;
-      if (box_width + 4.0 > width || 2.0 * (box_height + 3.0) > height) continue;
-      const double x = width - extents.x_advance - 6.0;
-      const double y = height - 6.0;
-      cairo_rectangle(context, x - 3.0, y + extents.y_bearing - 3.0, box_width, box_height);
-      cairo_set_source_rgba(context, 0, 0, 0, 0.8);
-      cairo_fill(context);
-      cairo_move_to(context, x, y);
-      cairo_set_source_rgb(context, 1.0, 1.0, 1.0);
-      cairo_show_text(context, text.c_str());
-      cairo_restore(context);
-      return text;
-    }
-  }
-  cairo_restore(context);
-  return "";
-}
-
 }  // namespace panelhost::render

@@ -101,11 +101,4 @@ LabelPlan draw_hotspots(cairo_t* context, std::span<const Hotspot> spots);
 double legend_height(const std::vector<std::string>& legend, double width);
 void draw_legend(cairo_t* context, const std::vector<std::string>& legend, double top, double width);
 
-// Where labels were left out, a note at the picture's bottom right says so
-// and how to see them all, kept inside the picture: on a narrow picture a
-// shorter note or smaller type, on one too small for any (or where the note
-// would take more than half its height) no note. Returns the note drawn,
-// empty for none.
-std::string draw_hidden_labels_note(cairo_t* context, std::size_t left_out, double width, double height);
-
 }  // namespace panelhost::render

@@ -212,15 +212,12 @@ TEST(ClickTrials, ThePanelsLabelsSayWhatClicksDoTriedOncePerModule) {
     // The legend goes under the panel.
     const auto picture = panelhost::panel::hotspot_picture(panel, &meanings);
     EXPECT_EQ(picture.width(), panel.size().x);
-    EXPECT_EQ(picture.height() > panel.size().y, !found.labels.legend.empty());
-    // Labels left out are counted in the legend, not over the picture's corner.
+    // Labels left out are named in the legend, not counted over the picture.
     const std::vector<std::string> legend = panelhost::panel::hotspot_legend(found);
-    if (found.labels.left_out > 0 && !found.labels.legend.empty())
-      EXPECT_EQ(legend.back(), std::to_string(found.labels.left_out) +
-                                   (found.labels.left_out == 1 ? " label" : " labels") +
-                                   " left out: render with a larger --zoom to see all");
-    else
-      EXPECT_EQ(legend, found.labels.legend);
+    EXPECT_EQ(picture.height() > panel.size().y, !legend.empty());
+    ASSERT_EQ(legend.size(), found.labels.legend.size() + found.labels.left_out);
+    for (std::size_t i = found.labels.legend.size(); i < legend.size(); ++i)
+      EXPECT_TRUE(legend[i].starts_with("not drawn (no room; try a larger --zoom): ")) << legend[i];
     if (window) host.toggle_window(window);
   }
   EXPECT_EQ(cache.runs(), 2u);

@@ -383,34 +383,6 @@ TEST(Hotspots, LabelPlacementsFollowOneRule) {
   }
 }
 
-// The note stays inside the picture: shorter on a narrow one, in smaller
-// type after that, and left out of one too small for any.
-TEST(Hotspots, TheNoteOfLabelsLeftOutFitsThePicture) {
-  const struct {
-    std::int32_t width, height;
-    const char* note;
-  } cases[] = {
-      {1248, 714, "1 label left out where it would not fit or would cover another: render with a larger --zoom to see all"},
-      {400, 200, "1 label left out: use a larger --zoom"},
-      {120, 60, "1 label left out"},
-      {80, 40, "1 label left out"},  // in smaller type
-      {40, 40, ""},
-      {300, 16, ""},
-  };
-  for (const auto& c : cases) {
-    Image image(c.width, c.height, CAIRO_FORMAT_RGB24);
-    fill(image, 0xFF000000u);
-    EXPECT_EQ(draw_hidden_labels_note(image.context().get(), 1, c.width, c.height), c.note)
-        << c.width << "x" << c.height;
-    image.flush();
-    // The note's box keeps off the picture's left edge; without a note the
-    // picture is untouched.
-    for (std::int32_t y = 0; y < c.height; ++y)
-      for (std::int32_t x = 0; x < (*c.note ? 2 : c.width); ++x)
-        ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, 0u) << c.width << "x" << c.height << " at " << x << "," << y;
-  }
-}
-
 TEST(Hotspots, OutlinesAreDrawnOnTheBoxEdges) {
   Image image(40, 40, CAIRO_FORMAT_RGB24);
   fill(image, 0xFF000000u);
