@@ -6,6 +6,7 @@
 // and the click geometry asked at its corners: what the parse feeds must
 // hold too. The findings of likely mistakes run over both, each one line.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -13,12 +14,14 @@
 #include <string_view>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "tests/fuzz/fuzz_check.h"
 #include "host/panel/layout.h"
 #include "tests/support/module_files.h"
 #include "host/panel/findings.h"
 #include "host/panel/panel.h"
+#include "host/panel/panel_hotspots.h"
 
 namespace {
 
@@ -92,7 +95,16 @@ void lay_out_and_draw(Layout layout, std::size_t lines) {
   for (int pass = 0; pass < 2; ++pass) {
     panel->update();
     check_frame(panel->frame());
-    check_frame(panel->frame_with_hotspots());
+    {
+      // The hotspot picture: the panel, and the legend of its labels under it.
+      const panelhost::render::Image hotspots = panel->frame_with_hotspots();
+      const std::vector<std::string> legend =
+          panelhost::panel::hotspot_legend(panelhost::panel::panel_hotspots(*panel, nullptr));
+      const double legend_height = panelhost::render::legend_height(legend, size.x);
+      fuzz::require(hotspots.width() == size.x &&
+                        hotspots.height() == size.y + static_cast<std::int32_t>(std::ceil(legend_height)),
+                    "the hotspot picture is not the main window's size with its legend under it");
+    }
     // Every point either reaches a gauge that contains it in a window shown
     // there, or nothing.
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{size.x - 1, size.y - 1}, std::pair{size.x / 2, size.y / 2},
